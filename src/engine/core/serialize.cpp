@@ -1,0 +1,244 @@
+#include "engine/core/serialize.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/core/scene_builder.h"
+
+namespace eng {
+namespace fs = std::filesystem;
+
+void LoadContext::Error(const std::string& pointer, const std::string& what) {
+  errors.push_back(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + what);
+}
+
+static std::string TypeOf(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    default: return "something else";
+  }
+}
+
+void Fields::Mismatch(const std::string& ptr, const char* expected, const Json& got) {
+  std::string shown = got.dump();
+  if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+  ctx_.Error(ptr, std::string("expected ") + expected + ", got " + TypeOf(got) + " " + shown);
+}
+
+GameObject* ResolvePath(const LoadContext& ctx, const std::string& path) {
+  if (ctx.root) {
+    if (path.empty() || path == ".") return ctx.root;
+    if (path[0] != '/') {
+      Transform* t = ctx.root->transform.Find(path);
+      return t ? t->gameObject() : nullptr;
+    }
+  }
+  if (!ctx.scene) return nullptr;
+  std::string p = (!path.empty() && path[0] == '/') ? path.substr(1) : path;
+  return ctx.scene->Find(p);
+}
+
+// ---- registries ----
+
+static std::map<std::string, ComponentFactory>& ComponentTypes() {
+  static std::map<std::string, ComponentFactory> types;
+  return types;
+}
+
+bool RegisterComponentType(const std::string& name, ComponentFactory factory) {
+  ComponentTypes()[name] = std::move(factory);
+  return true;
+}
+
+std::unique_ptr<Component> CreateComponent(const std::string& name) {
+  auto it = ComponentTypes().find(name);
+  if (it == ComponentTypes().end()) return nullptr;
+  auto c = it->second();
+  SetComponentTypeName(*c, name);
+  return c;
+}
+
+bool IsComponentType(const std::string& name) { return ComponentTypes().count(name) != 0; }
+
+void SetComponentTypeName(Component& c, const std::string& name) { c.typeName_ = name; }
+
+static std::map<std::string, AssetFactory>& AssetTypes() {
+  static std::map<std::string, AssetFactory> types;
+  return types;
+}
+
+bool RegisterAssetType(const std::string& name, AssetFactory factory) {
+  AssetTypes()[name] = std::move(factory);
+  return true;
+}
+
+AssetDatabase& Assets() {
+  static AssetDatabase db;  // designer data lives as long as the process
+  return db;
+}
+
+// ---- AssetDatabase ----
+
+Asset* AssetDatabase::Add(std::unique_ptr<Asset> asset) {
+  Asset* raw = asset.get();
+  auto& slot = assets_[asset->name];
+  if (slot) std::erase(order_, slot.get());
+  slot = std::move(asset);
+  order_.push_back(raw);
+  return raw;
+}
+
+Asset* AssetDatabase::FindAsset(const std::string& name) const {
+  auto it = assets_.find(name);
+  return it == assets_.end() ? nullptr : it->second.get();
+}
+
+const Json* AssetDatabase::FindTemplate(const std::string& name) const {
+  auto it = templates_.find(name);
+  return it == templates_.end() ? nullptr : &it->second.first;
+}
+
+void AssetDatabase::AddTemplate(const std::string& name, Json tree, const std::string& file) {
+  templates_[name] = {std::move(tree), file};
+}
+
+const std::string& AssetDatabase::TemplateFile(const std::string& name) const {
+  static const std::string none;
+  auto it = templates_.find(name);
+  return it == templates_.end() ? none : it->second.second;
+}
+
+void AssetDatabase::Clear() {
+  assets_.clear();
+  order_.clear();
+  templates_.clear();
+}
+
+static std::vector<fs::path> JsonFilesUnder(const fs::path& dir) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return files;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+bool ParseJsonFile(const std::string& path, Json& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot open file";
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    out = Json::parse(ss.str());
+  } catch (const Json::parse_error& e) {
+    error = path + ": not valid JSON: " + e.what();
+    return false;
+  }
+  return true;
+}
+
+bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::string>& errors) {
+  const size_t errorsBefore = errors.size();
+  std::map<std::string, std::unique_ptr<Asset>> loaded;
+  std::vector<Asset*> order;
+  std::vector<std::unique_ptr<LoadContext>> contexts;
+  std::vector<std::pair<std::string, std::unique_ptr<Json>>> assetJson;  // keep JSON alive for pending refs
+
+  // Templates first, so asset fields naming templates can be checked.
+  std::map<std::string, std::pair<Json, std::string>> templates;
+  for (const fs::path& file : JsonFilesUnder(fs::path(dataRoot) / "templates")) {
+    Json j;
+    std::string err;
+    if (!ParseJsonFile(file.string(), j, err)) {
+      errors.push_back(err);
+      continue;
+    }
+    const std::string name = file.stem().string();
+    if (templates.count(name)) errors.push_back(file.string() + ": a template named \"" + name + "\" already exists");
+    templates[name] = {std::move(j), file.string()};
+  }
+  auto oldTemplates = std::move(templates_);
+  templates_ = templates;  // visible to TemplateRef checks while assets read
+
+  for (const fs::path& file : JsonFilesUnder(fs::path(dataRoot) / "assets")) {
+    auto j = std::make_unique<Json>();
+    std::string err;
+    if (!ParseJsonFile(file.string(), *j, err)) {
+      errors.push_back(err);
+      continue;
+    }
+    auto ctx = std::make_unique<LoadContext>();
+    ctx->file = file.string();
+    auto readOne = [&](const Json& obj, const std::string& ptr, const std::string& defaultName) {
+      if (!obj.is_object()) return ctx->Error(ptr, "expected an asset object");
+      if (!obj.contains("type") || !obj["type"].is_string()) return ctx->Error(ptr + "/type", "missing asset type");
+      const std::string type = obj["type"].get<std::string>();
+      auto f = AssetTypes().find(type);
+      if (f == AssetTypes().end()) return ctx->Error(ptr + "/type", "unknown asset type \"" + type + "\"");
+      std::string name = defaultName;
+      if (obj.contains("name")) {
+        if (!obj["name"].is_string()) return ctx->Error(ptr + "/name", "expected a string");
+        name = obj["name"].get<std::string>();
+      }
+      if (name.empty()) return ctx->Error(ptr + "/name", "missing asset name");
+      if (loaded.count(name)) return ctx->Error(ptr + "/name", "an asset named \"" + name + "\" already exists");
+      auto asset = f->second();
+      asset->name = name;
+      asset->typeName_ = type;
+      Fields fields(obj, ptr, *ctx);
+      asset->Read(fields);
+      order.push_back(asset.get());
+      loaded[name] = std::move(asset);
+    };
+    if (j->is_array()) {
+      for (size_t i = 0; i < j->size(); ++i) readOne((*j)[i], "/" + std::to_string(i), "");
+    } else {
+      readOne(*j, "", file.stem().string());
+    }
+    contexts.push_back(std::move(ctx));
+    assetJson.emplace_back(file.string(), std::move(j));
+  }
+
+  // Resolve asset references against the new set.
+  auto oldAssets = std::move(assets_);
+  auto oldOrder = std::move(order_);
+  assets_ = std::move(loaded);
+  order_ = order;
+  for (auto& ctx : contexts) {
+    for (auto& resolve : ctx->pending) resolve();
+    ctx->pending.clear();
+  }
+  // Templates must build: every component type known, every field well-formed.
+  for (const auto& [name, entry] : templates_) {
+    LoadContext ctx;
+    ctx.file = entry.second;
+    std::unique_ptr<GameObject> root = BuildTemplateTree(entry.first, ctx);
+    errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
+  }
+  for (auto& ctx : contexts) errors.insert(errors.end(), ctx->errors.begin(), ctx->errors.end());
+
+  if (errors.size() != errorsBefore) {  // refuse everything: nothing half-loaded is used
+    assets_ = std::move(oldAssets);
+    order_ = std::move(oldOrder);
+    templates_ = std::move(oldTemplates);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace eng

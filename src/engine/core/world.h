@@ -1,0 +1,260 @@
+#pragma once
+// The world: loaded scenes, the frame loop, the clocks, routines and tweens.
+//
+// One frame (World::Step):
+//   1. apply scene loads and unloads asked for during the last frame (Awake, OnEnable, sceneLoaded)
+//   2. advance the clocks by the injected real frame time
+//   3. systems: BeginFrame (input)
+//   4. fixed steps of 0.02 s of scaled time (physics, trigger and contact reports)
+//   5. Start for components not yet started, then Update
+//   6. routines
+//   7. tweens
+//   8. LateUpdate
+//   9. systems: Render
+//  10. destruction of everything marked during the frame (OnDisable, OnDestroy, children first)
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/serialize.h"
+#include "engine/core/tween.h"
+
+namespace eng {
+
+/// Gradient sky drawn behind everything.
+struct Skybox {
+  std::string name = "Default Sky";
+  Color top{0.33f, 0.58f, 0.90f, 1};
+  Color horizon{0.78f, 0.89f, 0.98f, 1};
+  Color bottom{0.55f, 0.60f, 0.62f, 1};
+  void Read(Fields& f);
+  bool operator==(const Skybox&) const = default;
+};
+
+enum class AmbientMode { Trilight, Flat };
+
+/// Lighting and sky of one scene; the active scene's settings are the ones drawn.
+struct RenderSettings {
+  Skybox skybox;
+  AmbientMode ambientMode = AmbientMode::Trilight;
+  Color ambientSkyColor{0.62f, 0.70f, 0.82f, 1};
+  Color ambientEquatorColor{0.55f, 0.55f, 0.52f, 1};
+  Color ambientGroundColor{0.35f, 0.32f, 0.28f, 1};
+  Color subtractiveShadowColor{0.42f, 0.48f, 0.62f, 1};
+  bool fog = false;
+  Color fogColor{0.78f, 0.86f, 0.95f, 1};
+  float fogStart = 60, fogEnd = 220;
+  void Read(Fields& f);
+};
+
+class Scene {
+ public:
+  std::string name;
+  RenderSettings renderSettings;
+  bool isLoaded() const { return loaded_; }
+  const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+  std::vector<GameObject*> RootObjects() const;
+  /// Root object by name, or a path "Root/Child".
+  GameObject* Find(const std::string& path) const;
+
+ private:
+  friend class World;
+  friend class Transform;
+  friend class GameObject;
+  friend void DontDestroyOnLoad(GameObject* obj);
+  friend std::vector<std::unique_ptr<GameObject>>* SiblingsOf(const Transform& t);
+  bool loaded_ = false;
+  bool unloading_ = false;
+  std::vector<std::unique_ptr<GameObject>> roots_;
+};
+
+enum class LoadSceneMode { Single, Additive };
+
+/// Work that is not a component but runs in the frame: input, physics, rendering, audio.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void BeginFrame() {}
+  virtual void FixedStep(float /*dt*/) {}
+  virtual void Render() {}
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+  /// The world being run; there is one at a time.
+  static World& Current();
+  static bool Exists();
+
+  /// Runs one frame; `realDeltaTime` is the real time since the last frame (the injected clock).
+  void Step(float realDeltaTime);
+
+  // clocks
+  float timeScale = 1;
+  float deltaTime() const { return deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  double time() const { return time_; }
+  double realtime() const { return realtime_; }
+  int frameCount() const { return frameCount_; }
+  int targetFrameRate = 60;
+  int displayRefreshRate = 60;   // set by the platform from the current display mode
+  static constexpr float kFixedDeltaTime = 0.02f;
+  float fixedDeltaTime() const { return kFixedDeltaTime; }
+  bool inFixedStep() const { return inFixedStep_; }
+
+  // scenes
+  /// Asks for a scene from data/scenes/<name>.json; it comes up at the start of the next frame.
+  void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  /// Loads a scene at once (start-up and tests); false and log lines when it is refused.
+  bool LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  /// Unloads a loaded scene at the start of the next frame.
+  void UnloadScene(const std::string& name);
+  Scene* ActiveScene() const { return active_; }
+  bool SetActiveScene(Scene* s);
+  Scene* GetScene(const std::string& name) const;
+  std::vector<Scene*> Scenes() const;
+  Scene* DontDestroyScene() { return dontDestroy_.get(); }
+  /// Raised after a scene has come up (its objects awake): scene and mode.
+  Event<Scene*, LoadSceneMode> sceneLoaded;
+  /// Scene JSON given by code instead of a file (tests, fixtures).
+  void RegisterSceneJson(const std::string& name, Json json);
+  /// Folder holding scenes/, templates/ and assets/.
+  std::string dataRoot;
+
+  /// Builds a copy of a template under `parent` (or as a root of the active scene).
+  GameObject* Instantiate(const std::string& templateName, Transform* parent = nullptr);
+  GameObject* Instantiate(const std::string& templateName, Vec3 position, Quat rotation, Transform* parent = nullptr);
+
+  // systems
+  void AddSystem(EngineSystem* s) { systems_.push_back(s); }
+  void RemoveSystem(EngineSystem* s) { std::erase(systems_, s); }
+
+  // routines
+  RoutineId StartRoutine(Component* owner, Routine r);
+  void StopRoutine(RoutineId id);
+  void StopRoutines(const Component* owner);
+  size_t RoutineCount() const;
+
+  TweenManager& tweens() { return tweens_; }
+
+  /// Tells components the application was paused or resumed / is quitting.
+  void SendApplicationPause(bool paused);
+  void SendApplicationQuit();
+  /// Frees every scene now (end of run, tests).
+  void Shutdown();
+
+  // internals used by objects
+  void OnObjectActivated(GameObject* o);
+  void OnObjectDeactivated(GameObject* o);
+  void MarkDestroy(GameObject* o);
+  void MarkDestroy(Component* c);
+  void DestroyLater(GameObject* o, float delay);
+  void AwakeComponent(Component* c);
+  void AwakeTree(GameObject* o);
+  template <typename F> void ForEachObject(F&& fn, bool includeInactive) const;
+
+ private:
+  struct PendingLoad {
+    std::string name;
+    LoadSceneMode mode;
+    bool unload = false;
+  };
+  bool BuildScene(const std::string& name, std::unique_ptr<Scene>& out);
+  void ApplySceneRequests();
+  void RunStarts();
+  void RunRoutines();
+  void FlushDestroyed();
+  void DestroyNow(GameObject* o);
+  void DestroyComponentNow(Component* c);
+  void CompactComponents();
+  void TearDown(Scene* s);
+  Json* SceneJson(const std::string& name, std::string& file, std::string& error);
+
+  std::vector<std::unique_ptr<Scene>> scenes_;
+  std::unique_ptr<Scene> dontDestroy_;
+  Scene* active_ = nullptr;
+  std::vector<PendingLoad> pending_;
+  std::map<std::string, Json> sceneJson_;  // parsed scene files and registered fixtures
+  std::vector<Component*> components_;     // awake components in creation order
+  std::vector<Component*> pendingStart_;
+  std::vector<GameObject*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+  std::vector<std::pair<double, Ref<GameObject>>> delayedDestroy_;
+  std::vector<std::unique_ptr<RoutineTask>> routines_;
+  std::vector<EngineSystem*> systems_;
+  TweenManager tweens_;
+  bool componentsDirty_ = false;
+  bool inFixedStep_ = false;
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+  double time_ = 0, realtime_ = 0;
+  double fixedAccumulator_ = 0;
+  int frameCount_ = 0;
+  int nextRoutineId_ = 0;
+};
+
+/// Game-facing clock reads of the current world.
+namespace Time {
+inline float timeScale() { return World::Current().timeScale; }
+inline void SetTimeScale(float s) { World::Current().timeScale = s; }
+inline float deltaTime() { return World::Current().deltaTime(); }
+inline float unscaledDeltaTime() { return World::Current().unscaledDeltaTime(); }
+inline float time() { return float(World::Current().time()); }
+inline float realtimeSinceStartup() { return float(World::Current().realtime()); }
+inline int frameCount() { return World::Current().frameCount(); }
+}  // namespace Time
+
+/// The render settings of the active scene (what is drawn).
+RenderSettings& CurrentRenderSettings();
+
+/// One seeded generator for the whole game; a run with a given seed is reproducible.
+namespace Random {
+void Seed(uint32_t seed);
+/// Integer in min..max-1 (min when max <= min).
+int Range(int min, int maxExclusive);
+/// Float in min..max inclusive.
+float Range(float min, float max);
+float Value();
+Vec3 InsideUnitSphere();
+Vec2 InsideUnitCircle();
+Vec3 OnUnitSphere();
+}  // namespace Random
+
+/// Runs `fn` on every object of every loaded scene, depth first.
+template <typename F>
+void World::ForEachObject(F&& fn, bool includeInactive) const {
+  std::function<void(GameObject*)> visit = [&](GameObject* o) {
+    if (!includeInactive && !o->activeInHierarchy()) return;
+    fn(o);
+    for (Transform* c : o->transform.Children()) visit(c->gameObject());
+  };
+  for (const auto& s : scenes_)
+    for (const auto& r : s->roots_) visit(r.get());
+  for (const auto& r : dontDestroy_->roots_) visit(r.get());
+}
+
+template <typename T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+  std::vector<T*> out;
+  World::Current().ForEachObject([&](GameObject* o) {
+    for (const auto& c : o->Components())
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }, includeInactive);
+  return out;
+}
+
+template <typename T>
+T* FindObjectOfType(bool includeInactive) {
+  auto all = FindObjectsOfType<T>(includeInactive);
+  return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace eng
