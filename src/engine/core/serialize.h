@@ -239,19 +239,25 @@ void Fields::ReadValue(const Json& j, T& value, const std::string& ptr) {
     using R = typename IsRef<T>::type;
     if (j.is_null()) { value.Reset(); return; }
     if (!j.is_string()) return Mismatch(ptr, "an object path", j);
-    const std::string path = j.get<std::string>();
+    // "Path/To/Object" or "Path/To/Object#TypeName" to pick one component of several.
+    const std::string full = j.get<std::string>();
+    const size_t hash = full.find('#');
+    const std::string path = full.substr(0, hash);
+    const std::string type = hash == std::string::npos ? std::string() : full.substr(hash + 1);
     LoadContext* ctx = &ctx_;
     T* target = &value;
-    ctx_.pending.push_back([ctx, target, path, ptr] {
+    ctx_.pending.push_back([ctx, target, path, type, full, ptr] {
       GameObject* o = ResolvePath(*ctx, path);
       if (!o) { ctx->Error(ptr, "no object at path \"" + path + "\""); return; }
       if constexpr (std::is_same_v<R, GameObject>) {
         *target = o;
-      } else if constexpr (std::is_same_v<R, Transform>) {
-        static_assert(sizeof(R) == 0, "refer to objects as Ref<GameObject>");
       } else {
-        R* c = o->GetComponent<R>();
-        if (!c) { ctx->Error(ptr, "object \"" + path + "\" has no component of the type this field needs"); return; }
+        R* c = nullptr;
+        for (const auto& comp : o->Components()) {
+          if (!type.empty() && comp->TypeName() != type) continue;
+          if ((c = dynamic_cast<R*>(comp.get()))) break;
+        }
+        if (!c) { ctx->Error(ptr, "object \"" + full + "\" has no component of the type this field needs"); return; }
         *target = c;
       }
     });

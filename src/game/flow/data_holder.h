@@ -1,10 +1,9 @@
 #pragma once
 // Designer data assets that need start-up work, and the scene singletons initialised in
 // designer order by ScriptableInitializer.
-#include "engine/core/core.h"
+#include "game/common.h"
 
 namespace game {
-using namespace eng;
 
 /// A data asset with a start-up step (GameData, SoundHolder).
 class DataHolder : public Asset {

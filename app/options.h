@@ -1,0 +1,22 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// The command line of the longshot program.
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  int frames = -1;              // headless: frames to run (-1: until the run ends on its own)
+  std::string profile;          // data folder override
+  std::string data;             // designer-data folder override
+  std::optional<unsigned> seed;
+  std::string scene = "Main";
+  std::string screenshot;       // write a PNG after `after` game seconds
+  float after = 1.0f;
+  int width = 1280, height = 720;
+};
+
+/// Parses argv; false with a message for bad arguments.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* UsageText();

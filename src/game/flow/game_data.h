@@ -1,0 +1,131 @@
+#pragma once
+// The designer tuning records: GameData (the one global record), unit cards, rifle parts and
+// the in-level upgrade records. Loaded with the game, never freed, never written by code.
+#include <string>
+#include <vector>
+
+#include "game/common.h"
+#include "game/flow/data_holder.h"
+
+namespace game {
+
+/// One recruitable squad unit.
+class UnitCard : public Asset {
+ public:
+  TemplateRef Template;      // the unit spawned into a squad slot (root carries a PlayerUnit Entity)
+  std::string Icon;          // card picture (sprite name)
+  int PreviewIndex = 0;      // 3D preview model on the card panel
+  std::string Name;
+  std::string Description;
+  int Price = 0;
+  int UpgradePrice = 0;
+  int UpgradePriceRaise = 0;  // next upgrade costs UpgradePrice + level × UpgradePriceRaise
+  int DamageRaise = 0;        // damage added per unit level at spawn
+  int HPRaise = 0;            // maximum hit points added per unit level at spawn
+  void Read(Fields& f) override;
+};
+
+enum class PartType { Magazin = 0, Zoom = 1, Body = 2, Suppressor = 3 };
+
+/// One rifle part at one level; two equal parts merge into TurnInto.
+class WeaponPart : public Asset {
+ public:
+  PartType Type = PartType::Magazin;
+  AssetRef<WeaponPart> TurnInto;  // empty on the top level
+  int Level = 0;                  // 0-based; shown as Level + 1
+  int PreviewIndex = 0;
+  void Read(Fields& f) override;
+};
+
+/// Base of the in-level upgrade records.
+class UpgradeObject : public Asset {};
+
+class MultiplyUpgrade : public UpgradeObject {
+ public:
+  struct Upgrade {
+    float percent = 0;
+    int cost = 0;
+    void Read(Fields& f);
+  };
+  std::vector<Upgrade> upgrades;
+  void Read(Fields& f) override;
+};
+
+/// The global tuning record.
+class GameData : public DataHolder {
+ public:
+  /// The record set by Init; every reader goes through it.
+  static GameData* Default();
+
+  TemplateRef transition;
+  TemplateRef cashUI;
+  float delayBetweenEndGame = 1;
+  float defaultControlSensetive = 0;
+  float aimControlSensetive = 0;
+  float boostSensetive = 0;
+  float smoothSensetive = 0;
+  float aimZoom = 0;
+  Vec2 camClamp{0};
+  Vec2 camSnipeClamp{0};
+  AnimationCurve camTransitionCurve;  // read by nothing
+  float reloadTime = 0;               // read by nothing
+  float slowMotionTimeScale = 0;      // read by nothing
+  float minDistForAutoAim = 0;        // read by nothing
+  float autoAimStrength = 0;          // read by nothing
+  bool usePromoLevels = false;
+  bool allowMultipleKills = false;
+  int multipleKillCount = 0;
+  bool allUnitsUnlocked = false;
+  bool disableTutorial = false;
+  bool disableHealthBars = false;
+  bool showPromoCursor = false;
+  bool promoWeaponMerging = false;
+  bool bulletCamFirstShot = false;
+  std::vector<AssetRef<WeaponPart>> AllWeaponParts;
+  std::vector<int> AmmoAmounts;
+  std::vector<float> FireRates;
+  std::vector<float> Damages;
+  std::vector<float> DamageMultipliers;
+  std::vector<float> HeadshotMultiplierDamages;
+  int PartPrice = 0;
+  int PartPriceRaise = 0;
+  int HeadshotReward = 0;
+  float FailRewardPercent = 0;
+  float BarrelRadius = 0;
+  glm::ivec2 BarrelDamage{0};
+  float BarrelForce = 0;
+  TemplateRef BarrelExplosion;
+  TemplateRef BarrelFire;
+  Vec2 BarrelFireDuration{0};
+  std::vector<AssetRef<UnitCard>> AllCards;
+  std::vector<int> bulletCost;
+  float bulletSpeed = 0;
+  float bulletSlowMotionSpeed = 0;    // read by nothing
+  float entityRotationSpeed = 0;
+  float entityTransformationTime = 0; // read by nothing
+  Color zombiColor;                   // read by nothing
+  std::vector<TemplateRef> weapons;
+  std::vector<TemplateRef> weaponsUI;
+  TemplateRef zombieTransformationPoof;  // read by nothing
+  TemplateRef screamEmote;               // read by nothing
+  TemplateRef banEmote;                  // read by nothing
+  float deductibleHPScale = 0;
+  float deductibleHPTime = 0;
+  float deductibleHPDist = 0;
+  AnimationCurve deductibleHPAnimCurve;
+  std::vector<AssetRef<UpgradeObject>> upgrades;  // read by nothing
+  AnimationCurve upgradesShowCurve;
+
+  /// The money the counters show (not designer data).
+  int curUIMoney = 0;
+
+  void Init() override;
+  void Read(Fields& f) override;
+  ~GameData() override;
+};
+
+}  // namespace game
+
+template <> struct eng::EnumNames<game::PartType> {
+  static constexpr const char* names[] = {"Magazin", "Zoom", "Body", "Suppressor"};
+};

@@ -1,0 +1,151 @@
+#include "game/flow/level_manager.h"
+
+#include "engine/storage/storage.h"
+#include "game/flow/scene_loader.h"
+
+namespace game {
+
+LONGSHOT_COMPONENT(LevelManager);
+
+namespace {
+LevelManager* gDefault = nullptr;  // LevelManager.Default
+}
+
+void Level::Read(Fields& f) {
+  if (f.Has("LevelScene") && f.Raw()["LevelScene"].is_null()) {
+    LevelScene.reset();
+  } else {
+    std::string name;
+    f.Required("LevelScene", name);
+    LevelScene = name;
+  }
+  f("SkyboxMaterial", SkyboxMaterial);
+}
+
+LevelManager::LevelManager() { gDefault = this; }
+
+LevelManager::~LevelManager() {
+  if (gDefault == this) gDefault = nullptr;
+}
+
+LevelManager* LevelManager::Default() { return gDefault; }
+
+void LevelManager::Read(Fields& f) {
+  f.Required("Levels", Levels);
+  if (f.Has("Levels") && Levels.empty()) f.Context().Error(f.Pointer() + "/Levels", "the level list is empty");
+}
+
+bool LevelManager::randomMode() const { return Prefs().GetInt("RandomMode", 0) == 1; }
+void LevelManager::SetRandomMode(bool on) { Prefs().SetInt("RandomMode", on ? 1 : 0); }
+int LevelManager::passedLevels() const { return Prefs().GetInt("PassedLevels", 0); }
+void LevelManager::SetPassedLevels(int n) { Prefs().SetInt("PassedLevels", n); }
+int LevelManager::CurrentLevelCount() const { return Prefs().GetInt(PREFS_KEY_LEVEL_ID, 0) + 1; }
+
+void LevelManager::Awake() {
+  editorMode = false;
+  SelectLevel(Prefs().GetInt(PREFS_KEY_LAST_INDEX, 0), true);
+}
+
+void LevelManager::OnDestroy() {
+  if (handlerId_) World::Current().sceneLoaded.Remove(handlerId_);
+  handlerId_ = 0;
+}
+
+void LevelManager::OnApplicationQuit() { Prefs().SetInt(PREFS_KEY_LAST_INDEX, CurrentLevelIndex); }
+
+int LevelManager::GetCorrectedIndex(int levelIndex) const {
+  const int last = int(Levels.size()) - 1;
+  if (levelIndex > last) return last;
+  if (levelIndex < 0) return 0;
+  return levelIndex;
+}
+
+void LevelManager::SelectLevel(int i, bool indexCheck) {
+  if (indexCheck) i = GetCorrectedIndex(i);
+  if (i < 0 || i >= int(Levels.size())) {
+    LogError("<color=red>Level index ", i, " is outside the level list</color>");
+    return;
+  }
+  if (!Levels[i].LevelScene) {
+    LogError("<color=red>Level entry ", i, " has no level attached</color>");
+    return;
+  }
+  if (Levels[i].LevelScene->empty()) {
+    i = CurrentLevelIndex;
+  } else {
+    SelLevelParams(Levels[i]);
+    CurrentLevelIndex = i;
+  }
+  Prefs().SetInt(PREFS_KEY_LEVEL_ID, i);
+  Prefs().SetInt(PREFS_KEY_LAST_INDEX, CurrentLevelIndex);
+}
+
+void LevelManager::SelectLevelHard(int i, bool indexCheck) {
+  if (indexCheck) i = GetCorrectedIndex(i);
+  if (i < 0 || i >= int(Levels.size())) {
+    LogError("<color=red>Level index ", i, " is outside the level list</color>");
+    return;
+  }
+  if (!Levels[i].LevelScene) {
+    LogError("<color=red>Level entry ", i, " has no level attached</color>");
+    return;
+  }
+  CurrentLevelIndex = i;
+  Prefs().SetInt(PREFS_KEY_LEVEL_ID, i);
+  Prefs().SetInt(PREFS_KEY_LAST_INDEX, i);
+  Prefs().Flush();
+  LoadMainScene();  // the new main scene loads level i through its creation step
+}
+
+void LevelManager::SelLevelParams(const Level& level) {
+  World& world = World::Current();
+  // 1. leave the previous level scene
+  if (currentLevel) {
+    if (Scene* main = world.GetScene(MainSceneName())) world.SetActiveScene(main);
+    if (currentLevel->LevelScene && !currentLevel->LevelScene->empty()) world.UnloadScene(*currentLevel->LevelScene);
+  }
+  // 2. capture the lighting in force (the main scene's)
+  const RenderSettings& rs = CurrentRenderSettings();
+  skybox = rs.skybox;
+  realtimeShadowColor = rs.subtractiveShadowColor;
+  skyColor = rs.ambientSkyColor;
+  equatorColor = rs.ambientEquatorColor;
+  groundColor = rs.ambientGroundColor;
+  // 3-4. ask for the level scene; it comes up next frame
+  if (!level.LevelScene || level.LevelScene->empty()) return;
+  currentLevel = level;
+  if (!handlerId_)
+    handlerId_ = world.sceneLoaded.Add([this](Scene* s, LoadSceneMode m) { OnSceneLoaded(s, m); });
+  world.LoadScene(*level.LevelScene, LoadSceneMode::Additive);
+}
+
+void LevelManager::OnSceneLoaded(Scene* scene, LoadSceneMode) {
+  if (!currentLevel || scene->name != *currentLevel->LevelScene) return;  // stay subscribed
+  World& world = World::Current();
+  world.SetActiveScene(scene);
+  world.sceneLoaded.Remove(handlerId_);
+  handlerId_ = 0;
+  RenderSettings& rs = scene->renderSettings;
+  rs.skybox = skybox;
+  rs.ambientMode = AmbientMode::Trilight;
+  rs.ambientSkyColor = skyColor;
+  rs.ambientEquatorColor = equatorColor;
+  rs.ambientGroundColor = groundColor;
+  rs.subtractiveShadowColor = realtimeShadowColor;
+}
+
+void LevelManager::StartLevel() {
+  if (OnLevelStarted) OnLevelStarted();
+}
+
+void LevelManager::RestartLevel() { SelectLevel(CurrentLevelIndex, false); }
+void LevelManager::NextLevel() { SelectLevel(CurrentLevelIndex + 1, true); }
+void LevelManager::PrevLevel() { SelectLevel(CurrentLevelIndex - 1, true); }
+void LevelManager::NextLevelHard() { SelectLevelHard(CurrentLevelIndex + 1, true); }
+void LevelManager::PrevLevelHard() { SelectLevelHard(CurrentLevelIndex - 1, true); }
+
+void LevelManager::ClearListAtIndex(int i) {
+  if (i >= 0 && i < int(Levels.size())) Levels[i].LevelScene.reset();
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "game/flow/scene_loader.h"
+
+#include "engine/core/core.h"
+#include "game/flow/game_data.h"
+
+namespace game {
+
+std::string MainSceneName() {
+  const GameData* data = GameData::Default();
+  return data && data->usePromoLevels ? "Main AD" : "Main";
+}
+
+void LoadMainScene() {
+  for (int pass = 0; pass < 4; ++pass) tween::KillAll(true);
+  World::Current().LoadScene(MainSceneName(), LoadSceneMode::Single);
+}
+
+}  // namespace game
