@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/storage/storage.h"
+#include "game/services/save_data.h"
+#include "support/temp_dir.h"
+
+using namespace game;
+
+namespace {
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+struct SaveFixture : testing::Test {
+  void SetUp() override {
+    SetDataFolder(dir.path());
+    Log::Clear();
+    world.RegisterSceneJson("Main", Json::parse(R"({"objects": [{"name": "Save", "components": [{"type": "SaveDataManager"}]}]})"));
+  }
+  void TearDown() override { SetDataFolder(""); }
+  // One main-scene load: the manager's Init runs as the start-up initialiser would run it.
+  SaveDataManager* Start() {
+    EXPECT_TRUE(world.LoadSceneNow("Main"));
+    auto* m = FindObjectOfType<SaveDataManager>();
+    m->Init();
+    return m;
+  }
+  TempDir dir;
+  World world;
+};
+}  // namespace
+
+TEST_F(SaveFixture, MissingFileIsCreatedWithDefaultsAndReadBackQuietly) {
+  SaveDataManager* m = Start();
+  EXPECT_EQ(SaveDataManager::Instance(), m);
+  const std::string text = ReadFile(dir / "GameData.json");
+  const Json j = Json::parse(text);
+  EXPECT_EQ(j, Json::parse(R"({"storages": [{"objects": []}, {"objects": []}, {"objects": []}, {"objects": []}],
+      "carWheelsLvl": [-1, -1, -1, -1], "carGunLvl": -1, "carBumperLvl": -1, "carTeslaLvl": -1})"));
+  // Members in declaration order, indented.
+  EXPECT_LT(text.find("storages"), text.find("carWheelsLvl"));
+  EXPECT_LT(text.find("carGunLvl"), text.find("carBumperLvl"));
+  EXPECT_LT(text.find("carBumperLvl"), text.find("carTeslaLvl"));
+  EXPECT_NE(text.find("\n    \"carGunLvl\""), std::string::npos);
+
+  Log::Clear();
+  world.LoadSceneNow("Main");
+  FindObjectOfType<SaveDataManager>()->Init();
+  EXPECT_TRUE(Log::Lines().empty());
+  EXPECT_EQ(ReadFile(dir / "GameData.json"), text);
+}
+
+TEST_F(SaveFixture, UnreadableFilesAreLoggedAndReplacedByDefaults) {
+  const char* bad[] = {"this is not json", "[1, 2, 3]", R"({"carGunLvl": "high"})", R"({"storages": [{"objects": ["a"]}]})"};
+  for (const char* text : bad) {
+    std::ofstream(dir / "GameData.json") << text;
+    Log::Clear();
+    SaveDataManager* m = Start();
+    EXPECT_TRUE(Log::Contains("Can't load data: ")) << text;
+    EXPECT_EQ(m->saveGameData.carGunLvl, -1);
+    EXPECT_EQ(Json::parse(ReadFile(dir / "GameData.json"))["carTeslaLvl"], -1) << text;
+  }
+}
+
+TEST_F(SaveFixture, StoredValuesAndMissingMembersRead) {
+  std::ofstream(dir / "GameData.json") << R"({"carGunLvl": 3, "storages": [{"objects": [1, 2]}]})";
+  SaveDataManager* m = Start();
+  EXPECT_FALSE(Log::Contains("Can't load data"));
+  EXPECT_EQ(m->saveGameData.carGunLvl, 3);
+  ASSERT_EQ(m->saveGameData.storages.size(), 1u);
+  EXPECT_EQ(m->saveGameData.storages[0].objects, (std::vector<int>{1, 2}));
+  EXPECT_EQ(m->saveGameData.carWheelsLvl, (std::vector<int>(4, -1)));  // missing member: default
+}
+
+TEST_F(SaveFixture, SaveFailureIsLoggedAndKeepsTheRecord) {
+  std::ofstream(dir / "blocker") << "a file where a folder should be";
+  DataHandler handler(dir / "blocker", "GameData.json");
+  SaveGameData data;
+  data.carGunLvl = 5;
+  handler.Save(data);
+  EXPECT_TRUE(Log::Contains("Can't save data: "));
+  EXPECT_EQ(data.carGunLvl, 5);
+  EXPECT_FALSE(handler.Load().has_value());  // nothing there: no line, none returned
+}
+
+namespace {
+class Saver : public Component, public ISaveData {
+ public:
+  int loaded = -100;
+  void LoadData(const SaveGameData& d) override { loaded = d.carBumperLvl; }
+  void SaveData(SaveGameData& d) override { d.carBumperLvl = 9; }
+};
+LONGSHOT_COMPONENT(Saver);
+}  // namespace
+
+TEST_F(SaveFixture, SaveDataObjectsTakePartInLoadAndSave) {
+  world.RegisterSceneJson("Main", Json::parse(R"({"objects": [{"name": "Save", "components": [{"type": "SaveDataManager"}, {"type": "Saver"}]}]})"));
+  SaveDataManager* m = Start();
+  Saver* s = FindObjectOfType<Saver>();
+  EXPECT_EQ(s->loaded, -1);
+  m->SaveGame();
+  EXPECT_EQ(Json::parse(ReadFile(dir / "GameData.json"))["carBumperLvl"], 9);
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+// Runs the longshot program with `args`, capturing stdout and stderr.
+inline RunResult RunLongshot(const std::vector<std::string>& args) {
+  int outPipe[2], errPipe[2];
+  RunResult r;
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return r;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(outPipe[1], 1);
+    dup2(errPipe[1], 2);
+    close(outPipe[0]);
+    close(errPipe[0]);
+    std::vector<char*> argv{const_cast<char*>(LONGSHOT_BINARY)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(LONGSHOT_BINARY, argv.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  auto drain = [](int fd, std::string& into) {
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) into.append(buf, size_t(n));
+    close(fd);
+  };
+  drain(errPipe[0], r.err);  // small outputs: read stderr first, then stdout
+  drain(outPipe[0], r.out);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
