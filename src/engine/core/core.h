@@ -6,5 +6,6 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/serialize.h"
+#include "engine/core/spline.h"
 #include "engine/core/tween.h"
 #include "engine/core/world.h"
