@@ -7,6 +7,7 @@
 #include "engine/storage/storage.h"
 #include "game/flow/level_manager.h"
 #include "options.h"
+#include "runtime.h"
 
 using namespace eng;
 
@@ -32,6 +33,42 @@ int RunHeadless(const Options& opt, World& world) {
   world.SendApplicationQuit();
   Prefs().Flush();
   std::printf("%s\n", JsonSummary(world, frames).c_str());
+  return 0;
+}
+
+// Steps fixed frames offscreen for `after` game seconds (at least one frame), then writes the PNG.
+int RunScreenshot(const Options& opt, World& world, Runtime& runtime) {
+  const float dt = 1.0f / 60.0f;
+  int frames = 0;
+  do {
+    world.Step(dt);
+    ++frames;
+    if (world.time() >= opt.after - 1e-4 || frames > 60 * 600) break;
+    runtime.platform().Present();
+  } while (true);
+  if (!runtime.renderer().SaveScreenshot(opt.screenshot)) {
+    std::fprintf(stderr, "longshot: could not write the screenshot %s\n", opt.screenshot.c_str());
+    return 1;
+  }
+  world.SendApplicationQuit();
+  Prefs().Flush();
+  std::fprintf(stderr, "longshot: wrote %s after %d frames (%.2f game seconds)\n", opt.screenshot.c_str(), frames, world.time());
+  return 0;
+}
+
+// The window loop: real frame times, paced to the target frame rate; the store is flushed
+// whenever the game goes to the background.
+int RunWindow(World& world, Runtime& runtime) {
+  Platform& platform = runtime.platform();
+  bool wasPaused = false;
+  while (!platform.QuitRequested()) {
+    world.Step(platform.WaitForNextFrame());
+    platform.Present();
+    if (platform.IsPaused() && !wasPaused) Prefs().Flush();
+    wasPaused = platform.IsPaused();
+  }
+  world.SendApplicationQuit();
+  Prefs().Flush();
   return 0;
 }
 
@@ -65,12 +102,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "longshot: the designer data in %s was refused (%zu problem(s))\n", world.dataRoot.c_str(), errors.size());
     return 1;
   }
+  const PlatformMode mode = opt.headless ? PlatformMode::Headless
+                            : !opt.screenshot.empty() ? PlatformMode::Offscreen : PlatformMode::Window;
+  Runtime runtime;
+  if (!runtime.Start(world, mode, opt.width, opt.height)) return 1;
   if (!world.LoadSceneNow(opt.scene)) {
     std::fprintf(stderr, "longshot: the scene \"%s\" could not be loaded\n", opt.scene.c_str());
     return 1;
   }
-  if (opt.headless) return RunHeadless(opt, world);
-
-  std::fprintf(stderr, "longshot: the window is not available in this build yet; use --headless\n");
-  return 1;
+  int rc = 0;
+  if (opt.headless) rc = RunHeadless(opt, world);
+  else if (!opt.screenshot.empty()) rc = RunScreenshot(opt, world, runtime);
+  else rc = RunWindow(world, runtime);
+  world.Shutdown();
+  return rc;
 }

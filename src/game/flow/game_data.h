@@ -1,6 +1,7 @@
 #pragma once
 // The designer tuning records: GameData (the one global record), unit cards, rifle parts and
 // the in-level upgrade records. Loaded with the game, never freed, never written by code.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,24 @@ class GameData : public DataHolder {
 
   /// The money the counters show (not designer data).
   int curUIMoney = 0;
+
+  // Money: the stored balance ("Money") and the display money of the counters.
+  static int GetPlayerMoney();
+  /// Writes the stored money; the display money is unchanged.
+  static void SetPlayerMoney(int count);
+  int GetUIMoney() const;
+  void AddMoney(int count);
+  void AddUIMoney(int count);
+  /// Takes `cost` from the display money if it holds that much; counters are not updated.
+  bool TryPayUI(int cost);
+  /// Stores the display money.
+  void Pay();
+  /// Display money = stored money, then UpdateMoney().
+  void UpdateUIMoney();
+  /// Shows the display money on every counter, then tells the level controller.
+  void UpdateMoney();
+  /// Set by the level controller while it exists (repaints the in-level upgrade buttons).
+  std::function<void()> onMoneyUpdated;
 
   void Init() override;
   void Read(Fields& f) override;

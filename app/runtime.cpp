@@ -1,0 +1,42 @@
+#include "runtime.h"
+
+#include <cstdio>
+
+#include "engine/storage/storage.h"
+
+using namespace eng;
+
+bool Runtime::Start(World& world, PlatformMode mode, int width, int height) {
+  world_ = &world;
+  PlatformConfig config;
+  config.mode = mode;
+  config.width = width;
+  config.height = height;
+  if (!platform_.Init(config)) {
+    std::fprintf(stderr, "longshot: could not open the %s (see the lines above)\n",
+                 mode == PlatformMode::Window ? "window" : "offscreen GL context");
+    return false;
+  }
+  world.displayRefreshRate = platform_.DisplayRefreshRate();
+  world.AddSystem(&platform_);
+  events_ = std::make_unique<EventSystem>();
+  if (mode != PlatformMode::Headless) renderer_.Init();
+  world.AddSystem(&renderer_);
+  UiRenderer::Get().Install();
+  started_ = true;
+  return true;
+}
+
+void Runtime::Stop() {
+  if (!started_) return;
+  started_ = false;
+  UiRenderer::Get().Uninstall();
+  if (world_) {
+    world_->RemoveSystem(&renderer_);
+    world_->RemoveSystem(&platform_);
+  }
+  events_.reset();
+  UiRenderer::Get().ReleaseGpu();
+  renderer_.Shutdown();
+  platform_.Shutdown();
+}

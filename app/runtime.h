@@ -1,0 +1,27 @@
+#pragma once
+// The engine systems of one run, in frame order: platform (input), physics, UI events, renderer.
+#include <memory>
+
+#include "engine/platform/platform.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+
+struct Options;
+
+class Runtime {
+ public:
+  /// Opens what the mode needs; false (with a message) when the window or context cannot be had.
+  bool Start(eng::World& world, eng::PlatformMode mode, int width, int height);
+  void Stop();
+  ~Runtime() { Stop(); }
+  eng::Platform& platform() { return platform_; }
+  eng::RenderSystem& renderer() { return renderer_; }
+
+ private:
+  eng::World* world_ = nullptr;
+  eng::Platform platform_;
+  eng::RenderSystem renderer_;
+  std::unique_ptr<eng::EventSystem> events_;
+  int pauseHandler_ = 0;
+  bool started_ = false;
+};

@@ -1,0 +1,383 @@
+// SDL window, GL context, event pump, pause handling, frame pacing and haptics.
+#include "engine/platform/platform.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <thread>
+
+#include "engine/core/log.h"
+
+namespace eng {
+namespace {
+
+Platform* gInstance = nullptr;
+
+struct ScreenState {
+  int width = 1280, height = 720;
+  int windowWidth = 1280, windowHeight = 720;
+  float dpi = 1;
+};
+ScreenState gScreen;  // the one screen the game is shown on
+
+// SDL finger ids are large and per device; the game sees small ids from 1 up (0 is the mouse).
+std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> gFingers;
+
+int MapFinger(SDL_TouchID device, SDL_FingerID finger, bool create) {
+  auto key = std::make_pair(device, finger);
+  if (auto it = gFingers.find(key); it != gFingers.end()) return it->second;
+  if (!create) return -1;
+  int id = 1;
+  for (bool taken = true; taken; ++id) {
+    taken = false;
+    for (const auto& [k, v] : gFingers)
+      if (v == id) taken = true;
+    if (!taken) break;
+  }
+  gFingers[key] = id;
+  return id;
+}
+
+std::optional<Key> MapKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return Key::Escape;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_w: return Key::W;
+    case SDLK_a: return Key::A;
+    case SDLK_s: return Key::S;
+    case SDLK_d: return Key::D;
+    case SDLK_F1: return Key::F1;
+    case SDLK_F12: return Key::F12;
+    default: return std::nullopt;
+  }
+}
+
+using Clock = std::chrono::steady_clock;
+uint64_t NowNanos() {
+  return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count());
+}
+
+int gPulses = 0;
+
+void Rumble(const char* strength, uint16_t low, uint16_t high, uint32_t ms) {
+  ++gPulses;
+  bool rumbled = false;
+  // The controllers are opened by the platform's event pump as they are plugged in.
+  for (int i = 0; SDL_WasInit(SDL_INIT_GAMECONTROLLER) && i < SDL_NumJoysticks(); ++i) {
+    if (!SDL_IsGameController(i)) continue;
+    SDL_GameController* c = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+    if (c && SDL_GameControllerRumble(c, low, high, ms) == 0) rumbled = true;
+  }
+  if (!rumbled) LogDebug("vibration: ", strength);
+}
+
+}  // namespace
+
+namespace Screen {
+int width() { return gScreen.width; }
+int height() { return gScreen.height; }
+int windowWidth() { return gScreen.windowWidth; }
+int windowHeight() { return gScreen.windowHeight; }
+float dpiScale() { return gScreen.dpi; }
+void SetSize(int drawableWidth, int drawableHeight, float dpiScale) {
+  if (dpiScale <= 0) dpiScale = 1;
+  gScreen.width = std::max(1, drawableWidth);
+  gScreen.height = std::max(1, drawableHeight);
+  gScreen.dpi = dpiScale;
+  gScreen.windowWidth = std::max(1, int(float(gScreen.width) / dpiScale + 0.5f));
+  gScreen.windowHeight = std::max(1, int(float(gScreen.height) / dpiScale + 0.5f));
+}
+}  // namespace Screen
+
+namespace Vibration {
+void Light() { Rumble("light", 0x2000, 0x4000, 30); }
+void Medium() { Rumble("medium", 0x6000, 0x8000, 60); }
+void Heavy() { Rumble("heavy", 0xc000, 0xffff, 120); }
+int PulseCount() { return gPulses; }
+}  // namespace Vibration
+
+Platform::Platform() = default;
+Platform::~Platform() { Shutdown(); }
+Platform* Platform::Instance() { return gInstance; }
+
+bool Platform::CreateContext() {
+  struct Attempt {
+    bool gles;
+    int samples;
+  };
+  const int msaa = config_.msaaSamples;
+  const Attempt attempts[] = {{false, msaa}, {false, 0}, {true, msaa}, {true, 0}};
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  for (const Attempt& a : attempts) {
+    if (a.samples == 0 && msaa == 0 && &a != &attempts[0] && &a != &attempts[2]) continue;
+    if (config_.forceGLES && !a.gles) continue;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // sprite masks
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
+    // The pixel format is chosen with the window, so each attempt gets a window of its own.
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config_.width, config_.height, flags);
+    if (!window_) {
+      LogDebug("platform: window (", a.gles ? "GLES 3.0" : "GL 3.3 core", ", msaa ", a.samples, ") failed: ", SDL_GetError());
+      continue;
+    }
+    glContext_ = SDL_GL_CreateContext(window_);
+    if (glContext_) {
+      gles_ = a.gles;
+      LogInfo("platform: ", a.gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core", " context, msaa ", a.samples, ", ",
+              config_.width, "x", config_.height);
+      return true;
+    }
+    LogDebug("platform: GL context (", a.gles ? "GLES 3.0" : "GL 3.3 core", ", msaa ", a.samples, ") failed: ", SDL_GetError());
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  return false;
+}
+
+bool Platform::Init(const PlatformConfig& config) {
+  Shutdown();
+  config_ = config;
+  quit_ = paused_ = focusLost_ = minimized_ = background_ = false;
+  presentCount_ = 0;
+  lastFrameTicks_ = 0;
+  if (config_.mode == PlatformMode::Headless) {
+    Screen::SetSize(config_.width, config_.height, 1);
+    refreshRate_ = 0;
+    initialized_ = true;
+    gInstance = this;
+    return true;
+  }
+
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a finger is a touch, not also a mouse
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");  // and the mouse is finger 0 through our own path
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (config_.mode == PlatformMode::Offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    LogError("platform: SDL video failed to start: ", SDL_GetError());
+    return false;
+  }
+  sdlVideo_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    LogDebug("platform: no game controller support: ", SDL_GetError());
+
+  if (!CreateContext()) {
+    LogError("platform: no OpenGL 3.3 core or OpenGL ES 3.0 context could be created: ", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    sdlVideo_ = false;
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, glContext_);
+  if (SDL_GL_SetSwapInterval(config_.vsync ? 1 : 0) != 0 && config_.vsync)
+    LogDebug("platform: vsync unavailable: ", SDL_GetError());
+  UpdateSizes();
+  UpdateRefreshRate();
+  initialized_ = true;
+  gInstance = this;
+  return true;
+}
+
+void Platform::Shutdown() {
+  if (gInstance == this) gInstance = nullptr;
+  for (void* c : controllers_) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
+  controllers_.clear();
+  if (glContext_) {
+    contextDestroying.Invoke();
+    SDL_GL_DeleteContext(glContext_);
+  }
+  glContext_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (sdlVideo_) {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    sdlVideo_ = false;
+  }
+  gFingers.clear();
+  initialized_ = false;
+}
+
+void Platform::UpdateSizes() {
+  if (!window_) return;
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GL_GetDrawableSize(window_, &dw, &dh);
+  if (dw <= 0 || dh <= 0) dw = ww, dh = wh;
+  const bool changed = dw != gScreen.width || dh != gScreen.height;
+  gScreen.width = std::max(1, dw);
+  gScreen.height = std::max(1, dh);
+  gScreen.windowWidth = std::max(1, ww);
+  gScreen.windowHeight = std::max(1, wh);
+  gScreen.dpi = float(gScreen.width) / float(gScreen.windowWidth);
+  if (changed && initialized_) resized.Invoke(gScreen.width, gScreen.height);
+}
+
+void Platform::UpdateRefreshRate() {
+  refreshRate_ = 0;
+  if (!window_) return;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) refreshRate_ = std::max(0, mode.refresh_rate);
+}
+
+void Platform::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  LogInfo(paused ? "platform: paused" : "platform: resumed");
+  lastFrameTicks_ = 0;  // the time spent away is not game time
+  if (World::Exists()) World::Current().SendApplicationPause(paused);
+  pauseChanged.Invoke(paused);
+}
+
+void Platform::HandleEvent(const void* raw) {
+  const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+  // Window points to drawable pixels, flipped so that y grows upwards.
+  auto fromWindow = [](float x, float y) {
+    const float sx = float(gScreen.width) / float(gScreen.windowWidth);
+    const float sy = float(gScreen.height) / float(gScreen.windowHeight);
+    return Vec2{x * sx, float(gScreen.height) - y * sy};
+  };
+  auto fromNormalised = [](float x, float y) { return Vec2{x * float(gScreen.width), (1.0f - y) * float(gScreen.height)}; };
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      quit_ = true;
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      background_ = true;
+      break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      background_ = false;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED: UpdateSizes(); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: focusLost_ = config_.pauseOnFocusLoss; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focusLost_ = false; break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: minimized_ = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: minimized_ = false; break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateRefreshRate(); break;
+        case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
+        default: break;
+      }
+      break;
+    case SDL_DISPLAYEVENT: UpdateRefreshRate(); break;
+    case SDL_FINGERDOWN:
+      Input::InjectTouch(MapFinger(e.tfinger.touchId, e.tfinger.fingerId, true), TouchPhase::Began, fromNormalised(e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_FINGERMOTION:
+      if (int id = MapFinger(e.tfinger.touchId, e.tfinger.fingerId, false); id > 0)
+        Input::InjectTouch(id, TouchPhase::Moved, fromNormalised(e.tfinger.x, e.tfinger.y));
+      break;
+    case SDL_FINGERUP:
+      if (int id = MapFinger(e.tfinger.touchId, e.tfinger.fingerId, false); id > 0) {
+        Input::InjectTouch(id, TouchPhase::Ended, fromNormalised(e.tfinger.x, e.tfinger.y));
+        gFingers.erase({e.tfinger.touchId, e.tfinger.fingerId});
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        Input::InjectMouseDown(fromWindow(float(e.button.x), float(e.button.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        Input::InjectMouseUp(fromWindow(float(e.button.x), float(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) Input::InjectMouseMove(fromWindow(float(e.motion.x), float(e.motion.y)));
+      break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.which != SDL_TOUCH_MOUSEID) Input::InjectScroll(Vec2{e.wheel.preciseX, e.wheel.preciseY});
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (!e.key.repeat)
+        if (auto k = MapKey(e.key.keysym.sym)) Input::InjectKey(*k, e.type == SDL_KEYDOWN);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (size_t i = 0; i < controllers_.size(); ++i) {
+        auto* c = static_cast<SDL_GameController*>(controllers_[i]);
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == e.cdevice.which) {
+          SDL_GameControllerClose(c);
+          controllers_.erase(controllers_.begin() + long(i));
+          break;
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Platform::BeginFrame() {
+  if (sdlVideo_) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(&e);
+    SetPaused(focusLost_ || minimized_ || background_);
+  }
+  if (World::Exists()) World::Current().displayRefreshRate = refreshRate_;
+  Input::Update();
+}
+
+float Platform::WaitForNextFrame() {
+  const uint64_t now = NowNanos();
+  if (paused_) {
+    // Nothing is drawn that anyone sees: sleep long and keep the game clock still.
+    if (config_.mode == PlatformMode::Window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    lastFrameTicks_ = 0;
+    return 0;
+  }
+  const int target = World::Exists() ? World::Current().targetFrameRate : 60;
+  const bool vsyncPaces = config_.vsync && HasGL() && refreshRate_ > 0 && target >= refreshRate_;
+  if (lastFrameTicks_ == 0) {
+    lastFrameTicks_ = now;
+    return target > 0 ? 1.0f / float(target) : 1.0f / 60.0f;
+  }
+  uint64_t t = now;
+  if (target > 0 && !vsyncPaces && config_.mode != PlatformMode::Headless) {
+    const uint64_t frame = uint64_t(1e9 / double(target));
+    const uint64_t due = lastFrameTicks_ + frame;
+    // Sleep the bulk, then spin the last stretch: sleep granularity is too coarse for 60 Hz.
+    if (due > t + 2'000'000) std::this_thread::sleep_for(std::chrono::nanoseconds(due - t - 1'500'000));
+    while ((t = NowNanos()) < due) std::this_thread::yield();
+  }
+  const float dt = float(double(t - lastFrameTicks_) * 1e-9);
+  lastFrameTicks_ = t;
+  return std::min(dt, 0.1f);
+}
+
+void Platform::Present() {
+  if (window_ && glContext_) SDL_GL_SwapWindow(window_);
+  ++presentCount_;
+}
+
+}  // namespace eng

@@ -1,0 +1,215 @@
+#pragma once
+// The platform: the window and its GL context, the event pump, the screen size, touch and mouse
+// input, frame pacing and haptics.
+//
+// Coordinates: every input position is in pixels of the drawable (the GL framebuffer) with the
+// origin at the BOTTOM-LEFT corner, x right, y up, the same as glViewport and
+// Camera::WorldToScreenPoint. The UI follows the same convention.
+//
+// Frame order: the Platform is an EngineSystem; add it to the world before the renderer so that
+// its BeginFrame (the event pump) runs first. A window loop reads:
+//
+//   Platform platform;
+//   platform.Init({PlatformMode::Window, 1280, 720, "Longshot"});
+//   world.AddSystem(&platform);
+//   while (!platform.QuitRequested()) {
+//     world.Step(platform.WaitForNextFrame());   // 0 while paused: game time stands still
+//     platform.Present();
+//   }
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/math.h"
+#include "engine/core/world.h"
+
+struct SDL_Window;
+
+namespace eng {
+
+enum class PlatformMode {
+  Window,     // a desktop window (resizable, high-DPI) with a GL context
+  Offscreen,  // SDL's offscreen video driver: a GL context without a display (tests, capture)
+  Headless,   // no SDL video and no GL: everything runs as data, nothing is drawn
+};
+
+struct PlatformConfig {
+  PlatformMode mode = PlatformMode::Window;
+  int width = 1280;   // window size in screen points (portrait sizes work too)
+  int height = 720;
+  std::string title = "Longshot";
+  bool vsync = true;
+  int msaaSamples = 4;          // 0 turns multisampling off; dropped when the driver refuses it
+  bool pauseOnFocusLoss = true; // desktop: losing the focus pauses like a phone going to the background
+  bool forceGLES = false;       // skip desktop GL: run the phones' GLES 3.0 path on a desktop
+};
+
+/// The size of what is drawn, readable anywhere (headless too). Set by the platform.
+namespace Screen {
+/// Drawable (framebuffer) width and height in pixels.
+int width();
+int height();
+/// Window size in screen points; differs from the drawable on high-DPI displays.
+int windowWidth();
+int windowHeight();
+/// Drawable pixels per window point (1 on ordinary displays, 2 on most phones).
+float dpiScale();
+/// Overrides the sizes (headless tests without a Platform). Window size = drawable / dpiScale.
+void SetSize(int drawableWidth, int drawableHeight, float dpiScale = 1);
+}  // namespace Screen
+
+class Platform final : public EngineSystem {
+ public:
+  Platform();
+  ~Platform() override;
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  /// The platform that was initialised last and not shut down; nullptr when there is none.
+  static Platform* Instance();
+
+  /// Opens the window and the GL context (3.3 core, else GLES 3.0); headless opens nothing.
+  /// False (with log lines) when the requested mode cannot be had; the platform is then unusable.
+  bool Init(const PlatformConfig& config);
+  bool Init(PlatformMode mode, int width = 1280, int height = 720, const std::string& title = "Longshot") {
+    PlatformConfig c;
+    c.mode = mode, c.width = width, c.height = height, c.title = title;
+    return Init(c);
+  }
+  void Shutdown();
+  bool IsInitialized() const { return initialized_; }
+
+  PlatformMode mode() const { return config_.mode; }
+  /// A GL context is current (Window and Offscreen once Init succeeded).
+  bool HasGL() const { return glContext_ != nullptr; }
+  /// The context is OpenGL ES (the fallback) rather than desktop core.
+  bool IsGLES() const { return gles_; }
+  /// "#version 330 core" or "#version 300 es": the first line every shader gets.
+  const char* GlslVersionLine() const { return gles_ ? "#version 300 es\n" : "#version 330 core\n"; }
+  SDL_Window* window() const { return window_; }
+
+  // BeginFrame: pumps SDL events into the input state, reports resizes and pauses.
+  void BeginFrame() override;
+
+  /// The user (or the OS) asked to close the game.
+  bool QuitRequested() const { return quit_; }
+  void RequestQuit() { quit_ = true; }
+  /// The game is in the background / minimised / unfocused: game time must not advance.
+  bool IsPaused() const { return paused_; }
+  /// Raised with true on pause and false on resume, right after the components heard of it
+  /// (World::SendApplicationPause): the hook for services such as flushing saved data.
+  Event<bool> pauseChanged;
+  /// Raised on a drawable size change with the new drawable width and height in pixels.
+  Event<int, int> resized;
+  /// Raised just before the GL context is destroyed (Shutdown): free GL objects now.
+  Event<> contextDestroying;
+
+  /// Refresh rate of the current display mode in Hz; 0 when unknown (and headless).
+  int DisplayRefreshRate() const { return refreshRate_; }
+
+  /// Frame pacing for the window loop: sleeps so that frames come at World::targetFrameRate
+  /// (no extra sleep when vsync already paces at that rate), then returns the real seconds
+  /// since the last call, clamped to 0.1 s. Returns 0 while paused.
+  float WaitForNextFrame();
+  /// Shows the drawn frame (buffer swap). Nothing happens headless.
+  void Present();
+  /// Frames presented so far.
+  uint64_t PresentCount() const { return presentCount_; }
+
+ private:
+  void HandleEvent(const void* sdlEvent);
+  void UpdateSizes();
+  void UpdateRefreshRate();
+  void SetPaused(bool paused);
+  bool CreateContext();
+
+  PlatformConfig config_;
+  bool initialized_ = false;
+  bool sdlVideo_ = false;
+  SDL_Window* window_ = nullptr;
+  void* glContext_ = nullptr;
+  bool gles_ = false;
+  bool quit_ = false;
+  bool paused_ = false;
+  bool focusLost_ = false, minimized_ = false, background_ = false;
+  int refreshRate_ = 0;
+  uint64_t presentCount_ = 0;
+  uint64_t lastFrameTicks_ = 0;  // performance counter at the last WaitForNextFrame
+  std::vector<void*> controllers_;
+};
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One finger (or the mouse, finger 0) this frame.
+struct Touch {
+  int fingerId = 0;
+  Vec2 position{0};       // drawable pixels, origin bottom-left
+  Vec2 deltaPosition{0};  // movement since the last frame
+  Vec2 startPosition{0};  // where it began
+  TouchPhase phase = TouchPhase::Began;
+  float startTime = 0;    // realtime when it began
+};
+
+/// Keys the game reads on desktop builds (and the phone's back button as Escape).
+enum class Key { Escape, Space, Return, Backspace, Tab, Left, Right, Up, Down, W, A, S, D, F1, F12, Count };
+
+/// Input state of the current frame, updated by the platform's BeginFrame.
+///
+/// Touches are listed in the order they began; the first is the primary pointer. A touch that
+/// ends is reported once with phase Ended and is gone the next frame. A touch that begins and
+/// ends between two frames is still seen as Began in one frame and Ended in the next.
+namespace Input {
+int touchCount();
+/// i-th touch, 0 <= i < touchCount().
+const Touch& GetTouch(int i);
+/// The touch with this finger id; nullptr when that finger is not down (or ended last frame).
+const Touch* FindTouch(int fingerId);
+/// Position of the primary pointer (the oldest touch), or the last known pointer position.
+Vec2 pointerPosition();
+/// The primary pointer went down this frame.
+bool pointerPressed();
+/// The primary pointer was lifted this frame.
+bool pointerReleased();
+/// The primary pointer is down (includes the frame it went down, not the one it was lifted).
+bool pointerHeld();
+/// Any touch began this frame.
+bool anyTouchBegan();
+/// Mouse wheel movement this frame (y up is away from the user).
+Vec2 scrollDelta();
+
+bool GetKey(Key k);
+bool GetKeyDown(Key k);
+bool GetKeyUp(Key k);
+
+/// Injected input (tests, autoplay bot): queued and applied at the next BeginFrame exactly as
+/// real events are. Began adds the finger, Moved moves it, Ended/Canceled lifts it; Stationary
+/// is accepted and changes nothing.
+void InjectTouch(int fingerId, TouchPhase phase, Vec2 position);
+/// Mouse helpers: the mouse is finger 0.
+void InjectMouseDown(Vec2 position);
+void InjectMouseMove(Vec2 position);
+void InjectMouseUp(Vec2 position);
+/// A whole tap: down now, up one frame later.
+void InjectTap(Vec2 position);
+void InjectKey(Key k, bool down);
+void InjectScroll(Vec2 delta);
+
+/// Applies the queued events: what BeginFrame does. Exposed so that worlds run without a
+/// Platform (headless tests) can still advance input: call once per frame.
+void Update();
+/// Forgets every touch, key and queued event (scene change, tests).
+void Reset();
+}  // namespace Input
+
+/// Haptic feedback. Rumbles game controllers when one is plugged in; otherwise writes a debug
+/// log line (phones get their own backend here).
+namespace Vibration {
+void Light();
+void Medium();
+void Heavy();
+/// How many pulses were asked for since start (tests and the autoplay bot read this).
+int PulseCount();
+}  // namespace Vibration
+
+}  // namespace eng

@@ -1,0 +1,672 @@
+#pragma once
+// The UI canvas: rect-transform layout, canvases and scaling, images, text, buttons, sliders,
+// canvas groups, pointer events and the batched drawing of it all.
+//
+// Coordinates
+//   Screen points are drawable pixels with the origin at the lower-left corner and y up, as the
+//   platform's touches and Camera::WorldToScreenPoint give them; the size is Screen::width/height.
+//   Canvas units are the reference pixels of a CanvasScaler: one unit is `scaleFactor` pixels.
+//   A rect's local space has its origin at the pivot, x right, y up; rect() is relative to it.
+//
+// RectTransform and transform.localPosition
+//   anchoredPosition (with anchors, pivot and sizeDelta) is the layout's source of truth, and
+//   transform.localPosition.xy mirrors it: the pivot's position relative to the parent rect's
+//   pivot. The mirror is written on every layout pass (each frame before input and before
+//   drawing, and by every call below that reads world positions). Code may still move an
+//   element by localPosition (tween::LocalMoveY(label, 0, 0.3f) after setting y = 50): a change
+//   to localPosition.xy made between two passes is noticed and adopted into anchoredPosition.
+//   When both were written between two passes, anchoredPosition wins. localPosition.z is free.
+//   An element whose parent has no RectTransform (a world-space canvas root) is placed by its
+//   transform alone, and anchoredPosition just reads back localPosition.xy.
+//
+// Draw and event order
+//   Canvases draw by render mode (world space, then screen-space camera, then overlay on top),
+//   then by sortOrder; inside a canvas, in hierarchy order (a later sibling draws over an
+//   earlier one and over its own parent). Pointer events go to the topmost element that takes
+//   them.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render.h"
+
+namespace eng {
+
+class Canvas;
+class CanvasGroup;
+class RectTransform;
+class UiMeshBuilder;
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+enum class Axis { Horizontal, Vertical };
+
+class RectTransform final : public Component {
+ public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{0, 0};
+  Vec2 sizeDelta{100, 100};
+
+  void Read(Fields& f) override;
+  void Awake() override;
+
+  /// The rectangle in local space, relative to the pivot.
+  Rect rect() const;
+  /// rect() given the parent's rect already worked out (nullptr: no parent rect), for passes
+  /// that walk the tree top down.
+  Rect RectFor(const Rect* parentRect) const;
+  /// The parent's RectTransform (nullptr at a canvas root or under a plain object).
+  RectTransform* parentRect() const;
+  /// The root canvas this element belongs to.
+  Canvas* canvas() const;
+
+  /// Sets anchoredPosition and updates localPosition at once.
+  void SetAnchoredPosition(Vec2 p);
+  /// Keeps the anchors and changes sizeDelta so the rect has this size along the axis.
+  void SetSizeWithCurrentAnchors(Axis axis, float size);
+  /// Anchors at all four parent corners with these insets (offsetMin = lower-left, offsetMax = upper-right).
+  void Stretch(Vec2 offsetMin = {0, 0}, Vec2 offsetMax = {0, 0});
+  /// Lower-left corner of the rect relative to the lower-left anchor.
+  Vec2 offsetMin() const;
+  /// Upper-right corner of the rect relative to the upper-right anchor.
+  Vec2 offsetMax() const;
+  void SetOffsetMin(Vec2 v);
+  void SetOffsetMax(Vec2 v);
+
+  /// Corners in local space: lower-left, upper-left, upper-right, lower-right.
+  std::array<Vec3, 4> GetLocalCorners() const;
+  /// Corners in world space (for an overlay canvas world space is screen pixels).
+  std::array<Vec3, 4> GetWorldCorners() const;
+
+  /// Brings localPosition of this element and its ancestors in line with the layout.
+  void SyncLayout();
+  /// SyncLayout for this element and its whole subtree.
+  void SyncLayoutTree();
+
+ private:
+  friend class Canvas;
+  void SyncSelf();
+  void SyncWithin(const Rect* parent);
+  void SyncTree(const Rect* parent);
+  Vec2 mirroredLocal_{0, 0};
+  Vec2 mirroredAnchored_{0, 0};
+  bool mirrored_ = false;
+};
+
+/// True when the screen point falls inside the rect. `camera` is the canvas's event camera
+/// (nullptr for overlay canvases; Canvas::EventCamera() gives the right one).
+bool RectangleContainsScreenPoint(RectTransform* rect, Vec2 screenPoint, Camera* camera = nullptr);
+/// The screen point in the rect's local space (origin at the pivot). False when the point's ray
+/// misses the rect's plane.
+bool ScreenPointToLocalPointInRectangle(RectTransform* rect, Vec2 screenPoint, Camera* camera, Vec2& localPoint);
+/// The screen point on the rect's plane in world space.
+bool ScreenPointToWorldPointInRectangle(RectTransform* rect, Vec2 screenPoint, Camera* camera, Vec3& worldPoint);
+/// Screen point of a world position as `camera` sees it (overlay when nullptr).
+Vec2 WorldToScreenPoint(Camera* camera, Vec3 world);
+
+// ---------------------------------------------------------------------------------------------
+// Canvas
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+template <> struct EnumNames<RenderMode> {
+  static constexpr const char* names[] = {"ScreenSpaceOverlay", "ScreenSpaceCamera", "WorldSpace"};
+};
+
+/// Root of a UI tree. A Canvas below another canvas is an ordinary element of its parent's tree.
+class Canvas final : public Component {
+ public:
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  /// Camera of a ScreenSpaceCamera canvas (and event camera of a WorldSpace one); empty uses the main camera.
+  Ref<Camera> worldCamera;
+  float planeDistance = 100;
+  /// Higher draws on top and gets pointer events first.
+  int sortOrder = 0;
+  /// World space only: turn to face the camera each frame (health bars, 3D labels).
+  bool faceCamera = false;
+  /// World space only: hidden behind 3D geometry.
+  bool depthTest = true;
+  /// World space only: whether pointer presses can hit it (off so health bars never eat a shot).
+  bool worldEvents = false;
+
+  ~Canvas() override;
+  void Read(Fields& f) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  bool isRootCanvas() const;
+  Canvas* rootCanvas();
+  RectTransform* rectTransform() const;
+  /// Canvas units to screen pixels (from the CanvasScaler; 1 without one).
+  float scaleFactor() const { return scaleFactor_; }
+  /// The camera pointer events on this canvas are seen through (nullptr for overlay).
+  Camera* EventCamera() const;
+  /// Updates the scale, the root rect from the screen and the layout mirror of the whole tree.
+  void UpdateLayout();
+
+  /// Every enabled root canvas of the loaded scenes, in draw order (bottom first).
+  static std::vector<Canvas*> RootCanvasesInDrawOrder();
+
+ private:
+  friend class RectTransform;
+  /// Scale factor and the root's own placement from the screen (or the camera).
+  void PlaceRoot();
+  /// Size of the root rect in canvas units for the current screen (screen-space modes).
+  Vec2 RootSize() const;
+  float scaleFactor_ = 1;
+};
+
+enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+template <> struct EnumNames<ScaleMode> {
+  static constexpr const char* names[] = {"ConstantPixelSize", "ScaleWithScreenSize"};
+};
+template <> struct EnumNames<ScreenMatchMode> {
+  static constexpr const char* names[] = {"MatchWidthOrHeight", "Expand", "Shrink"};
+};
+
+/// Sets the canvas's scale factor from the screen size, so one layout fits every phone.
+class CanvasScaler final : public Component {
+ public:
+  ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
+  Vec2 referenceResolution{1920, 1080};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+  /// 0 matches the width, 1 the height, in between blends in log space.
+  float matchWidthOrHeight = 0.5f;
+  /// Scale for ConstantPixelSize.
+  float scaleFactor = 1;
+
+  void Read(Fields& f) override;
+  /// The scale factor for a screen of this size in pixels.
+  float ComputeScaleFactor(Vec2 screenSize) const;
+};
+
+/// Groups a subtree: alpha multiplies down, and the subtree can be made non-interactable or
+/// transparent to presses.
+class CanvasGroup final : public Component {
+ public:
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  /// Stops the groups above this one from applying.
+  bool ignoreParentGroups = false;
+  void Read(Fields& f) override;
+};
+
+/// Product of the group alphas above (and on) the object.
+float GroupAlpha(const GameObject* o);
+/// False when some group above (or on) the object is not interactable.
+bool GroupsAllowInteraction(const GameObject* o);
+/// False when some group above (or on) the object does not block raycasts.
+bool GroupsBlockRaycasts(const GameObject* o);
+
+// ---------------------------------------------------------------------------------------------
+// Graphics
+
+/// Named material parameters a UI graphic understands ("_Desaturation" greys it, 0..1).
+struct UiMaterial {
+  float desaturation = 0;
+  /// False for a parameter name the UI shader does not have.
+  bool SetFloat(const std::string& name, float value);
+  float GetFloat(const std::string& name) const;
+  void Read(Fields& f);
+};
+
+/// Base of everything drawn on a canvas.
+class Graphic : public Component {
+ public:
+  Color color = Color::White();
+  bool raycastTarget = true;
+  UiMaterial material;
+
+  void Read(Fields& f) override;
+  void Awake() override;
+
+  RectTransform* rectTransform() const;
+  Canvas* canvas() const;
+  /// Runtime multiplier over `color` (button tints) so designer colours and tweens stay apart.
+  Color tint() const { return tint_; }
+  void SetTint(Color c) { tint_ = c; }
+  /// The colour drawn: colour × tint × canvas group alphas.
+  Color DrawColor() const;
+  void SetAlpha(float a) { color.a = a; }
+
+  /// Whether a press at this local point (pivot origin) counts as a hit; the rect test has passed.
+  virtual bool IsRaycastLocationValid(Vec2 localPoint) const;
+  /// Appends this graphic's quads.
+  virtual void Populate(UiMeshBuilder& mesh) = 0;
+
+ private:
+  Color tint_ = Color::White();
+};
+
+enum class ImageShape { Rectangle, RoundedRectangle, Circle, Icon };
+enum class UiIcon { Coin, Bullet, Crosshair, Heart, Lock, Star, Arrow, Hand, Play, Gear, Check, Cross, Plus };
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+/// Where a fill starts: Horizontal Left/Right, Vertical Bottom/Top, Radial360 Top/Right/Bottom/Left.
+enum class FillOrigin { Left, Right, Bottom, Top };
+template <> struct EnumNames<ImageShape> {
+  static constexpr const char* names[] = {"Rectangle", "RoundedRectangle", "Circle", "Icon"};
+};
+template <> struct EnumNames<UiIcon> {
+  static constexpr const char* names[] = {"Coin", "Bullet", "Crosshair", "Heart", "Lock", "Star", "Arrow",
+                                          "Hand", "Play", "Gear", "Check", "Cross", "Plus"};
+};
+template <> struct EnumNames<FillMethod> {
+  static constexpr const char* names[] = {"None", "Horizontal", "Vertical", "Radial360"};
+};
+template <> struct EnumNames<FillOrigin> {
+  static constexpr const char* names[] = {"Left", "Right", "Bottom", "Top"};
+};
+
+/// A coloured shape, procedural icon or texture.
+class Image : public Graphic {
+ public:
+  ImageShape shape = ImageShape::Rectangle;
+  /// Corner radius of RoundedRectangle in canvas units (clamped to half the short side).
+  float cornerRadius = 16;
+  UiIcon icon = UiIcon::Coin;
+  /// Texture file under the data folder (or absolute); empty draws the plain shape.
+  std::string sprite;
+  /// Vertical gradient: `color` at the top, this at the bottom (used when gradient is on).
+  bool gradient = false;
+  Color gradientColor = Color::White();
+  /// Border drawn inside the edge (width 0: none).
+  float borderWidth = 0;
+  Color borderColor = Color::Black();
+  /// Soft drop shadow under the shape (alpha 0: none).
+  Color shadowColor = Color::Clear();
+  Vec2 shadowOffset{0, -6};
+  float shadowSoftness = 8;
+  /// Blurs the shape's own edge over this many canvas units (glows, vignettes; 0: crisp).
+  float softness = 0;
+  FillMethod fillMethod = FillMethod::None;
+  float fillAmount = 1;
+  FillOrigin fillOrigin = FillOrigin::Left;
+  bool fillClockwise = true;
+  /// Keeps the icon square inside the rect (icons only).
+  bool preserveAspect = true;
+
+  void Read(Fields& f) override;
+  bool IsRaycastLocationValid(Vec2 localPoint) const override;
+  void Populate(UiMeshBuilder& mesh) override;
+  /// The sprite's texture (loaded on first use; nullptr without a sprite or when missing).
+  Texture* texture();
+
+ private:
+  TexturePtr texture_;
+  std::string loadedSprite_;
+};
+
+/// The 9 text alignments within the rect.
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+template <> struct EnumNames<TextAnchor> {
+  static constexpr const char* names[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                          "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+};
+
+/// How a block of text is laid out (sizes in canvas units).
+struct TextStyle {
+  float fontSize = 36;
+  bool bold = false;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  /// Breaks lines at spaces (or inside a word longer than the width) to fit the rect width.
+  bool wrap = true;
+  /// Multiplies the font's line height.
+  float lineSpacing = 1;
+  /// Shrinks the size (down to minSize) until the text fits the rect; fontSize is the largest.
+  bool bestFit = false;
+  float minSize = 10;
+  bool operator==(const TextStyle&) const = default;
+};
+
+/// One laid-out glyph: its baseline origin in the rect's local space.
+struct PlacedGlyph {
+  uint32_t codepoint = 0;
+  Vec2 origin{0, 0};
+  int line = 0;
+};
+
+struct TextLayout {
+  std::vector<PlacedGlyph> glyphs;
+  /// Each line's text width, top line first.
+  std::vector<float> lineWidths;
+  /// The size the text was laid out at (after best fit).
+  float fontSize = 0;
+  bool bold = false;
+  /// Extent of the text block (widest line, lines × line height).
+  Vec2 size{0, 0};
+  /// False when the text is taller (or, without wrapping, wider) than the rect.
+  bool fits = true;
+};
+
+/// Lays out UTF-8 text in a rect given in local space; empty when no font could be loaded.
+TextLayout LayoutText(std::string_view text, const TextStyle& style, const Rect& rect);
+/// Size of the text block; wrapWidth <= 0 lays it out on unbroken lines.
+Vec2 MeasureText(std::string_view text, float fontSize, bool bold = false, float wrapWidth = 0, float lineSpacing = 1);
+
+/// Folder the UI fonts are read from (DejaVuSans.ttf, DejaVuSans-Bold.ttf). Empty goes back to
+/// $LONGSHOT_FONT_DIR, then the system's DejaVu folder. Fonts reload on next use.
+void SetFontDirectory(const std::string& dir);
+/// True when the regular font is loaded (loads it on first call).
+bool FontsAvailable();
+/// The problem of the last font load, naming every path searched; empty when fine.
+std::string FontError();
+
+/// A label. Unlike images, text takes no presses by default (raycastTarget off), so a label
+/// never steals a tap from the button it sits on.
+class Text : public Graphic {
+ public:
+  std::string text;
+  TextStyle style;
+  /// Outline for readability over the 3D scene (width 0: none), in canvas units.
+  float outlineWidth = 0;
+  Color outlineColor{0, 0, 0, 0.85f};
+  /// Drop shadow (alpha 0: none).
+  Color shadowColor = Color::Clear();
+  Vec2 shadowOffset{2, -3};
+
+  Text() { raycastTarget = false; }
+  void Read(Fields& f) override;
+  void Populate(UiMeshBuilder& mesh) override;
+
+  /// Width of the text on unbroken lines at fontSize.
+  float PreferredWidth() const;
+  /// Height at fontSize, wrapped to the rect's width when wrapping.
+  float PreferredHeight() const;
+  /// The layout as drawn in the current rect (kept until the text, style, rect or font change).
+  const TextLayout& Layout() const;
+
+ private:
+  const TextLayout& LayoutIn(const Rect& r) const;
+  mutable TextLayout cache_;
+  mutable std::string cacheText_;
+  mutable TextStyle cacheStyle_;
+  mutable Rect cacheRect_;
+  mutable uint64_t cacheFonts_ = 0;
+};
+
+/// Text floating at a 3D position (damage numbers, names over heads), drawn with the 3D camera.
+class TextLabel3D final : public Component {
+ public:
+  std::string text;
+  Color color = Color::White();
+  /// Em height in world units; with pixelSize > 0 the label keeps that size on screen instead.
+  float worldSize = 0.5f;
+  float pixelSize = 0;
+  bool bold = true;
+  float outlineWidth = 0.08f;  // fraction of the em
+  Color outlineColor{0, 0, 0, 0.9f};
+  Vec3 offset{0, 0, 0};
+  bool faceCamera = true;
+  bool depthTest = false;
+
+  ~TextLabel3D() override;
+  void Read(Fields& f) override;
+  void OnEnable() override;
+  void OnDisable() override;
+  float alpha() const { return color.a; }
+  /// Every enabled label.
+  static const std::vector<TextLabel3D*>& All();
+  void SetAlpha(float a) { color.a = a; }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Pointer events
+
+struct RaycastResult {
+  GameObject* gameObject = nullptr;
+  Graphic* graphic = nullptr;
+  Canvas* canvas = nullptr;
+  Vec2 screenPosition{0, 0};
+  Vec3 worldPosition{0, 0, 0};
+  explicit operator bool() const { return gameObject != nullptr; }
+};
+
+/// What a pointer handler is told. The objects stay valid for the call (frees happen at frame end).
+struct PointerEventData {
+  int pointerId = 0;
+  Vec2 position{0, 0};
+  /// Movement since the last event of this pointer.
+  Vec2 delta{0, 0};
+  Vec2 pressPosition{0, 0};
+  /// The object that took the press (down handler, else click handler).
+  GameObject* pointerPress = nullptr;
+  /// The object the press raycast hit.
+  GameObject* rawPointerPress = nullptr;
+  GameObject* pointerDrag = nullptr;
+  /// The object under the pointer now (for drop targets).
+  GameObject* pointerEnter = nullptr;
+  RaycastResult pointerCurrentRaycast;
+  RaycastResult pointerPressRaycast;
+  bool dragging = false;
+  bool eligibleForClick = false;
+  float pressTime = 0;
+  /// A handler can mark the event used; later handlers of the same event still run.
+  bool used = false;
+  void Use() { used = true; }
+};
+
+struct IPointerDownHandler { virtual ~IPointerDownHandler() = default; virtual void OnPointerDown(PointerEventData& e) = 0; };
+struct IPointerUpHandler { virtual ~IPointerUpHandler() = default; virtual void OnPointerUp(PointerEventData& e) = 0; };
+/// Released over the same object that took the press, without having been dragged away.
+struct IPointerClickHandler { virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData& e) = 0; };
+struct IPointerEnterHandler { virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData& e) = 0; };
+struct IPointerExitHandler { virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData& e) = 0; };
+struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData& e) = 0; };
+/// Also what makes an object draggable: a press that moves past the threshold starts a drag.
+struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
+struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
+/// A drag ended over this object (called before OnEndDrag of the dragged one).
+struct IDropHandler { virtual ~IDropHandler() = default; virtual void OnDrop(PointerEventData& e) = 0; };
+
+/// A pointer change in screen points (lower-left origin), the event system's input.
+struct PointerInput {
+  enum class Phase { Down, Move, Up, Cancel };
+  int pointerId = 0;
+  Phase phase = Phase::Down;
+  Vec2 position{0, 0};
+};
+
+/// Routes presses, releases and drags to UI elements. Runs as an engine system after the
+/// platform's input; one at a time (EventSystem::Current()).
+class EventSystem final : public EngineSystem {
+ public:
+  /// Registers with the current world; `readPlatformInput` off feeds only what Process is given.
+  explicit EventSystem(bool readPlatformInput = true);
+  ~EventSystem() override;
+  EventSystem(const EventSystem&) = delete;
+  EventSystem& operator=(const EventSystem&) = delete;
+  static EventSystem* Current();
+
+  /// Movement (screen points) before a press turns into a drag; scaled by DPI / 160 when known.
+  float dragThreshold = 10;
+
+  void BeginFrame() override;
+  /// Routes these pointer changes now, in order (tests and replays; BeginFrame feeds the platform's).
+  void Process(const std::vector<PointerInput>& inputs);
+
+  /// True while the pointer is over a UI element that takes presses, or is held after a press
+  /// that landed on one (through the frame it is released in). pointerId < 0: any pointer.
+  bool IsPointerOverUI(int pointerId = -1) const;
+  /// The topmost element taking presses at this screen point.
+  RaycastResult Raycast(Vec2 screenPoint) const;
+  /// Every element under the point, topmost first.
+  std::vector<RaycastResult> RaycastAll(Vec2 screenPoint) const;
+  /// The object the pointer is pressing (nullptr when up or pressing nothing).
+  GameObject* PressedObject(int pointerId) const;
+
+ private:
+  struct PointerState;
+  void Down(PointerState& p, Vec2 pos);
+  void Move(PointerState& p, Vec2 pos);
+  void Up(PointerState& p, Vec2 pos, bool cancelled);
+  void UpdateEnter(PointerState& p, GameObject* hit);
+  PointerState& State(int id);
+  std::vector<std::unique_ptr<PointerState>> pointers_;
+  bool readPlatform_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+enum class ButtonTransition { None, ColorTint, Scale, TintAndScale };
+template <> struct EnumNames<ButtonTransition> {
+  static constexpr const char* names[] = {"None", "ColorTint", "Scale", "TintAndScale"};
+};
+
+/// Base of the controls: interactable (together with the canvas groups above).
+class Selectable : public Component {
+ public:
+  bool interactable = true;
+  void Read(Fields& f) override;
+  /// interactable, enabled and allowed by every canvas group above.
+  bool IsInteractable() const;
+};
+
+/// Fires onClick when a press that started on it is released on it, like phone buttons.
+class Button final : public Selectable,
+                     public IPointerDownHandler,
+                     public IPointerUpHandler,
+                     public IPointerClickHandler,
+                     public IPointerEnterHandler,
+                     public IPointerExitHandler {
+ public:
+  Event<> onClick;
+  ButtonTransition transition = ButtonTransition::TintAndScale;
+  /// The graphic tinted on press (empty: the Image or Text on this object).
+  Ref<Graphic> targetGraphic;
+  Color normalColor = Color::White();
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.6f, 0.6f, 0.6f, 0.75f};
+  float pressedScale = 0.92f;
+  float fadeDuration = 0.08f;
+
+  void Read(Fields& f) override;
+  void Awake() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+
+  void OnPointerDown(PointerEventData& e) override;
+  void OnPointerUp(PointerEventData& e) override;
+  void OnPointerClick(PointerEventData& e) override;
+  void OnPointerEnter(PointerEventData& e) override;
+  void OnPointerExit(PointerEventData& e) override;
+  /// Presses the button from code (tutorial scripts): fires onClick when interactable.
+  void Press();
+  bool isPressed() const { return pressed_ && inside_; }
+
+ private:
+  enum class Visual { Normal, Pressed, Disabled };
+  void ApplyVisual(bool instant);
+  Graphic* Target() const;
+  Visual shown_ = Visual::Normal;
+  bool pressed_ = false, inside_ = false, haveShown_ = false;
+  Vec3 restScale_{1};
+  TweenPtr scaleTween_, tintTween_;
+};
+
+enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+template <> struct EnumNames<SliderDirection> {
+  static constexpr const char* names[] = {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
+};
+
+/// A value between minValue and maxValue shown by a fill rect (and an optional handle) whose
+/// anchors follow the value; draggable when interactable.
+class Slider final : public Selectable, public IPointerDownHandler, public IDragHandler {
+ public:
+  Ref<RectTransform> fillRect;
+  Ref<RectTransform> handleRect;
+  SliderDirection direction = SliderDirection::LeftToRight;
+  float minValue = 0, maxValue = 1;
+  bool wholeNumbers = false;
+  Event<float> onValueChanged;
+
+  void Read(Fields& f) override;
+  void Awake() override;
+  void OnEnable() override;
+
+  float value() const { return value_; }
+  /// Clamps (and rounds with wholeNumbers), moves the visuals, raises onValueChanged on change.
+  void SetValue(float v);
+  void SetValueWithoutNotify(float v);
+  /// 0..1 along the range.
+  float normalizedValue() const;
+  void SetNormalizedValue(float t);
+
+  void OnPointerDown(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+
+ private:
+  void Set(float v, bool notify);
+  void UpdateVisuals();
+  void FollowPointer(const PointerEventData& e);
+  float value_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+/// Counters of the last UI frame drawn (or built, when headless).
+struct UiDrawStats {
+  int canvases = 0;
+  int drawCalls = 0;
+  int quads = 0;
+  int labels3D = 0;
+};
+
+/// Draws every canvas after the 3D scene through the renderer's overlay hook: world-space
+/// canvases and 3D labels with the camera, then screen-space camera canvases, then overlays.
+/// Headless (no GL) it only lays out.
+class UiRenderer {
+ public:
+  static UiRenderer& Get();
+  /// Hooks the UI into the running RenderSystem's overlays (idempotent); false without one.
+  bool Install(int overlayOrder = 100);
+  void Uninstall();
+  /// One overlay pass (what the hook calls).
+  void Draw(const OverlayContext& ctx);
+  /// Builds every canvas's vertices without drawing (headless checks, benchmarks).
+  UiDrawStats BuildOnly();
+  const UiDrawStats& LastStats() const { return stats_; }
+  /// Releases the GL objects while the context is still current.
+  void ReleaseGpu();
+
+ private:
+  UiRenderer() = default;
+  struct Gpu;
+  std::shared_ptr<Gpu> gpu_;
+  UiDrawStats stats_;
+  int overlayId_ = -1;
+  RenderSystem* installedOn_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Tween shortcuts: one call each; the tween is bound to the component so it ends silently when
+// the component is freed. ->From(...) sets the start value.
+
+namespace tween {
+std::shared_ptr<ValueTween<Color>> ColorTo(Graphic* g, Color to, float duration);
+std::shared_ptr<ValueTween<float>> Fade(Graphic* g, float alpha, float duration);
+std::shared_ptr<ValueTween<float>> Fade(CanvasGroup* group, float alpha, float duration);
+std::shared_ptr<ValueTween<float>> Fade(TextLabel3D* label, float alpha, float duration);
+std::shared_ptr<ValueTween<float>> FillAmount(Image* image, float amount, float duration);
+std::shared_ptr<ValueTween<float>> SliderValue(Slider* slider, float value, float duration);
+std::shared_ptr<ValueTween<Vec2>> AnchorPos(RectTransform* rect, Vec2 to, float duration);
+std::shared_ptr<ValueTween<Vec2>> SizeDelta(RectTransform* rect, Vec2 to, float duration);
+}  // namespace tween
+
+/// Lays out every root canvas now for the current Screen size (the event system and the
+/// renderer do it every frame).
+void UpdateCanvasLayouts();
+
+}  // namespace eng

@@ -1,0 +1,115 @@
+#include "game/services/money.h"
+
+#include <algorithm>
+
+#include "engine/storage/storage.h"
+#include "game/flow/game_data.h"
+
+namespace game {
+
+LONGSHOT_COMPONENT(UIMoney);
+
+// ---- GameData money operations ----
+
+int GameData::GetPlayerMoney() { return Prefs().GetInt("Money", 0); }
+void GameData::SetPlayerMoney(int count) { Prefs().SetInt("Money", count); }
+int GameData::GetUIMoney() const { return curUIMoney; }
+
+void GameData::AddMoney(int count) {
+  SetPlayerMoney(GetPlayerMoney() + count);
+  curUIMoney = GetPlayerMoney();
+  UpdateMoney();
+}
+
+void GameData::AddUIMoney(int count) {
+  curUIMoney += count;
+  UpdateMoney();
+}
+
+bool GameData::TryPayUI(int cost) {
+  if (curUIMoney < cost) return false;
+  curUIMoney -= cost;
+  return true;
+}
+
+void GameData::Pay() { SetPlayerMoney(curUIMoney); }
+
+void GameData::UpdateUIMoney() {
+  curUIMoney = GetPlayerMoney();
+  UpdateMoney();
+}
+
+void GameData::UpdateMoney() {
+  UIMoney::SetMoney(curUIMoney);
+  if (onMoneyUpdated) onMoneyUpdated();
+}
+
+// ---- UIMoney ----
+
+namespace {
+UIMoney* gMain = nullptr;                // UIMoney.Main
+std::vector<UIMoney*>& InstanceList() {  // UIMoney.Instances
+  static std::vector<UIMoney*> list;
+  return list;
+}
+}  // namespace
+
+UIMoney* UIMoney::Main() { return gMain; }
+const std::vector<UIMoney*>& UIMoney::Instances() { return InstanceList(); }
+
+void UIMoney::SetMoney(int money) {
+  const std::vector<UIMoney*> counters = InstanceList();  // a counter may go while we walk
+  for (UIMoney* c : counters) c->SetThisMoney(money, false);
+}
+
+void UIMoney::Read(Fields& f) {
+  f("IsMain", IsMain);
+  f.Required("txt", txt);
+}
+
+void UIMoney::Start() {
+  if (IsMain) gMain = this;
+  InstanceList().push_back(this);
+  if (txt) {
+    txtTransform = txt->gameObject();
+    restColor_ = txt->color;
+    restHeight_ = txt->transform().localPosition.y;
+  }
+  SetThisMoney(GameData::GetPlayerMoney(), true);
+}
+
+void UIMoney::SetThisMoney(int money, bool instant) {
+  if ((instant || IsMain) && txt) txt->text = std::to_string(money);
+  if (oldMoney < money) {
+    if (moneyScale) moneyScale->Kill(true);
+    if (moneyColor) moneyColor->Kill(true);
+    if (txt && txtTransform) {
+      // Jump from 50 above the resting height back down, and flash green back to the label's colour.
+      Transform& t = txtTransform->transform;
+      t.localPosition.y = restHeight_ + 50;
+      moneyScale = tween::LocalMoveY(txtTransform.Get(), restHeight_, 0.2f)->SetRealTime()->shared_from_this();
+      txt->color = kMoneyFlashGreen;
+      moneyColor = tween::ColorTo(txt.Get(), restColor_, 0.2f)->SetRealTime()->shared_from_this();
+    }
+    if (!instant && !IsMain) {
+      if (countUp_) countUp_->Kill(false);
+      countUp_ = tween::To<float>([this] { return float(oldMoney); }, [this](float v) { oldMoney = int(v); },
+                                  float(money), 0.5f)
+                     ->SetRealTime()
+                     ->SetTarget(this)
+                     ->shared_from_this();
+    }
+  }
+  if (instant || IsMain) oldMoney = money;
+}
+
+void UIMoney::Update() {
+  if (!IsMain && txt) txt->text = std::to_string(oldMoney);
+}
+
+void UIMoney::OnDestroy() {
+  std::erase(InstanceList(), this);
+  if (gMain == this) gMain = nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,43 @@
+#pragma once
+// The one currency: the stored money ("Money" in the preference store) and the display money
+// the counters show, which lags behind while rewards fly to the counter.
+#include <vector>
+
+#include "engine/ui/ui.h"
+#include "game/common.h"
+
+namespace game {
+
+/// A money label. A main counter shows new values at once; any other counts up to them.
+class UIMoney : public Component {
+ public:
+  /// The most recently started counter whose IsMain is set.
+  static UIMoney* Main();
+  /// Every live counter.
+  static const std::vector<UIMoney*>& Instances();
+  /// SetThisMoney(money, false) on every counter, in list order.
+  static void SetMoney(int money);
+
+  bool IsMain = false;
+  Ref<Text> txt;
+  int oldMoney = 0;
+  Ref<GameObject> txtTransform;
+  TweenPtr moneyScale, moneyColor;
+
+  void SetThisMoney(int money, bool instant);
+
+  void Read(Fields& f) override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  Color restColor_ = Color::White();
+  float restHeight_ = 0;
+  TweenPtr countUp_;
+};
+
+/// The label colour of the green flash when an amount grows.
+inline constexpr Color kMoneyFlashGreen{0.166f, 1.0f, 0.07f, 1.0f};
+
+}  // namespace game

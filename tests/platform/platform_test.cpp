@@ -1,0 +1,184 @@
+// The platform service: modes, screen size, the event pump's pause and resize handling, pacing.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/core/core.h"
+#include "engine/platform/platform.h"
+
+using namespace eng;
+
+namespace {
+
+class PauseProbe : public Component {
+ public:
+  std::vector<bool> calls;
+  void OnApplicationPause(bool paused) override { calls.push_back(paused); }
+};
+
+struct PlatformTest : testing::Test {
+  void SetUp() override {
+    Log::Clear();
+    Input::Reset();
+    world.RegisterSceneJson("Empty", Json::parse(R"({"objects": []})"));
+    ASSERT_TRUE(world.LoadSceneNow("Empty"));
+    probe = GameObject::Create("Probe")->AddComponent<PauseProbe>();
+  }
+  void TearDown() override {
+    world.RemoveSystem(&platform);
+    platform.Shutdown();
+    world.Shutdown();
+    Screen::SetSize(1280, 720);
+  }
+  bool InitOffscreen(int w = 640, int h = 360) {
+    PlatformConfig c;
+    c.mode = PlatformMode::Offscreen;
+    c.width = w, c.height = h, c.vsync = false;
+    if (!platform.Init(c)) return false;
+    world.AddSystem(&platform);
+    return true;
+  }
+  static void PushWindowEvent(Uint8 which, int a = 0, int b = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    e.window.data1 = a;
+    e.window.data2 = b;
+    SDL_PushEvent(&e);
+  }
+  World world;
+  Platform platform;
+  PauseProbe* probe = nullptr;
+};
+
+TEST_F(PlatformTest, HeadlessHasScreenSizeButNoGL) {
+  ASSERT_TRUE(platform.Init(PlatformMode::Headless, 720, 1280));  // portrait works too
+  world.AddSystem(&platform);
+  EXPECT_FALSE(platform.HasGL());
+  EXPECT_EQ(Platform::Instance(), &platform);
+  EXPECT_EQ(Screen::width(), 720);
+  EXPECT_EQ(Screen::height(), 1280);
+  EXPECT_FLOAT_EQ(Screen::dpiScale(), 1);
+  // Input still runs through the frame headless.
+  Input::InjectMouseDown({10, 10});
+  world.Step(1.0f / 60);
+  EXPECT_TRUE(Input::pointerPressed());
+  EXPECT_EQ(world.displayRefreshRate, 0);
+  EXPECT_GT(platform.WaitForNextFrame(), 0.0f);
+}
+
+TEST_F(PlatformTest, OffscreenGivesAContextAndTheDrawableSize) {
+  if (!InitOffscreen(640, 360)) GTEST_SKIP() << "no GL context could be created offscreen";
+  EXPECT_TRUE(platform.HasGL());
+  EXPECT_STREQ(platform.GlslVersionLine(), platform.IsGLES() ? "#version 300 es\n" : "#version 330 core\n");
+  EXPECT_EQ(Screen::width(), 640);
+  EXPECT_EQ(Screen::height(), 360);
+  EXPECT_EQ(Screen::windowWidth(), 640);
+}
+
+TEST_F(PlatformTest, FocusLossPausesTheGameUntilItComesBack) {
+  if (!InitOffscreen()) GTEST_SKIP() << "no GL context could be created offscreen";
+  world.Step(1.0f / 60);
+  ASSERT_FALSE(platform.IsPaused());
+  std::vector<bool> heard;
+  platform.pauseChanged.Add([&](bool p) { heard.push_back(p); });
+
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  world.Step(1.0f / 60);
+  EXPECT_TRUE(platform.IsPaused());
+  EXPECT_EQ(probe->calls, std::vector<bool>{true});
+  EXPECT_EQ(platform.WaitForNextFrame(), 0.0f);  // no game time passes while away
+
+  // Minimised as well: still paused, and no second pause call.
+  PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  world.Step(0);
+  PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  world.Step(0);
+  EXPECT_TRUE(platform.IsPaused());
+  PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+  world.Step(0);
+  EXPECT_FALSE(platform.IsPaused());
+  EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+TEST_F(PlatformTest, BackgroundingPausesLikeAPhone) {
+  if (!InitOffscreen()) GTEST_SKIP() << "no GL context could be created offscreen";
+  SDL_Event e{};
+  e.type = SDL_APP_DIDENTERBACKGROUND;
+  SDL_PushEvent(&e);
+  world.Step(1.0f / 60);
+  EXPECT_TRUE(platform.IsPaused());
+  e.type = SDL_APP_DIDENTERFOREGROUND;
+  SDL_PushEvent(&e);
+  world.Step(0);
+  EXPECT_FALSE(platform.IsPaused());
+  EXPECT_EQ(probe->calls, (std::vector<bool>{true, false}));
+}
+
+TEST_F(PlatformTest, QuitEventIsReported) {
+  if (!InitOffscreen()) GTEST_SKIP() << "no GL context could be created offscreen";
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  SDL_PushEvent(&e);
+  world.Step(1.0f / 60);
+  EXPECT_TRUE(platform.QuitRequested());
+}
+
+TEST_F(PlatformTest, MouseEventsBecomeFingerZeroWithBottomLeftOrigin) {
+  if (!InitOffscreen(640, 360)) GTEST_SKIP() << "no GL context could be created offscreen";
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.which = 0;
+  e.button.x = 40;
+  e.button.y = 10;  // SDL counts from the top
+  SDL_PushEvent(&e);
+  world.Step(1.0f / 60);
+  ASSERT_NE(Input::FindTouch(0), nullptr);
+  EXPECT_EQ(Input::FindTouch(0)->position, Vec2(40, 350));
+}
+
+TEST_F(PlatformTest, FingerEventsGetSmallIdsInDrawablePixels) {
+  if (!InitOffscreen(640, 360)) GTEST_SKIP() << "no GL context could be created offscreen";
+  SDL_Event e{};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.touchId = 77;
+  e.tfinger.fingerId = 123456789;
+  e.tfinger.x = 0.25f;
+  e.tfinger.y = 0.25f;
+  SDL_PushEvent(&e);
+  e.tfinger.fingerId = 987654321;
+  e.tfinger.x = 0.75f;
+  SDL_PushEvent(&e);
+  world.Step(1.0f / 60);
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 2);
+  EXPECT_EQ(Input::GetTouch(0).position, Vec2(160, 270));
+  EXPECT_EQ(Input::GetTouch(1).position, Vec2(480, 270));
+}
+
+TEST_F(PlatformTest, FramePacingHoldsTheTargetRate) {
+  if (!InitOffscreen()) GTEST_SKIP() << "no GL context could be created offscreen";
+  world.targetFrameRate = 50;
+  platform.WaitForNextFrame();
+  float total = 0;
+  for (int i = 0; i < 5; ++i) total += platform.WaitForNextFrame();
+  // Pacing only ever waits: frames come no faster than the target. (How much slower they come
+  // depends on the machine's load, so that is not asserted.)
+  EXPECT_GE(total / 5, 0.019f);
+}
+
+TEST(Vibration, FallsBackToALogLineWithoutAController) {
+  Log::Clear();
+  Log::SetPrintLevel(LogLevel::Info);
+  const int before = Vibration::PulseCount();
+  Vibration::Light();
+  Vibration::Medium();
+  Vibration::Heavy();
+  EXPECT_EQ(Vibration::PulseCount(), before + 3);
+  EXPECT_TRUE(Log::Contains("vibration: heavy"));
+}
+
+}  // namespace
