@@ -2,8 +2,8 @@
 // The world: loaded scenes, the frame loop, the clocks, routines and tweens.
 //
 // One frame (World::Step):
-//   1. apply scene loads and unloads asked for during the last frame (Awake, OnEnable, sceneLoaded)
-//   2. advance the clocks by the injected real frame time
+//   1. advance the clocks by the injected real frame time
+//   2. apply scene loads and unloads asked for during the last frame (Awake, OnEnable, sceneLoaded)
 //   3. systems: BeginFrame (input)
 //   4. fixed steps of 0.02 s of scaled time (physics, trigger and contact reports)
 //   5. Start for components not yet started, then Update
