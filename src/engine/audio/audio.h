@@ -1,0 +1,141 @@
+#pragma once
+// Sound: clips (16-bit WAV files, or synthesised from designer recipes), sources that play them
+// from objects, and the listener that hears them.
+//
+// The audio device is opened once per process, the first time something needs it. Without a
+// device (none found, or OpenAL's null output chosen) the game runs silently after one warning
+// line, and every source keeps its playing state and time against the frame clock, so game logic
+// that waits for a sound to end works the same with or without speakers.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/serialize.h"
+
+namespace eng {
+
+/// Mono PCM sound. Designer data names clips by asset name; code can make them from samples.
+class AudioClip : public Asset {
+ public:
+  AudioClip();
+  ~AudioClip() override;
+
+  /// A clip made by code from mono samples in -1..1 at `frequency` samples per second.
+  static std::unique_ptr<AudioClip> FromSamples(std::string name, std::vector<float> samples, int frequency = 44100);
+  /// Replaces the sound; sources playing the old sound stop.
+  void SetData(std::vector<float> samples, int frequency);
+  /// Reads a 16-bit PCM WAV file (stereo is mixed down); on failure `error` names the file and the fault.
+  bool LoadWav(const std::string& path, std::string& error);
+  /// Writes the clip as a mono 16-bit PCM WAV file.
+  bool SaveWav(const std::string& path, std::string& error) const;
+
+  const std::vector<float>& samples() const { return samples_; }
+  /// Samples per second.
+  int frequency() const { return frequency_; }
+  /// Length in seconds.
+  float length() const;
+
+  /// {"type": "AudioClip", "name": ..., "file": "glass.wav"}: a WAV file beside the JSON file.
+  void Read(Fields& f) override;
+
+ private:
+  friend class AudioDevice;
+  std::vector<float> samples_;
+  int frequency_ = 44100;
+  unsigned buffer_ = 0;  // the device's copy, made the first time the clip plays
+};
+
+/// A clip synthesised as it loads from a designer recipe: layers of oscillators or noise with
+/// envelopes, sweeps, filters and note sequences, mixed and levelled (format in
+/// data/assets/sounds/README.md). A recipe with a bad field is refused like any designer data.
+class SoundRecipe : public AudioClip {
+ public:
+  void Read(Fields& f) override;
+};
+
+/// Plays a clip from its object. 2D sources (spatialBlend 0) sound the same wherever they are;
+/// 3D sources (1) are placed at the object relative to the listener and fade with distance.
+class AudioSource : public Component {
+ public:
+  AudioSource();
+  ~AudioSource() override;
+
+  AudioClip* clip = nullptr;
+  float volume = 1;        // 0..1
+  float pitch = 1;         // playback rate: 2 plays an octave up and twice as fast
+  bool loop = false;
+  bool playOnAwake = true;  // plays whenever the source becomes enabled
+  bool mute = false;
+  float spatialBlend = 0;  // 0 = 2D .. 1 = 3D
+  float minDistance = 1;   // 3D: full volume up to here, then fading with distance
+  float maxDistance = 500;  // 3D: no further fading beyond here
+
+  /// Starts the clip from the beginning, restarting it when it already plays.
+  void Play();
+  /// Stops and rewinds.
+  void Stop();
+  /// Holds the sound where it is; UnPause goes on from there.
+  void Pause();
+  void UnPause();
+  /// True while the clip sounds: false when stopped or paused, and once a one-shot has run out.
+  bool isPlaying() const;
+  bool isPaused() const { return state_ == State::Paused; }
+  /// Position in the clip in seconds.
+  float time() const;
+  void SetTime(float seconds);
+
+  void Read(Fields& f) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  friend class AudioDevice;
+  enum class State { Stopped, Playing, Paused };
+  void Refresh() const;  // brings state and time up to date with the device or the frame clock
+  void SyncVoice();      // pushes volume, pitch, loop and position to the device voice
+  void ReleaseVoice();
+  void ForgetClip(const AudioClip* gone, bool goingAway);
+  float ClipLength() const;
+
+  AssetRef<AudioClip> clipRef_;        // the designer's clip, taken up in Awake
+  const AudioClip* playing_ = nullptr;  // the clip started by the last Play
+  mutable State state_ = State::Stopped;
+  mutable double time_ = 0;   // seconds into the clip, while no device voice carries it
+  mutable double clock_ = 0;  // frame clock when time_ was last brought up to date
+  unsigned voice_ = 0;        // device source while one plays this
+  float sentGain_ = -1, sentPitch_ = -1;
+  int sentLoop_ = -1;
+};
+
+/// Where sound is heard from: sources are placed relative to this object. With several, the
+/// first one enabled is used.
+class AudioListener : public Component {
+ public:
+  ~AudioListener() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  /// The game going to the background pauses every sound.
+  void OnApplicationPause(bool paused) override;
+};
+
+namespace Audio {
+/// Opens the device on first use; false when the game runs silently.
+bool HasDevice();
+/// Name of the output device, empty when silent.
+std::string DeviceName();
+/// Master volume 0..1 over every source (the player's sound setting).
+void SetVolume(float volume);
+float Volume();
+/// Pauses or resumes every sound; paused sources keep isPlaying but their time stands still.
+void SetPaused(bool paused);
+bool Paused();
+/// Stops every sound and closes the device (end of the run; also done at exit). Sources keep
+/// tracking their state silently afterwards.
+void Shutdown();
+}  // namespace Audio
+
+}  // namespace eng
