@@ -56,16 +56,13 @@ int RunScreenshot(const Options& opt, World& world, Runtime& runtime) {
   return 0;
 }
 
-// The window loop: real frame times, paced to the target frame rate; the store is flushed
-// whenever the game goes to the background.
+// The window loop: real frame times, paced to the target frame rate (the runtime flushes the
+// store whenever the game goes to the background).
 int RunWindow(World& world, Runtime& runtime) {
   Platform& platform = runtime.platform();
-  bool wasPaused = false;
   while (!platform.QuitRequested()) {
     world.Step(platform.WaitForNextFrame());
     platform.Present();
-    if (platform.IsPaused() && !wasPaused) Prefs().Flush();
-    wasPaused = platform.IsPaused();
   }
   world.SendApplicationQuit();
   Prefs().Flush();

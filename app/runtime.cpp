@@ -18,9 +18,13 @@ bool Runtime::Start(World& world, PlatformMode mode, int width, int height) {
     return false;
   }
   world.displayRefreshRate = platform_.DisplayRefreshRate();
+  // A phone may kill a game in the background without warning: make progress durable first.
+  pauseHandler_ = platform_.pauseChanged.Add([](bool paused) {
+    if (paused) Prefs().Flush();
+  });
   world.AddSystem(&platform_);
   events_ = std::make_unique<EventSystem>();
-  if (mode != PlatformMode::Headless) renderer_.Init();
+  renderer_.Init();  // without GL it still runs overlays (UI layout) and counts nothing
   world.AddSystem(&renderer_);
   UiRenderer::Get().Install();
   started_ = true;
@@ -30,6 +34,7 @@ bool Runtime::Start(World& world, PlatformMode mode, int width, int height) {
 void Runtime::Stop() {
   if (!started_) return;
   started_ = false;
+  platform_.pauseChanged.Remove(pauseHandler_);
   UiRenderer::Get().Uninstall();
   if (world_) {
     world_->RemoveSystem(&renderer_);
