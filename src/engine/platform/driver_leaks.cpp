@@ -1,6 +1,7 @@
-// The GL driver (Mesa, LLVM) keeps allocations of its own until the process ends, and the
-// leak checker of sanitizer builds would count them against us. The driver is kept loaded so
-// its frames have names, and those frames are not ours to answer for.
+// The GL driver (Mesa, LLVM) keeps allocations of its own until the process ends, and the leak
+// checker of sanitizer builds would count them against us. In those builds the driver is kept
+// loaded so its frames have names, and those frames are not ours to answer for.
+#if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 
 #include <initializer_list>
@@ -18,3 +19,4 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libglapi\n"
          "leak:libdrm\nleak:libexpat\nleak:libSDL2\n";
 }
+#endif
