@@ -1,0 +1,20 @@
+#include "game/combat/weapon.h"
+
+namespace game {
+
+void Weapon::Read(Fields& f) {
+  f("weaponType", type);
+  f("muzzle", muzzle);
+}
+
+void Weapon::Attack() {
+  ParticleSystem* p = muzzle.Get();
+  if (!p) return;
+  // Fast fire must flash on every shot: cut the running burst short and start it again.
+  p->Stop(true);
+  p->Play();
+}
+
+LONGSHOT_COMPONENT(Weapon);
+
+}  // namespace game

@@ -1,0 +1,717 @@
+#!/usr/bin/env python3
+"""Writes the model templates of data/templates/: humanoids with their wardrobe, weapons, props
+and effects. Everything is built from primitives here so a designer tweaks a number and runs
+
+    python3 tools/make_models.py
+
+instead of hand-editing thousands of lines of JSON. The files it writes are the ones the game
+loads; it overwrites only the templates listed at the bottom.
+
+Humanoid conventions (see also the README of the combat code that wraps these models):
+  root                 Animator ("Humanoid"), kinematic Rigidbody + CapsuleCollider (the living
+                       body), EntityRef, BodySkin; layer 8 "Entity"
+  Hips/...             the bone tree of the animation module; Hips is the ragdoll root. Ragdoll
+                       bodies (kinematic while alive) with colliders, joints and an EntityRef on
+                       Hips, Chest, Head, UpperArm.*, LowerArm.*, UpperLeg.*, LowerLeg.*
+  .../Hand.R/Weapon Mount, .../Hand.L/Offhand Mount
+  Body Low, Body High  the body meshes, as pieces rebound onto the bones (Body High inactive)
+  Hats/<name>, Bodies/<name>, Pants/<name>, Shoes/<name>   clothing, inactive, in enum order
+"""
+import json
+import math
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "data", "templates")
+ENTITY_LAYER = 8
+
+# ---------------------------------------------------------------------------------------------
+# the rig (rest offsets from the parent bone, as the animation module documents them)
+BONES = [
+    ("Hips", None, (0, 0.95, 0)), ("Spine", "Hips", (0, 0.10, 0)), ("Chest", "Spine", (0, 0.22, 0)),
+    ("Neck", "Chest", (0, 0.25, 0)), ("Head", "Neck", (0, 0.08, 0)),
+    ("UpperArm.L", "Chest", (-0.20, 0.20, 0)), ("LowerArm.L", "UpperArm.L", (0, -0.28, 0)),
+    ("Hand.L", "LowerArm.L", (0, -0.26, 0)),
+    ("UpperArm.R", "Chest", (0.20, 0.20, 0)), ("LowerArm.R", "UpperArm.R", (0, -0.28, 0)),
+    ("Hand.R", "LowerArm.R", (0, -0.26, 0)),
+    ("UpperLeg.L", "Hips", (-0.10, -0.05, 0)), ("LowerLeg.L", "UpperLeg.L", (0, -0.42, 0)),
+    ("Foot.L", "LowerLeg.L", (0, -0.42, 0)),
+    ("UpperLeg.R", "Hips", (0.10, -0.05, 0)), ("LowerLeg.R", "UpperLeg.R", (0, -0.42, 0)),
+    ("Foot.R", "LowerLeg.R", (0, -0.42, 0)),
+]
+PARENT = {b: p for b, p, _ in BONES}
+OFFSET = {b: o for b, _, o in BONES}
+
+
+def world_rest(bone):
+    x = y = z = 0.0
+    while bone:
+        o = OFFSET[bone]
+        x, y, z = x + o[0], y + o[1], z + o[2]
+        bone = PARENT[bone]
+    return [round(x, 4), round(y, 4), round(z, 4)]
+
+
+def bone_path(bone):
+    chain = []
+    while bone:
+        chain.append(bone)
+        bone = PARENT[bone]
+    return "/".join(reversed(chain))
+
+
+def r4(v):
+    return [round(float(a), 4) for a in v]
+
+
+def part(prim, size, pos=(0, 0, 0), color="#ffffff", rot=None, seg=None):
+    p = {"primitive": prim, "size": r4(size), "position": r4(pos), "color": color}
+    if rot:
+        p["rotation"] = r4(rot)
+    if seg:
+        p["segments"] = seg
+    return p
+
+
+def mirror(parts_for_right):
+    """Parts of a right-side bone mirrored onto the left one (x negated, yaw and roll flipped)."""
+    out = []
+    for p in parts_for_right:
+        q = dict(p)
+        q["position"] = [-p["position"][0], p["position"][1], p["position"][2]]
+        if "rotation" in p:
+            r = p["rotation"]
+            q["rotation"] = [r[0], -r[1], -r[2]]
+        out.append(q)
+    return out
+
+
+def sided(parts_by_bone):
+    """Fills in the .L bones from the .R ones where only the right side is given."""
+    out = dict(parts_by_bone)
+    for b, ps in parts_by_bone.items():
+        if b.endswith(".R") and b[:-2] + ".L" not in parts_by_bone:
+            out[b[:-2] + ".L"] = mirror(ps)
+    return out
+
+
+def piece(name, parts_by_bone, active=False, fall=False, offset=(0, 0, 0), layer=None):
+    """A clothing piece: flat piece bones at their rest positions, each with one mesh part."""
+    children = []
+    for bone, _, _ in BONES:  # rig order keeps the files stable
+        ps = parts_by_bone.get(bone)
+        if not ps:
+            continue
+        children.append({"name": bone, "position": world_rest(bone), "children": [
+            {"name": name + " Mesh", "components": [{"type": "MeshRenderer", "parts": ps}]}]})
+    comp = {"type": "Cloth", "target": "Hips", "FallOffOnDeath": fall, "OffsetOnDeath": r4(offset)}
+    obj = {"name": name, "active": active, "components": [comp], "children": children}
+    return obj
+
+
+# ---------------------------------------------------------------------------------------------
+# bodies
+
+UNDIES = "#6c6c74"  # multiplied by the skin colour: reads as plain dark underwear
+
+
+def body_parts(high):
+    s = 14 if high else 6
+    hs = 16 if high else 8
+    b = {
+        "Hips": [part("box", (0.30, 0.16, 0.19), (0, 0, 0), UNDIES)],
+        "Spine": [part("box", (0.28, 0.24, 0.18), (0, 0.11, 0))],
+        "Chest": [part("box", (0.36, 0.28, 0.21), (0, 0.12, 0))],
+        "Neck": [part("cylinder", (0.09, 0.12, 0.09), (0, 0.03, 0), seg=s)],
+        "Head": [part("sphere", (0.21, 0.24, 0.22), (0, 0.10, 0), seg=hs),
+                 part("sphere", (0.035, 0.035, 0.02), (-0.045, 0.115, 0.102), "#1a1a1a", seg=6),
+                 part("sphere", (0.035, 0.035, 0.02), (0.045, 0.115, 0.102), "#1a1a1a", seg=6),
+                 part("box", (0.03, 0.05, 0.03), (0, 0.085, 0.11))],
+        "UpperArm.R": [part("capsule", (0.10, 0.32, 0.10), (0, -0.14, 0), seg=s)],
+        "LowerArm.R": [part("capsule", (0.085, 0.30, 0.085), (0, -0.13, 0), seg=s)],
+        "Hand.R": [part("box", (0.075, 0.10, 0.09), (0, -0.05, 0.01))],
+        "UpperLeg.R": [part("capsule", (0.15, 0.46, 0.15), (0, -0.21, 0), seg=s)],
+        "LowerLeg.R": [part("capsule", (0.12, 0.44, 0.12), (0, -0.21, 0), seg=s)],
+        "Foot.R": [part("box", (0.10, 0.07, 0.22), (0, -0.025, 0.04))],
+    }
+    if high:
+        # what only shows through the scope: ears, a mouth, a thumb and a rounder chest
+        b["Head"] += [part("sphere", (0.03, 0.06, 0.04), (-0.105, 0.10, 0), seg=8),
+                      part("sphere", (0.03, 0.06, 0.04), (0.105, 0.10, 0), seg=8),
+                      part("box", (0.05, 0.012, 0.01), (0, 0.045, 0.105), "#a04040")]
+        b["Chest"] += [part("sphere", (0.34, 0.18, 0.2), (0, 0.2, 0), seg=14)]
+        b["Hand.R"] += [part("capsule", (0.03, 0.06, 0.03), (-0.04, -0.04, 0.04), rot=(30, 0, 20), seg=8)]
+    return sided(b)
+
+
+# ---------------------------------------------------------------------------------------------
+# clothing (sizes wrap the body parts above with a little room)
+
+def torso(color, hips=True, chest_size=(0.38, 0.30, 0.23)):
+    t = {"Chest": [part("box", chest_size, (0, 0.12, 0), color)],
+         "Spine": [part("box", (0.30, 0.26, 0.20), (0, 0.11, 0), color)]}
+    if hips:
+        t["Hips"] = [part("box", (0.32, 0.18, 0.21), (0, 0, 0), color)]
+    return t
+
+
+def sleeves(color, long=True):
+    if long:
+        return {"UpperArm.R": [part("capsule", (0.12, 0.33, 0.12), (0, -0.14, 0), color, seg=8)],
+                "LowerArm.R": [part("capsule", (0.105, 0.30, 0.105), (0, -0.13, 0), color, seg=8)]}
+    return {"UpperArm.R": [part("capsule", (0.125, 0.18, 0.125), (0, -0.06, 0), color, seg=8)]}
+
+
+def legs(color, long=True):
+    d = {"UpperLeg.R": [part("capsule", (0.17, 0.48, 0.17), (0, -0.21, 0), color, seg=8)]}
+    if long:
+        d["LowerLeg.R"] = [part("capsule", (0.14, 0.42, 0.14), (0, -0.2, 0), color, seg=8)]
+    return d
+
+
+def merge(*ds):
+    out = {}
+    for d in ds:
+        for k, v in d.items():
+            out.setdefault(k, []).extend(v)
+    return sided(out)
+
+
+def head(*ps):
+    return {"Head": list(ps)}
+
+
+def dome(color, y=0.175, size=(0.26, 0.2, 0.27)):
+    return part("sphere", size, (0, y, 0), color, seg=10)
+
+
+HATS = [  # enum order: value n is element n - 1 (0 is none)
+    ("Sport", True, head(part("sphere", (0.235, 0.15, 0.24), (0, 0.165, 0), "#e53935", seg=10),
+                         part("box", (0.2, 0.02, 0.15), (0, 0.15, 0.16), "#e53935", rot=(-8, 0, 0)),
+                         part("sphere", (0.03, 0.03, 0.03), (0, 0.24, 0), "#ffffff", seg=6),
+                         part("box", (0.06, 0.04, 0.01), (0, 0.19, 0.118), "#ffffff"))),
+    ("GasMask", True, head(part("sphere", (0.2, 0.18, 0.12), (0, 0.07, 0.08), "#3d4533", seg=10),
+                           part("cylinder", (0.065, 0.02, 0.065), (-0.045, 0.12, 0.14), "#8fd3ff", rot=(90, 0, 0), seg=10),
+                           part("cylinder", (0.065, 0.02, 0.065), (0.045, 0.12, 0.14), "#8fd3ff", rot=(90, 0, 0), seg=10),
+                           part("cylinder", (0.08, 0.09, 0.08), (0, 0.03, 0.17), "#6a6a6a", rot=(90, 0, 0), seg=10),
+                           part("cylinder", (0.225, 0.03, 0.235), (0, 0.13, 0), "#1a1a1a", seg=12))),
+    ("Helmet", True, head(dome("#b89c62"), part("cylinder", (0.29, 0.025, 0.30), (0, 0.125, 0), "#a08650", seg=12))),
+    ("HelmetGreen", True, head(dome("#4e7030"), part("cylinder", (0.29, 0.025, 0.30), (0, 0.125, 0), "#3e5a24", seg=12),
+                               part("sphere", (0.07, 0.05, 0.07), (0.07, 0.25, 0.05), "#2f4519", seg=6),
+                               part("sphere", (0.06, 0.05, 0.06), (-0.08, 0.23, -0.06), "#2f4519", seg=6))),
+    ("HelmetBlack", True, head(dome("#1e1e22"), part("cylinder", (0.28, 0.025, 0.29), (0, 0.125, 0), "#111114", seg=12),
+                               part("box", (0.2, 0.07, 0.02), (0, 0.12, 0.13), "#4a6078", rot=(10, 0, 0)))),
+    ("Police", True, head(part("cylinder", (0.23, 0.08, 0.24), (0, 0.2, 0), "#1b2a5a", seg=12),
+                          part("cylinder", (0.27, 0.035, 0.28), (0, 0.245, 0.01), "#1b2a5a", seg=12),
+                          part("cylinder", (0.235, 0.03, 0.245), (0, 0.175, 0), "#111111", seg=12),
+                          part("box", (0.18, 0.015, 0.09), (0, 0.165, 0.135), "#111111", rot=(15, 0, 0)),
+                          part("box", (0.045, 0.045, 0.01), (0, 0.215, 0.128), "#f2c230"))),
+    ("Viking", True, head(dome("#9ca3ab", 0.17, (0.25, 0.2, 0.26)),
+                          part("cylinder", (0.265, 0.035, 0.275), (0, 0.13, 0), "#b07a30", seg=12),
+                          part("cone", (0.06, 0.18, 0.06), (-0.16, 0.25, 0), "#f2ead0", rot=(0, 0, 40), seg=8),
+                          part("cone", (0.06, 0.18, 0.06), (0.16, 0.25, 0), "#f2ead0", rot=(0, 0, -40), seg=8),
+                          part("box", (0.025, 0.08, 0.02), (0, 0.1, 0.135), "#b07a30"))),
+    ("Mexican", True, head(part("cylinder", (0.64, 0.025, 0.64), (0, 0.2, 0), "#eac14d", seg=16),
+                           part("cone", (0.25, 0.22, 0.25), (0, 0.31, 0), "#eac14d", seg=12),
+                           part("cylinder", (0.215, 0.04, 0.215), (0, 0.235, 0), "#d32f2f", seg=12),
+                           part("cylinder", (0.5, 0.03, 0.5), (0, 0.205, 0), "#2e9e4f", seg=16))),
+    ("Cowboy", True, head(part("cylinder", (0.4, 0.02, 0.46), (0, 0.19, 0), "#8a5a2b", seg=14),
+                          part("box", (0.08, 0.015, 0.34), (-0.21, 0.215, 0), "#8a5a2b", rot=(0, 0, -35)),
+                          part("box", (0.08, 0.015, 0.34), (0.21, 0.215, 0), "#8a5a2b", rot=(0, 0, 35)),
+                          part("cylinder", (0.2, 0.13, 0.23), (0, 0.26, 0), "#8a5a2b", seg=10),
+                          part("cylinder", (0.205, 0.03, 0.235), (0, 0.215, 0), "#3a2614", seg=10))),
+    ("MenHair", False, head(part("sphere", (0.235, 0.16, 0.245), (0, 0.165, -0.012), "#3b2618", seg=10),
+                            part("box", (0.2, 0.11, 0.07), (0, 0.1, -0.085), "#3b2618"))),
+    ("WomenHair1", False, head(part("sphere", (0.24, 0.17, 0.25), (0, 0.165, -0.01), "#e8c35a", seg=10),
+                               part("box", (0.23, 0.34, 0.08), (0, -0.02, -0.085), "#e8c35a"),
+                               part("box", (0.045, 0.24, 0.09), (-0.11, 0.04, -0.01), "#e8c35a"),
+                               part("box", (0.045, 0.24, 0.09), (0.11, 0.04, -0.01), "#e8c35a"))),
+    ("WomenHair2", False, head(part("sphere", (0.24, 0.17, 0.25), (0, 0.165, -0.01), "#a3441e", seg=10),
+                               part("sphere", (0.12, 0.12, 0.12), (0, 0.21, -0.13), "#a3441e", seg=8),
+                               part("capsule", (0.07, 0.28, 0.07), (0, 0.04, -0.17), "#a3441e", rot=(-10, 0, 0), seg=8))),
+    ("BanditHair1", False, head(part("sphere", (0.225, 0.13, 0.235), (0, 0.17, -0.005), "#2a2a2a", seg=10),
+                                part("box", (0.045, 0.14, 0.26), (0, 0.26, -0.01), "#37e03a"),
+                                part("wedge", (0.045, 0.1, 0.08), (0, 0.32, 0.08), "#37e03a"))),
+    ("BanditHair2", False, head(part("sphere", (0.23, 0.14, 0.24), (0, 0.17, -0.01), "#ff7a1a", seg=10),
+                                part("cone", (0.06, 0.14, 0.06), (0, 0.28, 0.02), "#ff7a1a", seg=6),
+                                part("cone", (0.06, 0.13, 0.06), (-0.07, 0.25, 0.02), "#ff7a1a", rot=(0, 0, 35), seg=6),
+                                part("cone", (0.06, 0.13, 0.06), (0.07, 0.25, 0.02), "#ff7a1a", rot=(0, 0, -35), seg=6),
+                                part("cone", (0.06, 0.13, 0.06), (0, 0.25, -0.08), "#ff7a1a", rot=(-40, 0, 0), seg=6),
+                                part("cone", (0.06, 0.13, 0.06), (0, 0.26, 0.1), "#ff7a1a", rot=(40, 0, 0), seg=6))),
+    ("BanditHair3", False, head(part("sphere", (0.235, 0.14, 0.245), (0, 0.175, 0), "#c62828", seg=10),
+                                part("box", (0.05, 0.12, 0.02), (0.02, 0.1, -0.13), "#c62828", rot=(0, 0, 20)),
+                                part("box", (0.05, 0.12, 0.02), (-0.03, 0.1, -0.13), "#c62828", rot=(0, 0, -15)),
+                                part("box", (0.17, 0.08, 0.07), (0, 0.03, 0.085), "#1e1e1e"),
+                                part("box", (0.08, 0.02, 0.02), (0, 0.07, 0.112), "#1e1e1e"))),
+    ("Sunglasses", True, head(part("box", (0.075, 0.045, 0.015), (-0.045, 0.115, 0.118), "#0d1a33"),
+                              part("box", (0.075, 0.045, 0.015), (0.045, 0.115, 0.118), "#0d1a33"),
+                              part("box", (0.03, 0.012, 0.012), (0, 0.125, 0.12), "#c0c0c0"),
+                              part("box", (0.012, 0.012, 0.12), (-0.107, 0.125, 0.06), "#c0c0c0"),
+                              part("box", (0.012, 0.012, 0.12), (0.107, 0.125, 0.06), "#c0c0c0"))),
+    ("MafiaHat", True, head(part("cylinder", (0.36, 0.02, 0.38), (0, 0.19, 0), "#34343c", seg=14),
+                            part("cylinder", (0.22, 0.13, 0.24), (0, 0.255, 0), "#34343c", seg=10),
+                            part("box", (0.05, 0.03, 0.2), (0, 0.32, 0), "#2a2a30"),
+                            part("cylinder", (0.225, 0.035, 0.245), (0, 0.215, 0), "#0e0e0e", seg=10))),
+    ("Cap", True, head(part("sphere", (0.245, 0.2, 0.255), (0, 0.17, 0), "#ff8c1a", seg=10),
+                       part("cylinder", (0.25, 0.05, 0.26), (0, 0.12, 0), "#cf6a10", seg=12),
+                       part("sphere", (0.075, 0.075, 0.075), (0, 0.28, 0), "#ffffff", seg=6))),
+]
+
+BODIES = [
+    ("Overalls", merge(torso("#3d6fb5"), {"Chest": [part("box", (0.385, 0.15, 0.235), (0, 0.21, 0), "#d84a30"),
+                                                   part("box", (0.05, 0.16, 0.24), (-0.1, 0.18, 0), "#3d6fb5"),
+                                                   part("box", (0.05, 0.16, 0.24), (0.1, 0.18, 0), "#3d6fb5"),
+                                                   part("sphere", (0.03, 0.03, 0.02), (-0.1, 0.12, 0.118), "#ffd23a", seg=6),
+                                                   part("sphere", (0.03, 0.03, 0.02), (0.1, 0.12, 0.118), "#ffd23a", seg=6)]},
+                       sleeves("#d84a30", long=False), legs("#3d6fb5"))),
+    ("Mechanic", merge(torso("#7b8794"), {"Chest": [part("box", (0.39, 0.03, 0.24), (0, 0.1, 0), "#ff8a00")],
+                                          "Spine": [part("box", (0.08, 0.08, 0.01), (0.08, 0.12, 0.103), "#5c6670")]},
+                       sleeves("#7b8794"), legs("#7b8794"), {"LowerLeg.R": [part("capsule", (0.145, 0.04, 0.145), (0, -0.28, 0), "#ff8a00", seg=8)]})),
+    ("TShirt", merge(torso("#f4f4f4", hips=False), sleeves("#f4f4f4", long=False),
+                     {"Chest": [part("sphere", (0.1, 0.1, 0.02), (0, 0.14, 0.115), "#e53935", seg=8)]})),
+    ("TShirt2", merge(torso("#46b04a", hips=False), sleeves("#46b04a", long=False),
+                      {"Chest": [part("box", (0.385, 0.05, 0.235), (0, 0.12, 0), "#ffffff")],
+                       "UpperArm.R": [part("capsule", (0.13, 0.04, 0.13), (0, -0.11, 0), "#ffffff", seg=8)]})),
+    ("TShirtWoman", merge(torso("#ff6fae", hips=False, chest_size=(0.35, 0.30, 0.23)), sleeves("#ff6fae", long=False),
+                          {"Spine": [part("box", (0.27, 0.04, 0.205), (0, 0.0, 0), "#ffffff")]})),
+    ("Shirt", merge(torso("#8fc1ea", hips=False), sleeves("#8fc1ea"),
+                    {"Chest": [part("wedge", (0.07, 0.05, 0.06), (-0.05, 0.26, 0.09), "#ffffff", rot=(0, 30, 0)),
+                               part("wedge", (0.07, 0.05, 0.06), (0.05, 0.26, 0.09), "#ffffff", rot=(0, -30, 0)),
+                               part("box", (0.015, 0.26, 0.01), (0, 0.12, 0.116), "#5a8fc0")]})),
+    ("Police", merge(torso("#23366e", hips=False), sleeves("#23366e"),
+                     {"Chest": [part("box", (0.05, 0.06, 0.01), (-0.09, 0.17, 0.117), "#f2c230"),
+                                part("box", (0.04, 0.2, 0.012), (0, 0.13, 0.118), "#101010"),
+                                part("box", (0.1, 0.03, 0.24), (-0.15, 0.26, 0), "#101830"),
+                                part("box", (0.1, 0.03, 0.24), (0.15, 0.26, 0), "#101830")],
+                      "UpperArm.R": [part("box", (0.125, 0.06, 0.01), (0, -0.07, 0.06), "#f2c230")]})),
+    ("Belt", {"Chest": [part("box", (0.07, 0.56, 0.245), (0, 0.1, 0), "#6b4423", rot=(0, 0, 38))]
+              + [part("box", (0.025, 0.05, 0.02), (-0.12 + i * 0.06, 0.01 + i * 0.075, 0.12), "#e8b830", rot=(0, 0, 38)) for i in range(5)],
+              "Spine": [part("box", (0.31, 0.05, 0.21), (0, 0.0, 0), "#6b4423")]}),
+    ("Coat", merge(torso("#b08850"), sleeves("#b08850"),
+                   {"Hips": [part("box", (0.36, 0.5, 0.25), (0, -0.2, 0), "#b08850")],
+                    "Chest": [part("wedge", (0.09, 0.12, 0.05), (-0.08, 0.22, 0.1), "#8a6a3c", rot=(0, 20, 0)),
+                              part("wedge", (0.09, 0.12, 0.05), (0.08, 0.22, 0.1), "#8a6a3c", rot=(0, -20, 0))],
+                    "Spine": [part("box", (0.31, 0.05, 0.21), (0, 0.02, 0), "#6a4a24")]})),
+    ("CoatBlack", merge(torso("#202026"), sleeves("#202026"),
+                        {"Hips": [part("box", (0.36, 0.5, 0.25), (0, -0.2, 0), "#202026")],
+                         "Chest": [part("wedge", (0.09, 0.12, 0.05), (-0.08, 0.22, 0.1), "#4a4a52", rot=(0, 20, 0)),
+                                   part("wedge", (0.09, 0.12, 0.05), (0.08, 0.22, 0.1), "#4a4a52", rot=(0, -20, 0))]})),
+    ("Top", merge({"Chest": [part("box", (0.37, 0.22, 0.225), (0, 0.08, 0), "#9b4dca"),
+                             part("box", (0.04, 0.1, 0.23), (-0.11, 0.22, 0), "#9b4dca"),
+                             part("box", (0.04, 0.1, 0.23), (0.11, 0.22, 0), "#9b4dca")],
+                   "Spine": [part("box", (0.29, 0.26, 0.195), (0, 0.11, 0), "#9b4dca")]})),
+    ("Skirt", merge(torso("#e0304a", chest_size=(0.36, 0.30, 0.225)),
+                    {"Hips": [part("cone", (0.52, 0.5, 0.44), (0, -0.16, 0), "#e0304a", seg=12)],
+                     "Chest": [part("box", (0.05, 0.08, 0.23), (-0.12, 0.26, 0), "#e0304a"),
+                               part("box", (0.05, 0.08, 0.23), (0.12, 0.26, 0), "#e0304a")]})),
+    ("BanditCoat1", merge(torso("#3b2a20", hips=False), sleeves("#3b2a20"),
+                          {"Chest": [part("box", (0.1, 0.28, 0.01), (0, 0.12, 0.117), "#c62828"),
+                                     part("cone", (0.05, 0.09, 0.05), (-0.17, 0.3, 0), "#d0d0d0", rot=(0, 0, 30), seg=6),
+                                     part("cone", (0.05, 0.09, 0.05), (0.17, 0.3, 0), "#d0d0d0", rot=(0, 0, -30), seg=6),
+                                     part("cone", (0.04, 0.07, 0.04), (-0.11, 0.29, 0.06), "#d0d0d0", rot=(0, 0, 20), seg=6),
+                                     part("cone", (0.04, 0.07, 0.04), (0.11, 0.29, 0.06), "#d0d0d0", rot=(0, 0, -20), seg=6)],
+                           "Spine": [part("box", (0.1, 0.26, 0.01), (0, 0.11, 0.102), "#c62828")]})),
+    ("Costume", merge(torso("#23232e"), sleeves("#23232e"),
+                      {"Chest": [part("wedge", (0.12, 0.22, 0.012), (0, 0.16, 0.117), "#ffffff", rot=(0, 0, 180)),
+                                 part("box", (0.035, 0.19, 0.012), (0, 0.13, 0.124), "#c0202a")],
+                       "Hand.R": [part("box", (0.085, 0.03, 0.1), (0, 0.0, 0.01), "#ffffff")]})),
+]
+
+PANTS = [
+    ("Belt", merge({"Hips": [part("box", (0.32, 0.18, 0.21), (0, 0, 0), "#8d875a"),
+                             part("box", (0.33, 0.04, 0.22), (0, 0.07, 0), "#1a1a1a"),
+                             part("box", (0.05, 0.035, 0.01), (0, 0.07, 0.113), "#d9b030")]},
+                   legs("#8d875a"), {"UpperLeg.R": [part("box", (0.05, 0.09, 0.1), (0.08, -0.22, 0), "#77724a")]})),
+    ("Short", merge({"Hips": [part("box", (0.32, 0.18, 0.21), (0, 0, 0), "#1fa3a3")]},
+                    {"UpperLeg.R": [part("capsule", (0.175, 0.26, 0.175), (0, -0.1, 0), "#1fa3a3", seg=8),
+                                    part("capsule", (0.18, 0.03, 0.18), (0, -0.2, 0), "#ffffff", seg=8)]})),
+    ("Police", merge({"Hips": [part("box", (0.32, 0.18, 0.21), (0, 0, 0), "#1d2c5c")]}, legs("#1d2c5c"),
+                     {"UpperLeg.R": [part("box", (0.02, 0.44, 0.04), (0.085, -0.21, 0), "#6fa8ff")],
+                      "LowerLeg.R": [part("box", (0.02, 0.4, 0.04), (0.072, -0.2, 0), "#6fa8ff")]})),
+    ("Skirt", merge({"Hips": [part("box", (0.32, 0.18, 0.21), (0, 0, 0), "#3c5fa8"),
+                              part("cone", (0.46, 0.34, 0.38), (0, -0.1, 0), "#3c5fa8", seg=10)]})),
+    ("SkirtLong", merge({"Hips": [part("box", (0.32, 0.18, 0.21), (0, 0, 0), "#2f7a4a"),
+                                  part("cone", (0.56, 0.92, 0.46), (0, -0.38, 0), "#2f7a4a", seg=12)]})),
+]
+
+SHOES = [
+    ("Red", sided({"Foot.R": [part("box", (0.115, 0.08, 0.25), (0, -0.015, 0.045), "#e02424"),
+                              part("box", (0.12, 0.025, 0.26), (0, -0.048, 0.045), "#ffffff")]})),
+    ("Black", sided({"Foot.R": [part("box", (0.12, 0.085, 0.25), (0, -0.015, 0.045), "#161616"),
+                                part("box", (0.125, 0.025, 0.26), (0, -0.05, 0.045), "#3a2a1a")],
+                     "LowerLeg.R": [part("capsule", (0.135, 0.2, 0.135), (0, -0.34, 0), "#161616", seg=8)]})),
+]
+
+# ---------------------------------------------------------------------------------------------
+# ragdoll: body, collider and joint per bone (bone-local)
+RAGDOLL = {
+    "Hips": dict(mass=3, collider={"type": "BoxCollider", "center": [0, 0.05, 0], "size": [0.28, 0.26, 0.2]}),
+    "Chest": dict(mass=3, collider={"type": "BoxCollider", "center": [0, 0.1, 0], "size": [0.32, 0.32, 0.21]},
+                  joint={"type": "CharacterJoint", "connectedBody": "Hips", "anchor": [0, -0.12, 0], "axis": [0, 1, 0],
+                         "swingAxis": [1, 0, 0], "lowTwistLimit": -20, "highTwistLimit": 20, "swing1Limit": 30, "swing2Limit": 20}),
+    "Head": dict(mass=1, collider={"type": "SphereCollider", "center": [0, 0.1, 0], "radius": 0.115},
+                 joint={"type": "CharacterJoint", "connectedBody": bone_path("Chest"), "anchor": [0, -0.06, 0], "axis": [0, 1, 0],
+                        "swingAxis": [1, 0, 0], "lowTwistLimit": -40, "highTwistLimit": 40, "swing1Limit": 35, "swing2Limit": 25}),
+    "UpperArm.R": dict(mass=1, collider={"type": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.045, "height": 0.3},
+                       joint={"type": "CharacterJoint", "connectedBody": bone_path("Chest"), "anchor": [0, 0, 0], "axis": [0, 1, 0],
+                              "swingAxis": [1, 0, 0], "lowTwistLimit": -30, "highTwistLimit": 30, "swing1Limit": 70, "swing2Limit": 60}),
+    "LowerArm.R": dict(mass=0.8, collider={"type": "CapsuleCollider", "center": [0, -0.17, 0], "radius": 0.04, "height": 0.36},
+                       joint={"type": "HingeJoint", "connectedBody": bone_path("UpperArm.R"), "anchor": [0, 0, 0], "axis": [1, 0, 0],
+                              "useLimits": True, "minAngle": -130, "maxAngle": 0}),
+    "UpperLeg.R": dict(mass=2, collider={"type": "CapsuleCollider", "center": [0, -0.21, 0], "radius": 0.065, "height": 0.44},
+                       joint={"type": "CharacterJoint", "connectedBody": "Hips", "anchor": [0, 0, 0], "axis": [0, 1, 0],
+                              "swingAxis": [1, 0, 0], "lowTwistLimit": -20, "highTwistLimit": 20, "swing1Limit": 70, "swing2Limit": 30}),
+    "LowerLeg.R": dict(mass=1.5, collider={"type": "CapsuleCollider", "center": [0, -0.225, 0.01], "radius": 0.055, "height": 0.48},
+                       joint={"type": "HingeJoint", "connectedBody": bone_path("UpperLeg.R"), "anchor": [0, 0, 0], "axis": [1, 0, 0],
+                              "useLimits": True, "minAngle": 0, "maxAngle": 130}),
+}
+for b in list(RAGDOLL):
+    if b.endswith(".R"):
+        l = json.loads(json.dumps(RAGDOLL[b]).replace(".R", ".L"))
+        RAGDOLL[b[:-2] + ".L"] = l
+
+
+def bone_object(bone):
+    obj = {"name": bone, "layer": ENTITY_LAYER, "position": list(OFFSET[bone]), "components": [], "children": []}
+    rd = RAGDOLL.get(bone)
+    if rd:
+        obj["components"] += [
+            {"type": "Rigidbody", "mass": rd["mass"], "isKinematic": True, "angularDrag": 0.5},
+            rd["collider"],
+            {"type": "EntityRef", "_center": rd["collider"]["center"]},
+        ]
+        if "joint" in rd:
+            obj["components"].append(rd["joint"])
+    if bone == "Hand.R":
+        obj["children"].append({"name": "Weapon Mount", "layer": ENTITY_LAYER, "position": [0, -0.07, 0.01]})
+    if bone == "Hand.L":
+        obj["children"].append({"name": "Offhand Mount", "layer": ENTITY_LAYER, "position": [0, -0.07, 0.01]})
+    for b, p, _ in BONES:
+        if p == bone:
+            obj["children"].append(bone_object(b))
+    if not obj["components"]:
+        del obj["components"]
+    if not obj["children"]:
+        del obj["children"]
+    return obj
+
+
+def human_model():
+    def group(name, items, **kw):
+        return {"name": name, "children": [piece(n, ps, **kw) for n, ps in items]}
+
+    hats = {"name": "Hats", "children": [piece(n, ps, fall=fall, offset=(0, 0.05, 0)) for n, fall, ps in HATS]}
+    return {
+        "name": "HumanModel",
+        "layer": ENTITY_LAYER,
+        "components": [
+            {"type": "Animator", "controller": "Humanoid"},
+            {"type": "Rigidbody", "mass": 70, "isKinematic": True},
+            {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.28, "height": 1.8},
+            {"type": "EntityRef", "_center": [0, 1.0, 0]},
+            {"type": "BodySkin", "color": "#f0c09a", "bodies": ["Body Low", "Body High"]},
+        ],
+        "children": [
+            bone_object("Hips"),
+            piece("Body Low", body_parts(False), active=True),
+            piece("Body High", body_parts(True)),
+            hats,
+            group("Bodies", BODIES),
+            group("Pants", PANTS),
+            group("Shoes", SHOES),
+        ],
+    }
+
+
+def dressed(name, pieces, skin):
+    return {"template": "HumanModel", "name": name,
+            "components": [{"type": "WardrobeDresser", "pieces": pieces}],
+            "overrides": {"BodySkin": {"color": skin}}}
+
+
+VARIANTS = [
+    dressed("EnemyBandit", ["Hats/BanditHair1", "Bodies/BanditCoat1", "Pants/Belt", "Shoes/Black"], "#d9a77f"),
+    dressed("EnemyMafia", ["Hats/MafiaHat", "Hats/Sunglasses", "Bodies/Costume", "Pants/Police", "Shoes/Black"], "#f0c8a8"),
+    dressed("Policeman", ["Hats/Police", "Bodies/Police", "Pants/Police", "Shoes/Black"], "#c68a5e"),
+    dressed("Soldier", ["Hats/HelmetGreen", "Bodies/TShirt2", "Bodies/Belt", "Pants/Belt", "Shoes/Black"], "#e8b894"),
+    dressed("Hostage", ["Hats/WomenHair1", "Bodies/TShirtWoman", "Pants/SkirtLong", "Shoes/Red"], "#f5d0b5"),
+    dressed("Civilian", ["Hats/MenHair", "Bodies/Shirt", "Pants/Belt", "Shoes/Red"], "#8d5a3b"),
+]
+
+# ---------------------------------------------------------------------------------------------
+# weapons: grip at the origin, barrel or tip along +z, top along +y (the hand's axes)
+
+
+def muzzle(z, y=0.06, scale=1.0):
+    return {"name": "Muzzle", "position": [0, y, z], "components": [{
+        "type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.08,
+        "bursts": [{"time": 0, "count": 14}], "startLifetime": [0.04, 0.1], "startSpeed": [1.5, 5 * scale],
+        "startSize": [0.05 * scale, 0.16 * scale], "startColor": "#ffd66a", "shape": "Cone", "angle": 18,
+        "radius": 0.01, "simulationSpace": "Local", "blend": "Additive", "texture": "softCircle",
+        "sizeOverLifetime": [[0, 1], [1, 0.2]], "colorOverLifetime": [[0, "#fff2b0ff"], [1, "#ff6a0000"]],
+        "maxParticles": 40}]}
+
+
+METAL, DARK = "#2c2c30", "#1a1a1c"
+WEAPONS = {
+    "Gun": dict(kind="Gun", muzzle=(0.17, 0.065), parts=[
+        part("box", (0.04, 0.05, 0.2), (0, 0.065, 0.06), METAL),
+        part("box", (0.036, 0.11, 0.055), (0, 0.0, -0.01), "#4a3222", rot=(-15, 0, 0)),
+        part("box", (0.01, 0.035, 0.04), (0, 0.025, 0.04), DARK),
+        part("cylinder", (0.02, 0.03, 0.02), (0, 0.065, 0.165), DARK, rot=(90, 0, 0), seg=8),
+        part("box", (0.012, 0.015, 0.012), (0, 0.095, 0.14), "#ff5a3a")]),
+    "Rifle": dict(kind="Rifle", muzzle=(0.56, 0.07), parts=[
+        part("box", (0.05, 0.085, 0.4), (0, 0.05, 0.1), DARK),
+        part("cylinder", (0.025, 0.26, 0.025), (0, 0.07, 0.42), METAL, rot=(90, 0, 0), seg=8),
+        part("box", (0.045, 0.09, 0.2), (0, 0.03, -0.19), "#6e4a2a"),
+        part("box", (0.035, 0.15, 0.055), (0, -0.06, 0.14), METAL, rot=(15, 0, 0)),
+        part("box", (0.035, 0.09, 0.045), (0, -0.03, -0.02), "#6e4a2a", rot=(-15, 0, 0)),
+        part("box", (0.05, 0.05, 0.16), (0, 0.06, 0.28), "#6e4a2a"),
+        part("box", (0.015, 0.04, 0.03), (0, 0.11, 0.05), METAL),
+        part("box", (0.015, 0.04, 0.02), (0, 0.1, 0.5), METAL)]),
+    "Bat": dict(kind="Bat", muzzle=None, parts=[
+        part("cylinder", (0.035, 0.34, 0.035), (0, 0, 0.08), "#2a2a2a", rot=(90, 0, 0), seg=8),
+        part("capsule", (0.07, 0.5, 0.07), (0, 0, 0.42), "#d9b36c", rot=(90, 0, 0), seg=8),
+        part("cylinder", (0.05, 0.02, 0.05), (0, 0, -0.09), "#2a2a2a", rot=(90, 0, 0), seg=8)]),
+    "SniperGun": dict(kind="SniperGun", muzzle=(0.88, 0.07), parts=[
+        part("box", (0.05, 0.08, 0.5), (0, 0.05, 0.12), "#35452c"),
+        part("cylinder", (0.022, 0.5, 0.022), (0, 0.07, 0.6), METAL, rot=(90, 0, 0), seg=8),
+        part("cylinder", (0.035, 0.07, 0.035), (0, 0.07, 0.84), DARK, rot=(90, 0, 0), seg=8),
+        part("cylinder", (0.05, 0.28, 0.05), (0, 0.145, 0.12), DARK, rot=(90, 0, 0), seg=10),
+        part("cylinder", (0.045, 0.005, 0.045), (0, 0.145, 0.262), "#66c8ff", rot=(90, 0, 0), seg=10),
+        part("box", (0.02, 0.04, 0.03), (0, 0.105, 0.12), DARK),
+        part("wedge", (0.045, 0.12, 0.24), (0, 0.02, -0.24), "#35452c", rot=(0, 180, 0)),
+        part("box", (0.035, 0.09, 0.045), (0, -0.03, -0.03), DARK, rot=(-15, 0, 0)),
+        part("box", (0.035, 0.08, 0.05), (0, -0.02, 0.12), METAL),
+        part("cylinder", (0.012, 0.18, 0.012), (-0.04, -0.04, 0.62), METAL, rot=(-20, 0, 30), seg=6),
+        part("cylinder", (0.012, 0.18, 0.012), (0.04, -0.04, 0.62), METAL, rot=(-20, 0, -30), seg=6)]),
+    "Shield": dict(kind="Shield", muzzle=None, parts=None),
+}
+
+
+def weapon(name, spec, preview=False):
+    comps = [{"type": "Weapon", "weaponType": spec["kind"]}]
+    children = []
+    if spec["kind"] == "Shield":
+        # riot shield: the forearm holds it upright before the body; clear plate, black frame
+        children = [
+            {"name": "Plate", "position": [0, 0.15, 0.12], "components": [
+                {"type": "MeshRenderer", "primitive": "box", "size": [0.55, 0.95, 0.025], "color": "#a8d4ffa8", "blend": "Transparent"}]},
+            {"name": "Frame", "position": [0, 0.15, 0.12], "components": [{"type": "MeshRenderer", "parts": [
+                part("box", (0.57, 0.04, 0.035), (0, 0.475, 0), DARK), part("box", (0.57, 0.04, 0.035), (0, -0.475, 0), DARK),
+                part("box", (0.04, 0.95, 0.035), (-0.275, 0, 0), DARK), part("box", (0.04, 0.95, 0.035), (0.275, 0, 0), DARK),
+                part("box", (0.5, 0.08, 0.03), (0, 0.28, 0), "#ffffff"),
+                part("box", (0.04, 0.12, 0.08), (0, -0.1, -0.05), DARK)]}]}]
+    else:
+        comps.insert(0, {"type": "MeshRenderer", "parts": spec["parts"]})
+        if spec["muzzle"] and not preview:
+            children.append(muzzle(*spec["muzzle"]))
+            comps[1]["muzzle"] = "Muzzle"
+    obj = {"name": name, "components": comps}
+    if children:
+        obj["children"] = children
+    return obj
+
+
+# ---------------------------------------------------------------------------------------------
+# props and effects
+
+def ps(**kw):
+    d = {"type": "ParticleSystem", "texture": "softCircle"}
+    d.update(kw)
+    return d
+
+
+def barrel():
+    n = 12
+    pts = []
+    for y in (0, 0.9):
+        for i in range(n):
+            a = 2 * math.pi * i / n
+            pts.append(r4((0.3 * math.cos(a), y, 0.3 * math.sin(a))))
+    return {"name": "Barrel", "components": [
+        {"type": "MeshRenderer", "parts": [
+            part("cylinder", (0.6, 0.9, 0.6), (0, 0.45, 0), "#d62b1f", seg=14),
+            part("cylinder", (0.62, 0.04, 0.62), (0, 0.2, 0), "#a01c12", seg=14),
+            part("cylinder", (0.62, 0.04, 0.62), (0, 0.7, 0), "#a01c12", seg=14),
+            part("cylinder", (0.56, 0.02, 0.56), (0, 0.905, 0), "#8a8a8a", seg=14),
+            part("cylinder", (0.08, 0.03, 0.08), (0.15, 0.92, 0.05), "#5a5a5a", seg=8),
+            part("box", (0.2, 0.2, 0.02), (0, 0.45, 0.3), "#ffd400", rot=(0, 0, 45)),
+            part("box", (0.05, 0.1, 0.025), (0, 0.47, 0.302), "#1a1a1a")]},
+        {"type": "MeshCollider", "points": pts},
+        {"type": "Rigidbody", "mass": 20, "isKinematic": True}]}
+
+
+def explosion():
+    return {"name": "BarrelExplosion", "components": [
+        ps(duration=0.3, bursts=[{"time": 0.05, "count": 16}], startLifetime=[1.2, 2.0], startSpeed=[0.5, 2],
+           startSize=[0.8, 1.6], startColor="#555555c0", gravity=-0.08, drag=0.8, shape="Sphere", radius=0.4,
+           sizeOverLifetime=[[0, 0.5], [1, 1.6]], colorOverLifetime=[[0, "#606060c0"], [1, "#40404000"]],
+           stopAction="Destroy", maxParticles=40)],
+        "children": [
+            {"name": "Fireball", "components": [ps(duration=0.2, bursts=[{"time": 0, "count": 36}], startLifetime=[0.3, 0.7],
+                startSpeed=[2, 7], startSize=[0.6, 1.4], startColor="#ffb020", drag=2.5, shape="Sphere", radius=0.3,
+                blend="Additive", sizeOverLifetime=[[0, 0.6], [0.3, 1.2], [1, 0.2]],
+                colorOverLifetime=[[0, "#fff6c0ff"], [0.4, "#ff8a20ff"], [1, "#a0200000"]], maxParticles=60)]},
+            {"name": "Sparks", "components": [ps(duration=0.1, bursts=[{"time": 0, "count": 30}], startLifetime=[0.4, 0.9],
+                startSpeed=[6, 12], startSize=[0.05, 0.1], startColor="#ffe070", gravity=1, shape="Sphere", radius=0.2,
+                blend="Additive", colorOverLifetime=[[0, "#ffffa0ff"], [1, "#ff600000"]], maxParticles=40)]}]}
+
+
+def fire():
+    return {"name": "BarrelFire", "components": [
+        ps(looping=True, duration=1, rateOverTime=28, startLifetime=[0.4, 0.8], startSpeed=[0.6, 1.4],
+           startSize=[0.25, 0.5], startColor="#ff9a20", gravity=-0.25, shape="Cone", angle=12, radius=0.2,
+           blend="Additive", sizeOverLifetime=[[0, 1], [1, 0.2]],
+           colorOverLifetime=[[0, "#fff0a0ff"], [0.5, "#ff7a10d0"], [1, "#c0200000"]], maxParticles=60)],
+        "rotation": [-90, 0, 0],
+        "children": [{"name": "Smoke", "position": [0, 0, 0.6], "components": [
+            ps(looping=True, duration=1, rateOverTime=6, startLifetime=[1.2, 2], startSpeed=[0.6, 1.2], startSize=[0.4, 0.7],
+               startColor="#40404080", gravity=-0.05, shape="Cone", angle=10, radius=0.15,
+               sizeOverLifetime=[[0, 0.6], [1, 1.8]], colorOverLifetime=[[0, "#50505090"], [1, "#30303000"]], maxParticles=20)]}]}
+
+
+def money_case():
+    return {"name": "MoneyCase", "components": [
+        {"type": "Animator", "controller": "MoneyCase"},
+        {"type": "MeshRenderer", "parts": [
+            part("box", (0.5, 0.1, 0.35), (0, 0.05, 0), "#b8bec6"),
+            part("box", (0.46, 0.02, 0.31), (0, 0.095, 0), "#3fae4a"),
+            part("box", (0.2, 0.015, 0.28), (-0.11, 0.105, 0), "#5fd06a"),
+            part("box", (0.2, 0.015, 0.28), (0.11, 0.105, 0), "#5fd06a"),
+            part("box", (0.52, 0.015, 0.37), (0, 0.1, 0), "#7a8088")]},
+        {"type": "BoxCollider", "center": [0, 0.08, 0], "size": [0.5, 0.16, 0.35]},
+        {"type": "Rigidbody", "mass": 4, "isKinematic": True}],
+        "children": [{"name": "Lid", "position": [0, 0.1, -0.175], "components": [
+            {"type": "MeshRenderer", "parts": [
+                part("box", (0.5, 0.06, 0.35), (0, 0.03, 0.175), "#b8bec6"),
+                part("box", (0.52, 0.015, 0.37), (0, 0.0, 0.175), "#7a8088"),
+                part("box", (0.16, 0.03, 0.03), (0, 0.01, 0.36), "#2a2a2a"),
+                part("box", (0.04, 0.03, 0.02), (-0.15, 0.02, 0.355), "#e0b030"),
+                part("box", (0.04, 0.03, 0.02), (0.15, 0.02, 0.355), "#e0b030")]}]}]}
+
+
+def bursts():
+    money = {"name": "MoneyBurst", "components": [ps(
+        duration=0.2, bursts=[{"time": 0, "count": 40}], startLifetime=[1.0, 1.8], startSpeed=[2, 5], startSize=[0.12, 0.2],
+        startColor="#4cd964", gravity=0.35, drag=1.2, shape="Cone", angle=35, radius=0.15, texture="square",
+        colorOverLifetime=[[0, "#6aff80ff"], [0.7, "#3cc050ff"], [1, "#3cc05000"]], stopAction="Destroy", maxParticles=60)],
+        "rotation": [-90, 0, 0]}
+    case = {"name": "CaseBurst", "components": [ps(
+        duration=0.1, bursts=[{"time": 0, "count": 14}], startLifetime=[0.8, 1.4], startSpeed=[3, 6], startSize=[0.08, 0.16],
+        startColor="#b8bec6", gravity=1, shape="Sphere", radius=0.15, texture="square",
+        colorOverLifetime=[[0, "#c8ced6ff"], [0.8, "#8a9098ff"], [1, "#8a909800"]], stopAction="Destroy", maxParticles=20)]}
+    blood = {"name": "BloodEffect", "components": [ps(
+        duration=0.1, bursts=[{"time": 0, "count": 22}], startLifetime=[0.3, 0.6], startSpeed=[1, 3.5], startSize=[0.05, 0.12],
+        startColor="#c0101a", gravity=1, shape="Sphere", radius=0.05,
+        colorOverLifetime=[[0, "#d01020ff"], [1, "#80000800"]], stopAction="Destroy", maxParticles=30)]}
+    headshot = {"name": "HeadshotEffect", "components": [ps(
+        duration=0.1, bursts=[{"time": 0, "count": 45}], startLifetime=[0.4, 0.8], startSpeed=[2, 5.5], startSize=[0.06, 0.16],
+        startColor="#d0101a", gravity=1, shape="Sphere", radius=0.08,
+        colorOverLifetime=[[0, "#ff2030ff"], [1, "#80000800"]], stopAction="Destroy", maxParticles=60)],
+        "children": [{"name": "Flash", "components": [ps(
+            duration=0.05, bursts=[{"time": 0, "count": 1}], startLifetime=0.15, startSpeed=0, startSize=0.7,
+            startColor="#ff6060", shape="Sphere", radius=0.01, blend="Additive",
+            sizeOverLifetime=[[0, 0.5], [1, 1.4]], colorOverLifetime=[[0, "#ffc0c0ff"], [1, "#ff000000"]], maxParticles=2)]}]}
+    return [money, case, blood, headshot]
+
+
+def bullets():
+    enemy = {"name": "EnemyBullet", "components": [
+        {"type": "MeshRenderer", "primitive": "capsule", "size": [0.035, 0.035, 0.16], "segments": 6, "color": "#fff07a"},
+        {"type": "TrailRenderer", "time": 0.12, "startWidth": 0.04, "endWidth": 0, "minVertexDistance": 0.05,
+         "colorGradient": [[0, "#ffe066ff"], [1, "#ff804000"]], "blend": "Additive"}]}
+    sniper = {"name": "SniperBullet", "components": [
+        {"type": "MeshRenderer", "parts": [
+            part("cylinder", (0.022, 0.06, 0.022), (0, 0, -0.01), "#d9a53a", rot=(90, 0, 0), seg=8),
+            part("cone", (0.022, 0.04, 0.022), (0, 0, 0.04), "#b87333", rot=(90, 0, 0), seg=8)]},
+        {"type": "TrailRenderer", "time": 0.25, "startWidth": 0.02, "endWidth": 0.005, "minVertexDistance": 0.05,
+         "colorGradient": [[0, "#ffffffff"], [1, "#ffffff00"]], "blend": "Additive"},
+        {"type": "CapsuleCollider", "radius": 0.012, "height": 0.08, "direction": 2},
+        {"type": "Rigidbody", "mass": 0.01, "useGravity": False, "continuousCollision": True}],
+        "children": [{"name": "Trail Wide", "components": [
+            {"type": "TrailRenderer", "time": 0.6, "startWidth": 0.08, "endWidth": 0, "minVertexDistance": 0.1,
+             "colorGradient": [[0, "#a0d8ff90"], [1, "#a0d8ff00"]], "blend": "Additive"}]}]}
+    return [enemy, sniper]
+
+
+def helicopter():
+    body = "#3f7fd6"
+    return {"name": "Helicopter", "components": [{"type": "MeshRenderer", "parts": [
+        part("sphere", (2.0, 1.7, 3.4), (0, 1.25, 0), body, seg=14),
+        part("box", (1.6, 0.5, 1.8), (0, 0.6, -0.2), "#2f66b5"),
+        part("cylinder", (0.4, 3.6, 0.4), (0, 1.55, -3.1), body, rot=(90, 0, 0), seg=10),
+        part("box", (0.1, 1.0, 0.6), (0, 2.0, -4.75), "#2f66b5", rot=(-15, 0, 0)),
+        part("box", (1.3, 0.06, 0.4), (0, 1.55, -4.3), "#2f66b5"),
+        part("box", (0.05, 0.9, 1.1), (1.005, 1.15, 0.15), "#1d2f4a"),
+        part("box", (0.9, 0.06, 0.5), (0, 0.33, 0), "#303030"),
+        part("cylinder", (0.5, 0.3, 0.5), (0, 2.1, -0.2), "#2a2a2a", seg=10),
+        part("box", (0.9, 0.12, 0.08), (0, 1.2, 1.68), "#ffffff"),
+        part("cylinder", (0.09, 3.0, 0.09), (-0.8, 0.05, 0), "#2a2a2a", rot=(90, 0, 0), seg=8),
+        part("cylinder", (0.09, 3.0, 0.09), (0.8, 0.05, 0), "#2a2a2a", rot=(90, 0, 0), seg=8),
+        part("box", (0.07, 0.5, 0.07), (-0.65, 0.28, 0.8), "#2a2a2a", rot=(0, 0, -25)),
+        part("box", (0.07, 0.5, 0.07), (0.65, 0.28, 0.8), "#2a2a2a", rot=(0, 0, 25)),
+        part("box", (0.07, 0.5, 0.07), (-0.65, 0.28, -0.8), "#2a2a2a", rot=(0, 0, -25)),
+        part("box", (0.07, 0.5, 0.07), (0.65, 0.28, -0.8), "#2a2a2a", rot=(0, 0, 25))]}],
+        "children": [
+            {"name": "Glass", "position": [0, 1.4, 1.05], "components": [
+                {"type": "MeshRenderer", "primitive": "sphere", "size": [1.6, 1.1, 1.5], "segments": 14,
+                 "color": "#9fdcffb0", "blend": "Transparent"}]},
+            {"name": "Rotor Top", "position": [0, 2.3, -0.2], "components": [{"type": "MeshRenderer", "parts": [
+                part("cylinder", (0.3, 0.2, 0.3), (0, 0, 0), "#3a3a3a", seg=8),
+                part("box", (7.0, 0.04, 0.28), (0, 0.08, 0), "#2a2a2a"),
+                part("box", (0.28, 0.04, 7.0), (0, 0.08, 0), "#2a2a2a"),
+                part("box", (0.3, 0.045, 0.29), (3.3, 0.08, 0), "#ffd400"),
+                part("box", (0.3, 0.045, 0.29), (-3.3, 0.08, 0), "#ffd400")]}]},
+            {"name": "Rotor Tail", "position": [0.12, 2.05, -4.8], "components": [{"type": "MeshRenderer", "parts": [
+                part("cylinder", (0.12, 0.1, 0.12), (0, 0, 0), "#3a3a3a", rot=(0, 0, 90), seg=8),
+                part("box", (0.03, 1.3, 0.12), (0.04, 0, 0), "#2a2a2a"),
+                part("box", (0.03, 0.12, 1.3), (0.04, 0, 0), "#2a2a2a")]}]},
+            {"name": "Player Pos", "position": [0.9, 1.05, 0.15], "rotation": [0, 90, 0]}]}
+
+
+def hp_bar(name, fill):
+    def img(n, color, inset, **kw):
+        c = {"type": "Image", "color": color, "raycastTarget": False, "shape": "RoundedRectangle", "cornerRadius": 6}
+        c.update(kw)
+        return {"name": n, "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-inset, -inset]}, c]}
+
+    return {"name": name, "scale": 0.01, "components": [
+        {"type": "RectTransform", "sizeDelta": [120, 20]},
+        {"type": "Canvas", "renderMode": "WorldSpace", "faceCamera": True, "depthTest": False, "worldEvents": False},
+        {"type": "CanvasGroup", "alpha": 1}],
+        "children": [
+            img("Back", "#000000b0", 0),
+            img("Trail", "#ffffff", 6, fillMethod="Horizontal", fillAmount=1, fillOrigin="Left"),
+            img("Fill", fill, 6, fillMethod="Horizontal", fillAmount=1, fillOrigin="Left"),
+            {"name": "Number", "position": [-78, 0, 0], "components": [
+                {"type": "TextLabel3D", "text": "100", "color": "#ffffff", "worldSize": 0.2, "outlineWidth": 0.12}]}]}
+
+
+def damage_number():
+    return {"name": "DamageNumber", "components": [
+        {"type": "TextLabel3D", "text": "25", "color": "#ffe23a", "worldSize": 0.4, "outlineWidth": 0.12,
+         "outlineColor": "#000000e0"}]}
+
+
+# ---------------------------------------------------------------------------------------------
+
+def main():
+    templates = [human_model()] + VARIANTS
+    for n, spec in WEAPONS.items():
+        templates.append(weapon(n, spec))
+        templates.append({"template": n, "name": "Weapon " + n})
+        templates.append(weapon("Weapon " + n + " UI", spec, preview=True))
+    templates += [barrel(), explosion(), fire(), money_case()] + bursts() + bullets()
+    templates += [helicopter(), hp_bar("HPBar", "#e53935"), hp_bar("HPBarUnit", "#43d14a"), damage_number()]
+    os.makedirs(OUT, exist_ok=True)
+    for t in templates:
+        with open(os.path.join(OUT, t["name"] + ".json"), "w") as f:
+            json.dump(t, f, indent=1)
+            f.write("\n")
+    print("wrote", len(templates), "templates to", OUT)
+
+
+if __name__ == "__main__":
+    main()
