@@ -1,0 +1,760 @@
+#include "game/combat/entity.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/combat/cover.h"
+#include "game/flow/game_data.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/lvl_data.h"
+#include "game/services/sound_holder.h"
+
+namespace game {
+
+LONGSHOT_COMPONENT(Entity);
+LONGSHOT_COMPONENT(AttackRef);
+
+namespace {
+
+constexpr LayerMask kGroundMask = 1;      // floors an entity stands on: layer 0
+constexpr LayerMask kGateMask = 1u << 9;  // doorway gates of the cover exits
+const Vec3 kUp{0, 1, 0};
+
+EnemyGroup* CurGroup() {
+  GameManager* gm = GameManager::Instance();
+  return gm ? gm->CurrentGroup() : nullptr;
+}
+
+bool GroupHas(bool EnemyGroup::*flag) {
+  EnemyGroup* g = CurGroup();
+  return g && g->*flag;
+}
+
+float RotationSpeed() {
+  const GameData* data = GameData::Default();
+  return data ? data->entityRotationSpeed : 0;
+}
+
+Vec2 Flat(Vec3 v) { return {v.x, v.z}; }
+
+bool Contains(const std::vector<Ref<Entity>>& list, const Entity* e) {
+  return std::any_of(list.begin(), list.end(), [e](const Ref<Entity>& r) { return r.Get() == e; });
+}
+
+int IndexOf(const std::vector<Ref<Entity>>& list, const Entity* e) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].Get() == e) return int(i);
+  return -1;
+}
+
+/// The kind of weapon a template holds, read from its root's Weapon component without building it.
+bool TemplateWeaponType(const std::string& name, WeaponType& out) {
+  const Json* tree = Assets().FindTemplate(name);
+  if (!tree || !tree->contains("components")) return false;
+  for (const Json& c : (*tree)["components"]) {
+    if (!c.is_object() || c.value("type", "") != "Weapon") continue;
+    const std::string kind = c.value("weaponType", "None");
+    int i = 0;
+    for (const char* n : EnumNames<WeaponType>::names) {
+      if (kind == n) {
+        out = WeaponType(i);
+        return true;
+      }
+      ++i;
+    }
+    return false;
+  }
+  return false;
+}
+
+/// Entity's hold: 90° about z, then 285° about x, then 180° about y, all about fixed axes.
+Quat HandRotation() { return math::Euler(285, 180, 90); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Data
+
+void Entity::Cloths::Read(Fields& f) {
+  f("hat", hat);
+  f("body", body);
+  f("pants", pants);
+  f("shoes", shoes);
+  f("skins", skins);
+  f("curHat", curHat);
+  f("curFace", curFace);
+  f("curBody", curBody);
+  f("curPants", curPants);
+  f("curShoes", curShoes);
+}
+
+void Entity::Read(Fields& f) {
+  f("entityType", type);
+  f("humanSettings", humanSettings);
+  f("weaponType", weaponType);
+  f("offhandType", offhandType);
+  f("hat", hat);
+  f("face", face);
+  f("body", body);
+  f("pants", pants);
+  f("shoes", shoes);
+  f("thisTransform", thisTransform);
+  f("thisRenderer", thisRenderer);
+  f("thisRendererHighpoly", thisRendererHighpoly);
+  f("animator", animator);
+  f("weaponTransform", weaponTransform);
+  f("offhandTransform", offhandTransform);
+  f("cloths", cloths);
+  f("rootx", rootx);
+  f("hpHeight", hpHeight);
+  f("Bullet", Bullet);
+  f("SpecialWaypoints", SpecialWaypoints);
+  f("UseHighPoly", UseHighPoly);
+  f("ExternalWeapon", ExternalWeapon);
+}
+
+int Entity::lastCurHP() const { return hp ? hp->curHP : deadCurHP_; }
+int Entity::lastMaxHP() const { return hp ? hp->maxHP : deadMaxHP_; }
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle
+
+void Entity::Awake() {
+  if (!thisTransform) thisTransform = gameObject();
+  if (!animator) animator = GetComponentInChildren<Animator>(true);  // the model's, when not named
+  HPInit(humanSettings);
+}
+
+void Entity::HPInit(const EntitySettings& settings) {
+  const Vec3 at = Own().position() + kUp * hpHeight;
+  GameObject* display = settings.hpTemplate ? World::Current().Instantiate(settings.hpTemplate.name, at, math::kIdentity)
+                                            : nullptr;
+  if (!display) {
+    // A template without a display still needs its hit points.
+    display = GameObject::Create("HP");
+    display->transform.SetPosition(at);
+  }
+  HP* points = display->GetComponent<HP>();
+  if (!points) points = display->AddComponent<HP>();
+  hp = points;
+  points->Init(settings.hp, [this] { Death(); });
+  display->transform.SetParent(&Own(), true);
+}
+
+void Entity::OnEnable() { SetState(State::Idle); }
+
+void Entity::OnDestroy() { lastSpot.Reset(); }
+
+Weapon* Entity::Arm(WeaponType kind, GameObject* mount) {
+  const GameData* data = GameData::Default();
+  if (!data || !mount) return nullptr;
+  const auto& list = type == EntityType::Preview ? data->weaponsUI : data->weapons;
+  for (const TemplateRef& t : list) {
+    WeaponType got = WeaponType::None;
+    if (!TemplateWeaponType(t.name, got) || got != kind) continue;
+    GameObject* inst = World::Current().Instantiate(t.name, &mount->transform);
+    if (!inst) return nullptr;
+    inst->transform.localRotation = HandRotation() * inst->transform.localRotation;
+    return inst->GetComponent<Weapon>();
+  }
+  return nullptr;
+}
+
+void Entity::Start() {
+  if (type == EntityType::Human || type == EntityType::PlayerUnit) {
+    const size_t skin = type == EntityType::Human ? 0 : 1;
+    if (skin < cloths.skins.size() && cloths.skins[skin]) {
+      thisMaterial = std::make_shared<Material>(*cloths.skins[skin].Get());
+      if (thisRenderer) thisRenderer->SetSharedMaterial(thisMaterial);
+      if (thisRendererHighpoly) thisRendererHighpoly->SetSharedMaterial(thisMaterial);
+    }
+  }
+  if (thisRenderer) thisRenderer->SetEnabled(!UseHighPoly);
+  if (thisRendererHighpoly) thisRendererHighpoly->SetEnabled(UseHighPoly);
+
+  if (weaponType != WeaponType::None) weapon = Arm(weaponType, weaponTransform.Get());
+  else if (ExternalWeapon) weapon = ExternalWeapon;
+  if (offhandType != WeaponType::None) offhand = Arm(offhandType, offhandTransform.Get());
+
+  Wear();
+
+  if (GameManager* gm = GameManager::Instance()) {
+    switch (type) {
+      case EntityType::Hostage:
+        gm->curHostages.push_back(this);
+        gm->useHostages = true;
+        break;
+      case EntityType::PlayerUnit:
+        gm->curPlayerUnits.push_back(this);
+        if (auto* body = Own().gameObject()->GetComponent<Rigidbody>()) body->SetContinuousCollision(true);
+        break;
+      case EntityType::Human:
+        gm->curHumans.push_back(this);
+        break;
+      case EntityType::Preview:
+        break;
+    }
+  }
+  if (animator) animator->SetBool("UsesGun", weaponType == WeaponType::Gun);
+  SetState(State::Idle);
+  if (type != EntityType::Preview) AlignToGround();
+}
+
+void Entity::Wear() {
+  WearCloth(cloths.curHat, cloths.hat, int(hat));
+  WearCloth(cloths.curFace, cloths.hat, int(face));
+  WearCloth(cloths.curBody, cloths.body, int(body));
+  WearCloth(cloths.curPants, cloths.pants, int(pants));
+  WearCloth(cloths.curShoes, cloths.shoes, int(shoes));
+}
+
+void Entity::WearCloth(Ref<GameObject>& current, std::vector<Ref<GameObject>>& options, int n) {
+  if (current) current->SetActive(false);
+  if (n < 1 || n > int(options.size()) || !options[n - 1]) return;
+  options[n - 1]->SetActive(true);
+  current = options[n - 1];
+}
+
+void Entity::SetState(State newState) {
+  if (newState == state) return;
+  Animator* a = animator.Get();
+  switch (newState) {
+    case State::Idle:
+      if (a) {
+        a->SetTrigger("Stand");
+        a->ResetTrigger("Run");
+        a->ResetTrigger("Shoot");
+      }
+      break;
+    case State::Walk:
+      if (a) {
+        a->SetTrigger("Run");
+        a->ResetTrigger("Stand");
+        a->ResetTrigger("Shoot");
+      }
+      break;
+    case State::Attack:
+      if (a) {
+        const bool kneel = lastExit || lastSpot || humanSettings.covering ||
+                           (type == EntityType::PlayerUnit && GroupHas(&EnemyGroup::ForceCrouch));
+        a->SetBool("Kneeling", kneel);
+        a->ResetTrigger("Run");
+        a->ResetTrigger("Stand");
+      }
+      break;
+    case State::None:
+      break;
+  }
+  state = newState;
+}
+
+void Entity::TakeDamage(int damage, Vec3 impact, Rigidbody* rigid, Vec3 point, float impactForceMultiplier) {
+  if (death) return;
+  lastImpact = impact;
+  lastImpactRigid = rigid;
+  lastImpactPoint = point;
+  lastImpactForceMul = impactForceMultiplier;
+  if (hp) hp->TakeDamage(damage);
+}
+
+void Entity::DropItem(Weapon* item) {
+  GameObject* obj = item->gameObject();
+  if (auto* meshed = obj->GetComponentInChildren<MeshRenderer>(true); meshed && meshed->mesh) {
+    auto* shape = meshed->gameObject()->AddComponent<MeshCollider>();
+    shape->convex = true;
+    for (const Vertex& v : meshed->mesh->vertices) shape->points.push_back(v.position * meshed->meshScale);
+  }
+  obj->transform.SetParent(Own().parent(), true);
+  auto* body = obj->AddComponent<Rigidbody>();
+  body->SetMass(10);
+  body->SetInterpolate(true);
+  body->AddForceAtPosition(lastImpact * 2000.0f, lastImpactPoint, ForceMode::Force);
+}
+
+void Entity::Death() {
+  death = true;
+  deadCurHP_ = hp ? hp->curHP : deadCurHP_;
+  deadMaxHP_ = hp ? hp->maxHP : deadMaxHP_;
+  if (GameManager* gm = GameManager::Instance()) {
+    std::erase(gm->curHumans, this);
+    std::erase(gm->curPlayerUnits, this);
+    std::erase(gm->curVisibleHumans, this);
+    std::erase(gm->curHostages, this);
+  }
+  SetState(State::None);
+  if (animator) animator->SetEnabled(false);
+
+  GameObject* self = Own().gameObject();
+  if (auto* body = self->GetComponentInChildren<Rigidbody>()) eng::Destroy(body);
+  if (auto* capsule = self->GetComponentInChildren<CapsuleCollider>()) eng::Destroy(capsule);
+  if (auto* shape = self->GetComponent<Collider>()) shape->isTrigger = true;
+
+  Rigidbody* ragdoll = nullptr;
+  if (rootx) {
+    rootx->transform.SetParent(Own().parent(), true);
+    ragdoll = rootx->GetComponent<Rigidbody>();
+    if (ragdoll) ragdoll->SetKinematic(false);
+  }
+  lastImpact += kUp;
+  if (Rigidbody* hit = lastImpactRigid ? lastImpactRigid.Get() : ragdoll)
+    hit->AddForceAtPosition(lastImpact * 10000.0f * lastImpactForceMul, lastImpactPoint, ForceMode::Force);
+
+  if (weapon && weapon != ExternalWeapon.Get()) DropItem(weapon.Get());
+  if (offhand) DropItem(offhand.Get());
+  // Clothing that falls off joins the ragdoll once the clothing pieces carry their Cloth data.
+  ProcessProgression();
+}
+
+void Entity::ProcessProgression() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  if (gm->useHostages && gm->curHostages.empty()) {
+    gm->Lose();
+    return;
+  }
+  if (gm->curHumans.empty()) {
+    LvlData* lvl = LvlData::Instance();
+    const int groups = lvl ? int(lvl->EnemyGroups.size()) : 0;
+    if (groups == gm->currentGroup + 2 && lvl->EnemyGroups.back() && lvl->EnemyGroups.back()->Waypoint)
+      gm->NextGroup();
+    else
+      gm->Win();
+    return;
+  }
+  if (gm->curPlayerUnits.empty()) gm->Lose();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Behaviour
+
+float Entity::ShootingSpeed() const {
+  return attackState == 2 ? 0.0f : std::max(1.0f / humanSettings.attackDelay, 2.0f);
+}
+
+float Entity::ReachBonus(const Entity& other) const {
+  float r = other.humanSettings.attackRange + 5;
+  if (humanSettings.unreachable) r += 15;
+  if (humanSettings.superUnreachable) r += 15;
+  return r;
+}
+
+bool Entity::Blocked(Vec3 from, Vec3 to) const {
+  const GameManager* gm = GameManager::Instance();
+  const Vec3 d = to - from;
+  const float len = glm::length(d);
+  if (!gm || len < 1e-5f) return false;
+  return Physics().Raycast(from, d / len, len, gm->entityLayerMask);
+}
+
+void Entity::Update() {
+  if (animator) animator->SetFloat("ShootingSpeed", ShootingSpeed());
+  if (!death && state != State::Idle && type != EntityType::Preview) AlignToGround();
+
+  if (attackState == 1 || attackState == 2) {
+    attackTimer += Time::deltaTime();
+    const float pause = attackState == 1 ? humanSettings.attackDelay : humanSettings.attackDelayLong;
+    if (attackTimer >= pause) {
+      attackTimer -= pause;
+      attackState = 0;
+    }
+  }
+
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+
+  if (!death && !SpecialWaypoints.empty()) {
+    if (gm->blockWaypoints) {
+      SetState(State::Idle);
+    } else if (!SpecialWaypoints.front() ||
+               math::HorizontalDistance(position(), SpecialWaypoints.front()->transform.position()) <= 0.5f) {
+      SetState(State::Idle);
+      SpecialWaypoints.erase(SpecialWaypoints.begin());
+    } else {
+      MoveAvoidable(SpecialWaypoints.front()->transform.position(), nullptr, 0);
+    }
+    return;
+  }
+
+  if (!gm->gameActive && Time::timeScale() == 1) {
+    if (type == EntityType::PlayerUnit && GroupHas(&EnemyGroup::ForceCrouch)) {
+      const bool wasAttacking = state == State::Attack;
+      SetState(State::Attack);
+      if (!wasAttacking && animator) animator->SetTrigger("Shoot");
+    } else {
+      SetState(State::Idle);
+    }
+    return;
+  }
+  if (state == State::None) return;
+
+  switch (type) {
+    case EntityType::Hostage: StepHostage(); break;
+    case EntityType::PlayerUnit: StepPlayerUnit(); break;
+    case EntityType::Human: StepHuman(); break;
+    case EntityType::Preview: break;
+  }
+}
+
+void Entity::StepHostage() {
+  GameManager* gm = GameManager::Instance();
+  EnemyGroup* group = CurGroup();
+  if (group && group->Waypoint) {
+    lastExit.Reset();
+    lastSpot.Reset();
+    Transform* point = group->transform().GetChild(gm->curPlayerUnits.size());
+    if (point && math::HorizontalDistance(position(), point->position()) > 0.5f)
+      MoveAvoidable(point->position(), nullptr, 0);
+    else
+      SetState(State::Idle);
+    return;
+  }
+  if (group && group->WaitForPlayer) return;
+  target = GetTarget(gm->curPlayerUnits, humanSettings.detectionRange, false);
+  if (!target) {
+    SetState(State::Idle);
+    return;
+  }
+  if (math::HorizontalDistance(position(), target->position()) < humanSettings.attackRange)
+    SetState(State::Idle);
+  else
+    Move(target->position(), humanSettings.speed);
+}
+
+void Entity::StepPlayerUnit() {
+  GameManager* gm = GameManager::Instance();
+  EnemyGroup* group = CurGroup();
+  const bool waiting = group && group->WaitForPlayer;
+  if (group && group->Waypoint) {
+    lastExit.Reset();
+    lastSpot.Reset();
+    const int slot = IndexOf(gm->curPlayerUnits, this);
+    Transform* point = slot >= 0 ? group->transform().GetChild(size_t(slot)) : nullptr;
+    if (point && math::HorizontalDistance(position(), point->position()) > 0.5f) {
+      MoveAvoidable(point->position(), nullptr, 0);
+    } else {
+      SetState(State::Idle);
+      ProcessProgression();
+    }
+    return;
+  }
+  target = GetTarget(gm->curVisibleHumans, std::max(humanSettings.attackRange, humanSettings.detectionRange), false);
+  if (!target) {
+    SetState(State::Idle);
+    return;
+  }
+  if (lastExit) {
+    if (math::HorizontalDistance(position(), lastExit->transform.position()) > 0.5f)
+      Move(lastExit->transform.position(), humanSettings.speed);
+    else
+      lastExit.Reset();
+    return;
+  }
+  if (lastSpot && lastSpot->Occupant && lastSpot->Occupant.Get() != this) lastSpot.Reset();
+  if (!lastSpot) lastSpot = FindBestSpot();
+  if (lastSpot) {
+    lastSpot->Occupant = this;
+    if (math::HorizontalDistance(position(), lastSpot->transform().position()) > 1.0f && !waiting) {
+      EntityCoverExit* out = lastSpot->Exit ? lastSpot->Exit->GetComponent<EntityCoverExit>() : nullptr;
+      MoveAvoidable(lastSpot->transform().position(), out, 0);
+      return;
+    }
+    if (FindBestSpot() != lastSpot.Get()) {
+      lastExit = lastSpot->Exit;
+      lastSpot.Reset();
+    }
+  }
+  if (Attack(nullptr, !target->humanSettings.unreachable, false, false)) return;
+  if (!waiting) MoveAvoidable(target->position(), nullptr, 0);
+}
+
+void Entity::StepHuman() {
+  GameManager* gm = GameManager::Instance();
+  if (Contains(gm->curVisibleHumans, this))
+    target = GetTarget(humanSettings.shootHostage ? gm->curHostages : gm->curPlayerUnits,
+                       std::max(humanSettings.detectionRange, humanSettings.attackRange), !humanSettings.unreachable);
+  else
+    target.Reset();
+  if (!target) {
+    SetState(State::Idle);
+    return;
+  }
+  if (!Attack(nullptr, false, false, false)) Move(target->position(), humanSettings.speed);
+}
+
+Entity* Entity::GetTarget(std::vector<Ref<Entity>>& entities, float range, bool raycast) {
+  if (GroupHas(&EnemyGroup::ShootOut)) range = 1000;
+  const Vec3 own = position();
+  if (chosenTarget && !chosenTarget->death) {
+    float radius = range;
+    if (IsEnemy()) {
+      if (chosenTarget->state == State::Attack) return chosenTarget.Get();
+      radius = std::max(range, ReachBonus(*chosenTarget));
+    }
+    const Vec3 at = chosenTarget->position();
+    if (math::HorizontalDistance(own, at) < radius && (!raycast || !Blocked(own + kUp, at + kUp)))
+      return chosenTarget.Get();
+  }
+  std::vector<Entity*> candidates;
+  for (size_t i = 0; i < entities.size();) {
+    Entity* e = entities[i].Get();
+    if (!e || e->death) {
+      entities.erase(entities.begin() + long(i));
+      continue;
+    }
+    try {
+      const float d = math::HorizontalDistance(own, e->position());
+      const bool qualifies = IsEnemy() ? (d <= std::max(range, ReachBonus(*e)) || e->state == State::Attack) : d <= range;
+      if (qualifies && !(raycast && entities.size() > 1 && Blocked(own + kUp * 2.0f, e->position() + kUp * 2.0f)))
+        candidates.push_back(e);
+    } catch (const std::exception& ex) {
+      LogError(ex.what());
+    }
+    ++i;
+  }
+  Entity* pick = nullptr;
+  if (!candidates.empty()) {
+    if (IsEnemy()) {
+      pick = candidates.front();
+      for (Entity* c : candidates)
+        if (c->humanSettings.attackRange < pick->humanSettings.attackRange) pick = c;
+    } else if (humanSettings.attackRange <= 5) {
+      pick = candidates.front();
+      float best = glm::distance(own, pick->position());
+      for (Entity* c : candidates)
+        if (float d = glm::distance(own, c->position()); d < best) {
+          best = d;
+          pick = c;
+        }
+    } else {
+      pick = candidates[size_t(Random::Range(0, int(candidates.size())))];
+    }
+  }
+  chosenTarget = pick;
+  return pick;
+}
+
+void Entity::Turn(Vec3 towards) {
+  towards.y = 0;
+  if (glm::length(towards) < 1e-5f) return;
+  Transform& t = Own();
+  t.SetRotation(math::Slerp(t.rotation(), math::LookRotation(glm::normalize(towards)), Time::deltaTime() * RotationSpeed()));
+}
+
+bool Entity::Attack(const EntitySettings* /*settings*/, bool raycast, bool /*unreachable*/, bool /*superUnreachable*/) {
+  if (!target) return false;
+  const Vec3 pt = target->position();
+  const Vec3 ps = position();
+  const HumanSettings& own = humanSettings;
+  const HumanSettings& their = target->humanSettings;
+  float r = GroupHas(&EnemyGroup::ShootOut) ? 1000.0f : own.attackRange;
+  if (their.unreachable) r += 15;
+  if (their.superUnreachable) r += 15;
+  if (own.unreachable) r = std::max(own.detectionRange, own.attackRange);
+  if (IsEnemy()) r = std::max(r, ReachBonus(*target));
+  const bool inReach = own.unreachable || own.superUnreachable || (IsEnemy() && target->state == State::Attack) ||
+                       math::HorizontalDistance(ps, pt) < r;
+  if (!inReach) return false;
+  if (raycast) {
+    const Vec3 d = pt - ps;
+    const float len = glm::length(d) - 1;
+    const GameManager* gm = GameManager::Instance();
+    if (gm && len > 0 && Physics().Raycast(ps + kUp, glm::normalize(d), len, gm->entityLayerMask)) return false;
+  }
+  SetState(State::Attack);
+  Turn(pt - ps);
+  if (attackState != 0) return true;
+  if (!GroupHas(&EnemyGroup::WaitForPlayer)) Attack();
+  return true;
+}
+
+void Entity::Attack() {
+  if (animator) animator->SetTrigger("Shoot");
+  if (!target || state == State::None) return;
+  const HumanSettings& own = humanSettings;
+  const HumanSettings& their = target->humanSettings;
+  float r = own.attackRange;
+  if (their.unreachable) r += 15;
+  if (their.superUnreachable) r += 15;
+  if (own.unreachable) r = std::max(own.detectionRange, own.attackRange);
+  if (IsEnemy()) r = std::max(r, ReachBonus(*target));
+  if (!own.unreachable && !own.superUnreachable && (!IsEnemy() || target->state != State::Attack) &&
+      r < math::HorizontalDistance(position(), target->position()))
+    return;
+  if (weapon) weapon->Attack();
+  GameManager* gm = GameManager::Instance();
+  if (gm && IsEnemy() && gm->curPlayerUnits.size() == 1 && own.damage >= target->lastCurHP())
+    gm->onFailCam.Invoke(target.Get());
+  ++attackCounter;
+  attackState = 1;
+  if (attackCounter >= own.delayLongEvery && own.delayLongEvery > 0 && own.attackDelayLong > 0) {
+    attackCounter = 0;
+    attackState = 2;
+  }
+  const char* sound = nullptr;
+  switch (weaponType) {
+    case WeaponType::Gun: sound = "GunShoot"; break;
+    case WeaponType::Rifle:
+    case WeaponType::SniperGun: sound = "RifleShoot"; break;
+    default: break;
+  }
+  if (sound && SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(sound, false, 1);
+  StartCoroutine(FlyBullet(target));
+}
+
+Routine Entity::FlyBullet(Ref<Entity> shotTarget) {
+  GameObject* made = Bullet ? World::Current().Instantiate(Bullet.name, Own().parent()) : nullptr;
+  if (!made) made = GameObject::Create("Bullet", Own().parent());
+  made->SetActive(true);
+  Ref<GameObject> bullet = made;
+  if (weapon) {
+    const Weapon* w = weapon.Get();
+    bullet->transform.SetPosition(w->muzzle ? w->muzzle->transform().position() : w->transform().position());
+  }
+  if (shotTarget) {
+    const Vec3 d = shotTarget->position() + kUp - bullet->transform.position();
+    if (glm::length(d) > 1e-5f) bullet->transform.SetRotation(math::LookRotation(glm::normalize(d)));
+  }
+  while (true) {
+    if (!bullet) co_return;
+    if (!shotTarget) {
+      eng::Destroy(bullet.Get());
+      co_return;
+    }
+    const Vec3 aimPoint = shotTarget->position() + kUp;
+    Transform& t = bullet->transform;
+    t.SetPosition(math::MoveTowards(t.position(), aimPoint, 50 * Time::deltaTime()));
+    t.SetRotation(t.rotation() * math::AngleAxis(Time::deltaTime() * 50 * 66, math::kForward));
+    if (glm::distance(t.position(), aimPoint) < 0.1f) {
+      const Vec3 forward = t.forward();
+      eng::Destroy(bullet.Get());
+      Entity* hit = shotTarget.Get();
+      hit->TakeDamage(humanSettings.damage, forward, hit->Own().gameObject()->GetComponentInChildren<Rigidbody>(), aimPoint, 1);
+      co_return;
+    }
+    co_await NextFrame();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Movement and cover
+
+void Entity::Move(Vec3 targetPos, float speed) {
+  SetState(State::Walk);
+  attackState = 0;
+  attackTimer = 0;
+  Turn(targetPos - position());
+  Transform& t = Own();
+  t.SetPosition(t.position() + t.forward() * Time::deltaTime() * speed);
+}
+
+void Entity::AlignToGround() {
+  RaycastHit hit;
+  const Vec3 p = position();
+  if (!Physics().SphereCast(p + kUp, 0.2f, -kUp, hit, 5, kGroundMask)) return;
+  if (!hit.collider || hit.collider->gameObject()->GetComponentInParent<Entity>(true)) return;
+  Own().SetPosition({p.x, hit.point.y, p.z});
+}
+
+bool Entity::IsCBetweenAB(Vec2 A, Vec2 B, Vec2 C) {
+  auto dir = [](Vec2 from, Vec2 to) {
+    const Vec2 d = to - from;
+    const float len = glm::length(d);
+    return len < 1e-5f ? Vec2{0} : d / len;
+  };
+  return glm::dot(dir(A, B), dir(B, C)) < 0 && glm::dot(dir(B, A), dir(A, C)) < 0;
+}
+
+void Entity::MoveAvoidable(Vec3 targetPos, EntityCoverExit* exclude, int depth) {
+  GameManager* gm = GameManager::Instance();
+  const Vec3 p = position();
+  const Vec3 eye = p + kUp;
+
+  EntityCoverExit* way = nullptr;
+  float wayDist = 0;
+  for (EntityCoverExit* exit : EntityCoverExit::AllExits()) {
+    if (exit == exclude || exit->UsedByEntity(this)) continue;
+    const Vec3 e = exit->transform().position();
+    if (e.y < p.y - 0.2f || e.y > p.y + 1) continue;
+    if (exit->GetComponent<Collider>()) continue;  // a gate, found along the path below
+    const float reach = glm::distance(p, e);
+    if (gm && reach > 1e-5f && Physics().Raycast(eye, glm::normalize(e - p), reach, gm->entityLayerMask)) continue;
+    const float d = math::HorizontalDistance(p, e);
+    if (d >= 5 && !IsCBetweenAB(Flat(p), Flat(targetPos), Flat(e))) continue;
+    if (d < 1) {
+      exit->UsedBy.push_back(this);
+      continue;
+    }
+    if (!way || d < wayDist) {
+      way = exit;
+      wayDist = d;
+    }
+  }
+
+  const Vec3 q = way ? way->transform().position() : targetPos;
+  EntityCoverExit* chosen = way;
+  const float len = glm::distance(p, q);
+  if (len > 1e-5f) {
+    for (const RaycastHit& hit : Physics().RaycastAll(eye, glm::normalize(q - p), len, kGateMask, QueryTriggers::Collide)) {
+      auto* gate = hit.collider ? hit.collider->gameObject()->GetComponent<EntityCoverExit>() : nullptr;
+      if (!gate) continue;
+      if ((gm ? gm->currentGroup : 0) + 1 < gate->MinGroup || gate->UsedByEntity(this)) continue;
+      if (math::HorizontalDistance(p, gate->transform().position()) >= 1) {
+        chosen = gate;
+        break;
+      }
+      gate->UsedBy.push_back(this);
+    }
+  }
+
+  if (depth <= 2 && chosen) {
+    MoveAvoidable(chosen->transform().position(), chosen, depth + 1);
+    return;
+  }
+  const bool running = gm && gm->gameActive;
+  Move(targetPos, running ? humanSettings.speed : humanSettings.speed * 0.5f);
+}
+
+EntityCoverSpot* Entity::FindBestSpot() {
+  if (!target) return nullptr;
+  GameManager* gm = GameManager::Instance();
+  const Vec3 pt = target->position();
+  const Vec3 ps = position();
+  const float range = humanSettings.attackRange;
+  const float toTarget = math::HorizontalDistance(ps, pt);
+  EntityCoverSpot* best = nullptr;
+  float bestDist = 0;
+  for (EntityCoverSpot* spot : EntityCoverSpot::AllSpots()) {
+    Entity* holder = spot->Occupant.Get();
+    if (holder && holder != this && holder->humanSettings.attackRange < range) continue;
+    const Vec3 s = spot->transform().position();
+    if (s.y < pt.y - 0.2f || s.y > pt.y + 1) continue;
+    if (spot->Group != (gm ? gm->currentGroup : 0) + 1) continue;
+    if (Blocked(ps + kUp, ps + kUp + (s - ps))) continue;
+    if (math::HorizontalDistance(s, pt) > range) continue;
+    const float d = math::HorizontalDistance(ps, s);
+    if (d > toTarget) continue;
+    if (!best || d < bestDist) {
+      best = spot;
+      bestDist = d;
+    }
+  }
+  return best;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void AttackRef::Read(Fields& f) { f("entity", entity); }
+
+void AttackRef::Awake() {
+  if (!entity) entity = GetComponentInParent<Entity>(true);
+}
+
+void AttackRef::Attack() {
+  if (entity) entity->Attack();
+}
+
+void AttackRef::OnAnimationEvent(const AnimationEvent& e) {
+  if (e.functionName == "Attack") Attack();
+}
+
+}  // namespace game

@@ -1,0 +1,238 @@
+#include "game/flow/game_manager.h"
+
+#include "engine/platform/platform.h"
+#include "engine/storage/storage.h"
+#include "game/combat/entity.h"
+#include "game/flow/game_data.h"
+#include "game/flow/level_manager.h"
+#include "game/services/money.h"
+#include "game/services/sound_holder.h"
+
+namespace game {
+
+LONGSHOT_COMPONENT(GameManager);
+
+namespace {
+GameManager* gInstance = nullptr;  // GameManager.Instance, set by Init
+
+void Hide(const Ref<GameObject>& o) {
+  if (o) o->SetActive(false);
+}
+}  // namespace
+
+GameManager::GameManager() = default;
+
+GameManager::~GameManager() {
+  if (gInstance == this) gInstance = nullptr;
+  if (GameData* data = GameData::Default()) data->onMoneyUpdated = nullptr;
+}
+
+GameManager* GameManager::Instance() { return gInstance; }
+
+void GameManager::Read(Fields& f) {
+  f("canvas", canvas);
+  f("lvlCounter", lvlCounter);
+  f("lvlCounterTxt", lvlCounterTxt);
+  f("MainScreen", MainScreen);
+  f("entityLayerMask", entityLayerMask);
+  f("upgradesUI", upgradesUI);
+  f("upgradesDiscription", upgradesDiscription);
+  f("upgrades", upgrades);
+  f("stick", stick);
+  f("aim", aim);
+  f("sniperAim", sniperAim);
+  f("startButton", startButton);
+  f("retryButton", retryButton);
+  f("bulletCounter", bulletCounter);
+  f("bulletCounterTxt", bulletCounterTxt);
+  f("endWindow", endWindow);
+  f("winTxt", winTxt);
+  f("looseTxt", looseTxt);
+  f("reward", reward);
+  f("hand", hand);
+  f("rewardTxt", rewardTxt);
+  f("finishButtonText", finishButtonText);
+  f("soldierLvl", soldierLvl);
+}
+
+void GameManager::Init() {
+  gInstance = this;
+  if (LevelManager* lm = LevelManager::Default())
+    curLvl = lm->randomMode() ? lm->passedLevels() : lm->CurrentLevelIndex;
+  if (lvlCounterTxt) lvlCounterTxt->text = "LEVEL " + std::to_string(curLvl + 1);
+  bulletCounterJumpTween = {};
+  bulletCounterColorTween = {};
+  curHumans.clear();
+  curVisibleHumans.clear();
+  curPlayerUnits.clear();
+  curHostages.clear();
+  sfxLimit.clear();
+  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack("Background Music", true, 1);
+  GameData* data = GameData::Default();
+  if (hand) hand->SetActive(data && data->showPromoCursor);
+  if (data) data->onMoneyUpdated = [this] { UpdateMoney(); };
+  StartCoroutine(StartupRoutine());
+  // The analytics service and the interstitial pacing hook in here once they exist.
+}
+
+void GameManager::Start() { StartCoroutine(StartupRoutine()); }
+
+Routine GameManager::StartupRoutine() {
+  co_await NextFrame();
+  Time::SetTimeScale(0);
+  if (LvlData* lvl = LvlData::Instance())
+    for (const auto& g : lvl->EnemyGroups)
+      if (g) g->gameObject()->SetActive(false);
+}
+
+void GameManager::Update() {
+  if (!gameStart) return;
+  EnemyGroup* group = CurrentGroup();
+  if (group && !group->Waypoint && curVisibleHumans.empty()) NextGroup();
+}
+
+EnemyGroup* GameManager::CurrentGroup() const {
+  LvlData* lvl = LvlData::Instance();
+  if (!lvl || currentGroup < 0 || currentGroup >= int(lvl->EnemyGroups.size())) return nullptr;
+  return lvl->EnemyGroups[currentGroup].Get();
+}
+
+IHeli* GameManager::Heli() const {
+  LvlData* lvl = LvlData::Instance();
+  return lvl && lvl->Heli ? lvl->Heli->GetComponent<IHeli>() : nullptr;
+}
+
+void GameManager::StartGame() {
+  gameStart = true;
+  // The analytics progression start of level curLvl + 1 is reported here once the service exists.
+  Hide(lvlCounter);
+  Hide(upgradesUI);
+  if (UIMoney* money = UIMoney::Main()) money->gameObject()->SetActive(false);
+  Hide(MainScreen);
+  Hide(startButton);
+  SpawnPlayerUnits();
+  SetGroup(0);
+  Time::SetTimeScale(1);
+  LvlData* lvl = LvlData::Instance();
+  IHeli* heli = Heli();
+  if (lvl && lvl->StartCameraRenderer && heli)
+    heli->DoStartCamera(lvl->StartCameraRenderer.Get(), lvl->StartCameraAngles);
+  else
+    RunGameplay();  // no opening camera, or no helicopter to fly it
+  Hide(hand);
+}
+
+void GameManager::SpawnPlayerUnits() {
+  LvlData* lvl = LvlData::Instance();
+  GameData* data = GameData::Default();
+  if (!lvl || !lvl->PlayerUnitParent || !data) return;
+  Transform& parent = lvl->PlayerUnitParent->transform;
+  for (size_t n = 0; n < parent.childCount(); ++n) {
+    const int index = Prefs().GetInt("PlayerCard_" + std::to_string(n), n == 0 ? 0 : -1);
+    // A stored index outside the card list (a build with fewer cards) leaves the slot empty.
+    if (index < 0 || index >= int(data->AllCards.size())) continue;
+    UnitCard* card = data->AllCards[index].Get();
+    if (!card || !card->Template) continue;
+    GameObject* unit = World::Current().Instantiate(card->Template.name, parent.GetChild(n));
+    Entity* entity = unit ? unit->GetComponentInChildren<Entity>(true) : nullptr;
+    if (!entity) continue;
+    const int level = Prefs().GetInt("Unit_Level_" + std::to_string(index), 0);
+    if (entity->hp) {
+      entity->hp->maxHP += card->HPRaise * level;
+      entity->hp->curHP = entity->hp->maxHP;
+      entity->hp->UpdateHP();
+    }
+    entity->humanSettings.damage += card->DamageRaise * level;
+  }
+}
+
+void GameManager::SetGroup(int groupNum) {
+  LogInfo("Group ", groupNum);
+  LvlData* lvl = LvlData::Instance();
+  if (!lvl || groupNum < 0 || groupNum >= int(lvl->EnemyGroups.size())) return;
+  auto& groups = lvl->EnemyGroups;
+  currentGroup = groupNum;
+  EnemyGroup* group = groups[groupNum].Get();
+  if (!group) return;
+  group->gameObject()->SetActive(true);
+  if (currentGroup >= 2 && groups[currentGroup - 2]) groups[currentGroup - 2]->gameObject()->SetActive(false);
+  if (group->Waypoint && currentGroup < int(groups.size()) - 1 && groups[currentGroup + 1])
+    groups[currentGroup + 1]->gameObject()->SetActive(true);
+  curVisibleHumans.clear();
+  for (Entity* e : group->gameObject()->GetComponentsInChildren<Entity>(false)) curVisibleHumans.push_back(e);
+  blockWaypoints = group->BlockWaypoints;
+
+  IHeli* heli = Heli();
+  if (!heli) return;
+  if (groupNum == 0) {
+    if (group->HeliPoint) heli->TeleportTo(group->HeliPoint.Get());
+    return;
+  }
+  if (!group->HeliPoint) return;
+  auto elevatorWalk = [](const EnemyGroup* g) { return g && g->Waypoint && g->TriggerElevator; };
+  if (elevatorWalk(group) || elevatorWalk(groups[groupNum - 1].Get())) return;
+  if (group->HeliSpline)
+    heli->Follow(group->HeliSpline.Get(), group->HeliSpeed, group->HeliSplineForward);
+  else
+    heli->FlyTo(group->HeliPoint.Get(), group->HeliSpeed);
+}
+
+void GameManager::NextGroup() {
+  LvlData* lvl = LvlData::Instance();
+  if (!lvl || endGame) return;
+  if (currentGroup < int(lvl->EnemyGroups.size()) - 1) SetGroup(currentGroup + 1);
+}
+
+void GameManager::RunGameplay() {
+  gameActive = true;
+  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack("Heli", true, 1);
+}
+
+bool GameManager::SuperBullet() const { return curLvl >= soldierLvl - 1; }
+
+Vec2 GameManager::GetUIPos(Vec2 pos) const {
+  return {pos.x / float(Screen::width()), pos.y / float(Screen::height())};
+}
+
+int GameManager::TutorialStage() const {
+  const GameData* data = GameData::Default();
+  if (data && data->disableTutorial) return 10000;
+  return Prefs().GetInt("TutorialStage", 0);
+}
+
+void GameManager::SetTutorialStage(int stage) {
+  const GameData* data = GameData::Default();
+  if (data && data->disableTutorial) return;
+  Prefs().SetInt("TutorialStage", stage);
+}
+
+void GameManager::PlaySound(const std::string& name) {
+  auto it = sfxLimit.find(name);
+  if (it != sfxLimit.end()) {
+    if (it->second > 3) return;
+    ++it->second;
+  } else {
+    sfxLimit[name] = 1;
+  }
+  // One second of game time: it stretches in slow motion and waits while time stands still.
+  tween::DelayedCall(1, [this, name] { --sfxLimit[name]; })->SetTarget(this);
+  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(name, false, 1);
+}
+
+void GameManager::Win() {
+  if (endGame) return;
+  endGame = true;
+  LogInfo("Win");
+  onGameEnded.Invoke(true);
+}
+
+void GameManager::Lose() {
+  if (endGame) return;
+  endGame = true;
+  LogInfo("Lose");
+  onGameEnded.Invoke(false);
+}
+
+void GameManager::UpdateMoney() {}
+
+}  // namespace game
