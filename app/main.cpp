@@ -6,6 +6,8 @@
 #include "engine/core/core.h"
 #include "engine/storage/storage.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/scene_loader.h"
+#include "autorun.h"
 #include "options.h"
 #include "runtime.h"
 
@@ -43,7 +45,10 @@ int RunScreenshot(const Options& opt, World& world, Runtime& runtime) {
   do {
     world.Step(dt);
     ++frames;
-    if (world.time() >= opt.after - 1e-4 || frames > 60 * 600) break;
+    // Game seconds, or real ones while the game time stands still (the level waits for its
+    // start with the time scale at 0).
+    const bool frozen = world.timeScale == 0 && world.realtime() >= opt.after - 1e-4;
+    if (world.time() >= opt.after - 1e-4 || frozen || frames > 60 * 600) break;
     runtime.platform().Present();
   } while (true);
   if (!runtime.renderer().SaveScreenshot(opt.screenshot)) {
@@ -90,6 +95,11 @@ int main(int argc, char** argv) {
   Random::Seed(opt.seed.value_or(std::random_device{}()));
   if (!opt.profile.empty()) SetDataFolder(opt.profile);
   OpenPrefs(DataFolder());
+  if (opt.level >= 0) {
+    // The level list reads the stored index when the main scene comes up (and clamps it).
+    Prefs().SetInt(game::LevelManager::PREFS_KEY_LAST_INDEX, opt.level);
+    Prefs().SetInt(game::LevelManager::PREFS_KEY_LEVEL_ID, opt.level);
+  }
 
   World world;
   if (!opt.data.empty()) world.dataRoot = opt.data;
@@ -103,14 +113,22 @@ int main(int argc, char** argv) {
                             : !opt.screenshot.empty() ? PlatformMode::Offscreen : PlatformMode::Window;
   Runtime runtime;
   if (!runtime.Start(world, mode, opt.width, opt.height)) return 1;
+  // The game's own main scene ("Main AD" in promotional-level mode) unless another was asked for.
+  if ((opt.autostart || opt.autoplay) && opt.scene == "Main") opt.scene = game::MainSceneName();
   if (!world.LoadSceneNow(opt.scene)) {
     std::fprintf(stderr, "longshot: the scene \"%s\" could not be loaded\n", opt.scene.c_str());
     return 1;
   }
   int rc = 0;
-  if (opt.headless) rc = RunHeadless(opt, world);
+  if (opt.autostart) rc = RunAutostart(opt, world, opt.headless ? nullptr : &runtime);
+  else if (opt.autoplay) rc = RunAutoplay(opt, world, opt.headless ? nullptr : &runtime);
+  else if (opt.headless) rc = RunHeadless(opt, world);
   else if (!opt.screenshot.empty()) rc = RunScreenshot(opt, world, runtime);
   else rc = RunWindow(world, runtime);
+  if (opt.autostart || opt.autoplay) {
+    world.SendApplicationQuit();
+    Prefs().Flush();
+  }
   world.Shutdown();
   return rc;
 }

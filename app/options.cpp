@@ -25,6 +25,14 @@ const char* UsageText() {
          "  --screenshot FILE     render offscreen and write a PNG after --after seconds\n"
          "  --after SECONDS       game seconds to run before the screenshot (default 1)\n"
          "  --size WxH            window or screenshot size (default 1280x720)\n"
+         "  --autostart           start the level without the menu; the squad fights without the sniper;\n"
+         "                        prints one JSON line with the result (with --headless: no window)\n"
+         "  --autoplay            a bot plays the level through touches (start, aim at heads, shoot,\n"
+         "                        finish); one JSON line per attempt (with --headless: no window)\n"
+         "  --attempts N          --autoplay: attempts in a row, each reloading the main scene (default 1)\n"
+         "  --level INDEX         play the level with this index of the level list (stored as the last level)\n"
+         "  --max-seconds T       --autostart, --autoplay: game seconds before an attempt is a timeout\n"
+         "                        (default 300)\n"
          "  --profile DIR         keep progress in DIR instead of the per-user data folder\n"
          "  --data DIR            read designer data (scenes, templates, assets) from DIR\n"
          "  --seed S              seed the random service (runs with a seed repeat exactly)\n"
@@ -51,6 +59,25 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!v) return false;
       if (!ToInt(v, n) || n < 0) return error = "--frames needs a whole number of frames, got " + std::string(v), false;
       o.frames = int(n);
+    } else if (a == "--autostart") {
+      o.autostart = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--attempts") {
+      const char* v = value("--attempts");
+      if (!v) return false;
+      if (!ToInt(v, n) || n < 1 || n > 100000) return error = "--attempts needs a whole number of attempts (1 or more), got " + std::string(v), false;
+      o.attempts = int(n);
+    } else if (a == "--level") {
+      const char* v = value("--level");
+      if (!v) return false;
+      if (!ToInt(v, n) || n < 0 || n > 100000) return error = "--level needs a level index (0 or more), got " + std::string(v), false;
+      o.level = int(n);
+    } else if (a == "--max-seconds") {
+      const char* v = value("--max-seconds");
+      if (!v) return false;
+      if (!ToFloat(v, o.maxSeconds) || !(o.maxSeconds > 0) || o.maxSeconds > 1e6f)
+        return error = "--max-seconds needs a positive number of seconds, got " + std::string(v), false;
     } else if (a == "--profile") {
       const char* v = value("--profile");
       if (!v) return false;
@@ -89,5 +116,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       return false;
     }
   }
+  if (o.autostart && o.autoplay) return error = "--autostart and --autoplay do not go together", false;
+  const bool unattended = o.autostart || o.autoplay;
+  const char* mode = o.autostart ? "--autostart" : "--autoplay";
+  if (unattended && !o.screenshot.empty()) return error = std::string(mode) + " and --screenshot do not go together", false;
+  if (unattended && o.frames >= 0) return error = std::string(mode) + " runs until its attempts end; --frames does not apply", false;
   return true;
 }

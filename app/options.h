@@ -15,6 +15,11 @@ struct Options {
   std::string screenshot;       // write a PNG after `after` game seconds
   float after = 1.0f;
   int width = 1280, height = 720;
+  bool autostart = false;       // start the stored (or --level) level and let the squad fight alone
+  int level = -1;               // --level: the level index to store before the main scene loads
+  bool autoplay = false;        // the bot plays `attempts` attempts through injected touches
+  int attempts = 1;
+  float maxSeconds = 300;       // game seconds before an attempt counts as a timeout
 };
 
 /// Parses argv; false with a message for bad arguments.

@@ -5,7 +5,8 @@ and effects. Everything is built from primitives here so a designer tweaks a num
     python3 tools/make_models.py
 
 instead of hand-editing thousands of lines of JSON. The files it writes are the ones the game
-loads; it overwrites only the templates listed at the bottom.
+loads; it overwrites only the templates listed at the bottom (or, given template names as
+arguments, only those: `python3 tools/make_models.py Barrel MoneyCase`).
 
 Humanoid conventions (see also the README of the combat code that wraps these models):
   root                 Animator ("Humanoid"), kinematic Rigidbody + CapsuleCollider (the living
@@ -16,10 +17,13 @@ Humanoid conventions (see also the README of the combat code that wraps these mo
   .../Hand.R/Weapon Mount, .../Hand.L/Offhand Mount
   Body Low, Body High  the body meshes, as pieces rebound onto the bones (Body High inactive)
   Hats/<name>, Bodies/<name>, Pants/<name>, Shoes/<name>   clothing, inactive, in enum order
+Combatants (EnemyBandit, UnitRifleman, Hostage, PreviewGunner...) are that model plus an Entity,
+on the "Combatant" animator controller; the physics layers they rely on are listed with them.
 """
 import json
 import math
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "data", "templates")
@@ -371,6 +375,9 @@ for b in list(RAGDOLL):
         RAGDOLL[b[:-2] + ".L"] = l
 
 
+MOUNT_ROTATION = [0, 105, 90]  # inverse of the hold rotation Euler(285, 180, 90)
+
+
 def bone_object(bone):
     obj = {"name": bone, "layer": ENTITY_LAYER, "position": list(OFFSET[bone]), "components": [], "children": []}
     rd = RAGDOLL.get(bone)
@@ -382,10 +389,12 @@ def bone_object(bone):
         ]
         if "joint" in rd:
             obj["components"].append(rd["joint"])
+    # The combat code turns every held item by its hold rotation Euler(285, 180, 90); the mounts
+    # turn back by its inverse, so a weapon lies along its hand's axes as the clips expect.
     if bone == "Hand.R":
-        obj["children"].append({"name": "Weapon Mount", "layer": ENTITY_LAYER, "position": [0, -0.07, 0.01]})
+        obj["children"].append({"name": "Weapon Mount", "layer": ENTITY_LAYER, "position": [0, -0.07, 0.01], "rotation": MOUNT_ROTATION})
     if bone == "Hand.L":
-        obj["children"].append({"name": "Offhand Mount", "layer": ENTITY_LAYER, "position": [0, -0.07, 0.01]})
+        obj["children"].append({"name": "Offhand Mount", "layer": ENTITY_LAYER, "position": [0, -0.07, 0.01], "rotation": MOUNT_ROTATION})
     for b, p, _ in BONES:
         if p == bone:
             obj["children"].append(bone_object(b))
@@ -429,14 +438,135 @@ def dressed(name, pieces, skin):
             "overrides": {"BodySkin": {"color": skin}}}
 
 
+# Outfit models for the wardrobe and for set dressing (no combat behaviour).
 VARIANTS = [
-    dressed("EnemyBandit", ["Hats/BanditHair1", "Bodies/BanditCoat1", "Pants/Belt", "Shoes/Black"], "#d9a77f"),
-    dressed("EnemyMafia", ["Hats/MafiaHat", "Hats/Sunglasses", "Bodies/Costume", "Pants/Police", "Shoes/Black"], "#f0c8a8"),
     dressed("Policeman", ["Hats/Police", "Bodies/Police", "Pants/Police", "Shoes/Black"], "#c68a5e"),
     dressed("Soldier", ["Hats/HelmetGreen", "Bodies/TShirt2", "Bodies/Belt", "Pants/Belt", "Shoes/Black"], "#e8b894"),
-    dressed("Hostage", ["Hats/WomenHair1", "Bodies/TShirtWoman", "Pants/SkirtLong", "Shoes/Red"], "#f5d0b5"),
     dressed("Civilian", ["Hats/MenHair", "Bodies/Shirt", "Pants/Belt", "Shoes/Red"], "#8d5a3b"),
 ]
+
+# ---------------------------------------------------------------------------------------------
+# combatants: the humanoid model with an Entity (enemies, squad units, hostages, menu previews)
+#
+# Physics layers the combat code and GameManager.entityLayerMask expect:
+#   0  level geometry: blocks lines of sight and paths (entityLayerMask = 1) and is the floor
+#      AlignToGround stands on
+#   8  "Entity": every combatant's body and ragdoll; outside entityLayerMask, so combatants never
+#      block each other's sight and are never stood on
+#   9  doorway gates of the cover exits (each such collider carries an EntityCoverExit)
+#
+# Skins come from data/assets/skins.json; "Skin <tone>" materials, one per tone below.
+SKIN_TONES = {"Light": "#f5d0b5", "Fair": "#f0c8a8", "Tan": "#e8b894", "Olive": "#d9a77f",
+              "Brown": "#c68a5e", "Dark": "#8d5a3b"}
+HAT_NAMES = [n for n, _, _ in HATS]
+BODY_NAMES = [n for n, _ in BODIES]
+PANTS_NAMES = [n for n, _ in PANTS]
+SHOES_NAMES = [n for n, _ in SHOES]
+HAND_R = bone_path("Hand.R") + "/Weapon Mount"
+HAND_L = bone_path("Hand.L") + "/Offhand Mount"
+
+
+def settings(hp, damage, rng, detect, speed=3.0, delay=0.5, delay_long=0.0, long_every=0, hp_template="HPBar", **flags):
+    s = {"speed": speed, "hp": hp, "damage": damage, "attackDelay": delay, "attackDelayLong": delay_long,
+         "delayLongEvery": long_every, "attackRange": rng, "hpTemplate": hp_template, "detectionRange": detect,
+         "unreachable": False, "superUnreachable": False, "covering": False, "shootHostage": False}
+    s.update(flags)
+    if not hp_template:
+        del s["hpTemplate"]
+    return s
+
+
+def combatant(name, kind, outfit, skin, weapon_type, human, offhand="None", melee=False, health_bar=None):
+    """outfit = (hat, face, body, pants, shoes) enum names ("None" for an empty slot)."""
+    hat, face, body, pants, shoes = outfit
+    for slot, names in ((hat, HAT_NAMES), (face, HAT_NAMES), (body, BODY_NAMES), (pants, PANTS_NAMES), (shoes, SHOES_NAMES)):
+        assert slot == "None" or slot in names, slot
+    entity = {
+        "type": "Entity", "entityType": kind, "humanSettings": human,
+        "weaponType": weapon_type, "offhandType": offhand,
+        "hat": hat, "face": face, "body": body, "pants": pants, "shoes": shoes,
+        "thisBody": "Body Low", "thisBodyHighpoly": "Body High",
+        "animator": ".", "weaponTransform": HAND_R, "offhandTransform": HAND_L,
+        "cloths": {"hat": ["Hats/" + n for n in HAT_NAMES], "body": ["Bodies/" + n for n in BODY_NAMES],
+                   "pants": ["Pants/" + n for n in PANTS_NAMES], "shoes": ["Shoes/" + n for n in SHOES_NAMES],
+                   "skins": ["Skin " + skin, "Skin " + skin]},
+        "rootx": "Hips", "hpHeight": 2.15, "Bullet": "EnemyBullet", "UseHighPoly": kind == "Preview",
+    }
+    t = {"template": "HumanModel", "name": name, "components": [entity],
+         "overrides": {"BodySkin": {"color": SKIN_TONES[skin]},
+                       "Animator": {"controller": "CombatantMelee" if melee else "Combatant"}}}
+    if health_bar:
+        t["children"] = [health_bar_object(health_bar)]
+    return t
+
+
+def health_bar_object(fill):
+    """The camera-facing bar of one combatant (HPBar): fades in after the first hit."""
+    def img(n, color, inset, **kw):
+        c = {"type": "Image", "color": color, "raycastTarget": False, "shape": "RoundedRectangle", "cornerRadius": 5}
+        c.update(kw)
+        return {"name": n, "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-inset, -inset]}, c]}
+    return {"name": "Health Bar", "position": [0, 2.45, 0], "scale": 0.01, "components": [
+        {"type": "RectTransform", "sizeDelta": [110, 14]},
+        {"type": "Canvas", "renderMode": "WorldSpace", "faceCamera": False, "depthTest": False, "worldEvents": False},
+        {"type": "CanvasGroup", "alpha": 0},
+        {"type": "HPBar", "Target": ".", "Filler": "Health Bar/Slow#Image", "Filler2": "Health Bar/Fast#Image",
+         "Group": "Health Bar#CanvasGroup"}],
+        "children": [img("Back", "#000000a0", 0),
+                     img("Slow", "#ffffff", 4, fillMethod="Horizontal", fillAmount=0, fillOrigin="Left"),
+                     img("Fast", fill, 4, fillMethod="Horizontal", fillAmount=0, fillOrigin="Left")]}
+
+
+ENEMY_BAR = "#ff5a36"
+COMBATANTS = [
+    # enemies, placed by the level designer inside the enemy groups
+    combatant("EnemyBandit", "Human", ("BanditHair1", "None", "BanditCoat1", "Belt", "Black"), "Olive", "Rifle",
+              settings(60, 8, 14, 22, speed=2.5, delay=0.6, delay_long=1.6, long_every=3), health_bar=ENEMY_BAR),
+    combatant("EnemyMafia", "Human", ("MafiaHat", "Sunglasses", "Costume", "Police", "Black"), "Fair", "Gun",
+              settings(80, 10, 11, 20, speed=2.5, delay=0.45, delay_long=1.4, long_every=4), health_bar=ENEMY_BAR),
+    combatant("EnemyThug", "Human", ("BanditHair2", "None", "Belt", "Short", "Red"), "Brown", "Bat",
+              settings(110, 14, 1.8, 20, speed=3.4, delay=0.9), melee=True, health_bar=ENEMY_BAR),
+    combatant("EnemyBrute", "Human", ("GasMask", "None", "Mechanic", "Belt", "Black"), "Tan", "Gun",
+              settings(150, 9, 9, 18, speed=2.2, delay=0.5, delay_long=1.5, long_every=3), offhand="Shield",
+              health_bar=ENEMY_BAR),
+    combatant("EnemySniper", "Human", ("HelmetBlack", "None", "CoatBlack", "Police", "Black"), "Dark", "SniperGun",
+              settings(50, 18, 30, 40, speed=2.0, delay=1.6, delay_long=2.4, long_every=2, unreachable=True),
+              health_bar=ENEMY_BAR),
+    combatant("EnemyHostageTaker", "Human", ("BanditHair3", "None", "BanditCoat1", "Police", "Black"), "Olive", "Gun",
+              settings(70, 10, 12, 25, speed=2.5, delay=0.6, delay_long=1.6, long_every=3, shootHostage=True),
+              health_bar=ENEMY_BAR),
+    # the player's squad: one template per unit card
+    combatant("UnitRifleman", "PlayerUnit", ("HelmetGreen", "None", "TShirt2", "Belt", "Black"), "Tan", "Rifle",
+              settings(120, 20, 15, 30, speed=3.2, delay=0.5, delay_long=1.5, long_every=4, hp_template="HPBarUnit")),
+    combatant("UnitGunner", "PlayerUnit", ("Police", "None", "Police", "Police", "Black"), "Brown", "Gun",
+              settings(90, 12, 10, 30, speed=3.6, delay=0.3, delay_long=1.0, long_every=5, hp_template="HPBarUnit")),
+    combatant("UnitBruiser", "PlayerUnit", ("Helmet", "None", "Overalls", "Belt", "Black"), "Light", "Bat",
+              settings(200, 35, 2.0, 30, speed=3.8, delay=0.9, hp_template="HPBarUnit"), melee=True),
+    combatant("UnitGuardian", "PlayerUnit", ("HelmetBlack", "GasMask", "Police", "Police", "Black"), "Fair", "Gun",
+              settings(260, 10, 8, 30, speed=2.8, delay=0.45, delay_long=1.2, long_every=4, hp_template="HPBarUnit"),
+              offhand="Shield"),
+    # follows the squad; losing every hostage loses the level
+    combatant("Hostage", "Hostage", ("WomenHair1", "None", "TShirtWoman", "SkirtLong", "Red"), "Light", "None",
+              settings(60, 0, 2.5, 60, speed=3.0, delay=1, hp_template="HPBarUnit")),
+    combatant("HostageMan", "Hostage", ("MenHair", "None", "Shirt", "Belt", "Red"), "Dark", "None",
+              settings(60, 0, 2.5, 60, speed=3.0, delay=1, hp_template="HPBarUnit")),
+]
+PREVIEW_OF = {"UnitRifleman": "PreviewRifleman", "UnitGunner": "PreviewGunner", "UnitBruiser": "PreviewBruiser",
+              "UnitGuardian": "PreviewGuardian"}
+for c in list(COMBATANTS):
+    if c["name"] in PREVIEW_OF:
+        e = json.loads(json.dumps(c["components"][0]))
+        e["entityType"] = "Preview"
+        e["UseHighPoly"] = True
+        del e["humanSettings"]["hpTemplate"]  # menus show no hit points
+        COMBATANTS.append({"template": "HumanModel", "name": PREVIEW_OF[c["name"]], "components": [e],
+                           "overrides": c["overrides"]})
+
+
+def skins_asset():
+    return [{"type": "Material", "name": "Skin " + n, "color": c} for n, c in SKIN_TONES.items()]
+
 
 # ---------------------------------------------------------------------------------------------
 # weapons: grip at the origin, barrel or tip along +z, top along +y (the hand's axes)
@@ -506,7 +636,7 @@ def weapon(name, spec, preview=False):
         comps.insert(0, {"type": "MeshRenderer", "parts": spec["parts"]})
         if spec["muzzle"] and not preview:
             children.append(muzzle(*spec["muzzle"]))
-            comps[1]["muzzle"] = "Muzzle"
+            comps[1]["particles"] = "Muzzle"
     obj = {"name": name, "components": comps}
     if children:
         obj["children"] = children
@@ -539,7 +669,8 @@ def barrel():
             part("box", (0.2, 0.2, 0.02), (0, 0.45, 0.3), "#ffd400", rot=(0, 0, 45)),
             part("box", (0.05, 0.1, 0.025), (0, 0.47, 0.302), "#1a1a1a")]},
         {"type": "MeshCollider", "points": pts},
-        {"type": "Rigidbody", "mass": 20, "isKinematic": True}]}
+        {"type": "Rigidbody", "mass": 20, "isKinematic": True},
+        {"type": "Barrel"}]}
 
 
 def explosion():
@@ -549,11 +680,11 @@ def explosion():
            sizeOverLifetime=[[0, 0.5], [1, 1.6]], colorOverLifetime=[[0, "#606060c0"], [1, "#40404000"]],
            stopAction="Destroy", maxParticles=40)],
         "children": [
-            {"name": "Fireball", "components": [ps(duration=0.2, bursts=[{"time": 0, "count": 36}], startLifetime=[0.3, 0.7],
+            {"name": "Fireball", "position": [0, 0.45, 0], "components": [ps(duration=0.2, bursts=[{"time": 0, "count": 36}], startLifetime=[0.3, 0.7],
                 startSpeed=[2, 7], startSize=[0.6, 1.4], startColor="#ffb020", drag=2.5, shape="Sphere", radius=0.3,
                 blend="Additive", sizeOverLifetime=[[0, 0.6], [0.3, 1.2], [1, 0.2]],
                 colorOverLifetime=[[0, "#fff6c0ff"], [0.4, "#ff8a20ff"], [1, "#a0200000"]], maxParticles=60)]},
-            {"name": "Sparks", "components": [ps(duration=0.1, bursts=[{"time": 0, "count": 30}], startLifetime=[0.4, 0.9],
+            {"name": "Sparks", "position": [0, 0.45, 0], "components": [ps(duration=0.1, bursts=[{"time": 0, "count": 30}], startLifetime=[0.4, 0.9],
                 startSpeed=[6, 12], startSize=[0.05, 0.1], startColor="#ffe070", gravity=1, shape="Sphere", radius=0.2,
                 blend="Additive", colorOverLifetime=[[0, "#ffffa0ff"], [1, "#ff600000"]], maxParticles=40)]}]}
 
@@ -564,43 +695,87 @@ def fire():
            startSize=[0.25, 0.5], startColor="#ff9a20", gravity=-0.25, shape="Cone", angle=12, radius=0.2,
            blend="Additive", sizeOverLifetime=[[0, 1], [1, 0.2]],
            colorOverLifetime=[[0, "#fff0a0ff"], [0.5, "#ff7a10d0"], [1, "#c0200000"]], maxParticles=60)],
-        "rotation": [-90, 0, 0],
+        "position": [0, 0.92, 0], "rotation": [-90, 0, 0],
         "children": [{"name": "Smoke", "position": [0, 0, 0.6], "components": [
             ps(looping=True, duration=1, rateOverTime=6, startLifetime=[1.2, 2], startSpeed=[0.6, 1.2], startSize=[0.4, 0.7],
                startColor="#40404080", gravity=-0.05, shape="Cone", angle=10, radius=0.15,
                sizeOverLifetime=[[0, 0.6], [1, 1.8]], colorOverLifetime=[[0, "#50505090"], [1, "#30303000"]], maxParticles=20)]}]}
 
 
+# the bursts of a shot money case: bank notes up out of it, bits of the case all round
+MONEY_BURST = dict(duration=0.2, bursts=[{"time": 0, "count": 40}], startLifetime=[1.0, 1.8], startSpeed=[2, 5],
+                   startSize=[0.12, 0.2], startColor="#4cd964", gravity=0.35, drag=1.2, shape="Cone", angle=35,
+                   radius=0.15, texture="square",
+                   colorOverLifetime=[[0, "#6aff80ff"], [0.7, "#3cc050ff"], [1, "#3cc05000"]], maxParticles=60)
+CASE_BURST = dict(duration=0.1, bursts=[{"time": 0, "count": 14}], startLifetime=[0.8, 1.4], startSpeed=[3, 6],
+                  startSize=[0.08, 0.16], startColor="#b8bec6", gravity=1, shape="Sphere", radius=0.15, texture="square",
+                  colorOverLifetime=[[0, "#c8ced6ff"], [0.8, "#8a9098ff"], [1, "#8a909800"]], maxParticles=20)
+
+
 def money_case():
+    # played by MoneyCase.Collect; world space, so the shrinking case does not pull them along
+    money = ps(playOnAwake=False, simulationSpace="World", **MONEY_BURST)
+    burst = ps(playOnAwake=False, simulationSpace="World", **CASE_BURST)
     return {"name": "MoneyCase", "components": [
-        {"type": "Animator", "controller": "MoneyCase"},
-        {"type": "MeshRenderer", "parts": [
-            part("box", (0.5, 0.1, 0.35), (0, 0.05, 0), "#b8bec6"),
-            part("box", (0.46, 0.02, 0.31), (0, 0.095, 0), "#3fae4a"),
-            part("box", (0.2, 0.015, 0.28), (-0.11, 0.105, 0), "#5fd06a"),
-            part("box", (0.2, 0.015, 0.28), (0.11, 0.105, 0), "#5fd06a"),
-            part("box", (0.52, 0.015, 0.37), (0, 0.1, 0), "#7a8088")]},
+        {"type": "MoneyCase", "Animator": "Case", "MoneyParticles": "Money", "ExplosionParticles": "Burst",
+         "MoneyReward": 50},
         {"type": "BoxCollider", "center": [0, 0.08, 0], "size": [0.5, 0.16, 0.35]},
         {"type": "Rigidbody", "mass": 4, "isKinematic": True}],
-        "children": [{"name": "Lid", "position": [0, 0.1, -0.175], "components": [
-            {"type": "MeshRenderer", "parts": [
-                part("box", (0.5, 0.06, 0.35), (0, 0.03, 0.175), "#b8bec6"),
-                part("box", (0.52, 0.015, 0.37), (0, 0.0, 0.175), "#7a8088"),
-                part("box", (0.16, 0.03, 0.03), (0, 0.01, 0.36), "#2a2a2a"),
-                part("box", (0.04, 0.03, 0.02), (-0.15, 0.02, 0.355), "#e0b030"),
-                part("box", (0.04, 0.03, 0.02), (0.15, 0.02, 0.355), "#e0b030")]}]}]}
+        "children": [
+            {"name": "Case", "components": [
+                {"type": "Animator", "controller": "MoneyCase"},
+                {"type": "MeshRenderer", "parts": [
+                    part("box", (0.5, 0.1, 0.35), (0, 0.05, 0), "#b8bec6"),
+                    part("box", (0.46, 0.02, 0.31), (0, 0.095, 0), "#3fae4a"),
+                    part("box", (0.2, 0.015, 0.28), (-0.11, 0.105, 0), "#5fd06a"),
+                    part("box", (0.2, 0.015, 0.28), (0.11, 0.105, 0), "#5fd06a"),
+                    part("box", (0.52, 0.015, 0.37), (0, 0.1, 0), "#7a8088")]}],
+             "children": [{"name": "Lid", "position": [0, 0.1, -0.175], "components": [
+                 {"type": "MeshRenderer", "parts": [
+                     part("box", (0.5, 0.06, 0.35), (0, 0.03, 0.175), "#b8bec6"),
+                     part("box", (0.52, 0.015, 0.37), (0, 0.0, 0.175), "#7a8088"),
+                     part("box", (0.16, 0.03, 0.03), (0, 0.01, 0.36), "#2a2a2a"),
+                     part("box", (0.04, 0.03, 0.02), (-0.15, 0.02, 0.355), "#e0b030"),
+                     part("box", (0.04, 0.03, 0.02), (0.15, 0.02, 0.355), "#e0b030")]}]}]},
+            {"name": "Money", "position": [0, 0.12, 0], "rotation": [-90, 0, 0], "components": [money]},
+            {"name": "Burst", "position": [0, 0.08, 0], "components": [burst]}]}
+
+
+def emotes():
+    """Floating icons: a round badge facing the camera (+z towards it), grown in with an overshoot."""
+    grow = [[0, 0, 0, 4], [0.6, 1.15, 0, 0], [1, 1, 0, 0]]
+
+    def icon(name, badge):
+        return {"name": name, "components": [
+            {"type": "Emote", "time": -1, "showTime": 0.2, "scaleCurve": grow, "thisRadius": 0.25},
+            {"type": "Billboard", "space": [1, 1, 1]},
+            {"type": "MeshRenderer", "parts": badge}]}
+
+    scream = icon("ScreamEmote", [
+        part("cylinder", (0.5, 0.04, 0.5), (0, 0, 0), "#ffffff", rot=(90, 0, 0), seg=16),
+        part("cylinder", (0.44, 0.05, 0.44), (0, 0, 0.002), "#ffd23a", rot=(90, 0, 0), seg=16),
+        part("wedge", (0.1, 0.14, 0.04), (-0.16, -0.2, 0), "#ffffff", rot=(0, 0, 40)),
+        part("box", (0.07, 0.2, 0.03), (0, 0.05, 0.035), "#d62b1f"),
+        part("sphere", (0.075, 0.075, 0.03), (0, -0.12, 0.035), "#d62b1f", seg=8)])
+    ban = icon("BanEmote", [
+        part("cylinder", (0.5, 0.04, 0.5), (0, 0, 0), "#d62b1f", rot=(90, 0, 0), seg=16),
+        part("cylinder", (0.38, 0.05, 0.38), (0, 0, 0.002), "#ffffff", rot=(90, 0, 0), seg=16),
+        part("box", (0.07, 0.4, 0.03), (0, 0, 0.03), "#d62b1f", rot=(0, 0, 45))])
+    return [scream, ban]
+
+
+def cash_ui():
+    """The coin the end of the level flies into the money counter (same look as the counter's)."""
+    return {"name": "CashUI", "components": [
+        {"type": "RectTransform", "sizeDelta": [70, 70]},
+        {"type": "Image", "color": "#ffd34d", "shape": "Icon", "icon": "Coin", "raycastTarget": False,
+         "shadowColor": "#00000060", "shadowOffset": [0, -4]}]}
 
 
 def bursts():
-    money = {"name": "MoneyBurst", "components": [ps(
-        duration=0.2, bursts=[{"time": 0, "count": 40}], startLifetime=[1.0, 1.8], startSpeed=[2, 5], startSize=[0.12, 0.2],
-        startColor="#4cd964", gravity=0.35, drag=1.2, shape="Cone", angle=35, radius=0.15, texture="square",
-        colorOverLifetime=[[0, "#6aff80ff"], [0.7, "#3cc050ff"], [1, "#3cc05000"]], stopAction="Destroy", maxParticles=60)],
-        "rotation": [-90, 0, 0]}
-    case = {"name": "CaseBurst", "components": [ps(
-        duration=0.1, bursts=[{"time": 0, "count": 14}], startLifetime=[0.8, 1.4], startSpeed=[3, 6], startSize=[0.08, 0.16],
-        startColor="#b8bec6", gravity=1, shape="Sphere", radius=0.15, texture="square",
-        colorOverLifetime=[[0, "#c8ced6ff"], [0.8, "#8a9098ff"], [1, "#8a909800"]], stopAction="Destroy", maxParticles=20)]}
+    # the case's bursts as one-shot effects of their own
+    money = {"name": "MoneyBurst", "components": [ps(stopAction="Destroy", **MONEY_BURST)], "rotation": [-90, 0, 0]}
+    case = {"name": "CaseBurst", "components": [ps(stopAction="Destroy", **CASE_BURST)]}
     blood = {"name": "BloodEffect", "components": [ps(
         duration=0.1, bursts=[{"time": 0, "count": 22}], startLifetime=[0.3, 0.6], startSpeed=[1, 3.5], startSize=[0.05, 0.12],
         startColor="#c0101a", gravity=1, shape="Sphere", radius=0.05,
@@ -636,8 +811,14 @@ def bullets():
 
 
 def helicopter():
+    """The sniper's helicopter. Heli spins "Rotor Top" about its up axis and "Rotor Tail" about its
+    forward axis (the tail rotor node is turned so that axis points out of the boom's right side)
+    and flies the whole object; the sniper sits at "Player Pos" looking out of the right door."""
     body = "#3f7fd6"
-    return {"name": "Helicopter", "components": [{"type": "MeshRenderer", "parts": [
+    heli = {"type": "Heli", "Spinner": "Rotor Top", "Spinner2": "Rotor Tail", "Follower": ".",
+            "Speed": 8, "SpinnerSpeed": 900}
+    follower = {"type": "PathFollower", "orient": True, "turnRate": 2}
+    return {"name": "Helicopter", "components": [heli, follower, {"type": "MeshRenderer", "parts": [
         part("sphere", (2.0, 1.7, 3.4), (0, 1.25, 0), body, seg=14),
         part("box", (1.6, 0.5, 1.8), (0, 0.6, -0.2), "#2f66b5"),
         part("cylinder", (0.4, 3.6, 0.4), (0, 1.55, -3.1), body, rot=(90, 0, 0), seg=10),
@@ -663,30 +844,131 @@ def helicopter():
                 part("box", (0.28, 0.04, 7.0), (0, 0.08, 0), "#2a2a2a"),
                 part("box", (0.3, 0.045, 0.29), (3.3, 0.08, 0), "#ffd400"),
                 part("box", (0.3, 0.045, 0.29), (-3.3, 0.08, 0), "#ffd400")]}]},
-            {"name": "Rotor Tail", "position": [0.12, 2.05, -4.8], "components": [{"type": "MeshRenderer", "parts": [
-                part("cylinder", (0.12, 0.1, 0.12), (0, 0, 0), "#3a3a3a", rot=(0, 0, 90), seg=8),
-                part("box", (0.03, 1.3, 0.12), (0.04, 0, 0), "#2a2a2a"),
-                part("box", (0.03, 0.12, 1.3), (0.04, 0, 0), "#2a2a2a")]}]},
+            {"name": "Rotor Tail", "position": [0.12, 2.05, -4.8], "rotation": [0, 90, 0], "components": [{"type": "MeshRenderer", "parts": [
+                part("cylinder", (0.12, 0.1, 0.12), (0, 0, 0), "#3a3a3a", rot=(90, 0, 0), seg=8),
+                part("box", (0.12, 1.3, 0.03), (0, 0, 0.04), "#2a2a2a"),
+                part("box", (1.3, 0.12, 0.03), (0, 0, 0.04), "#2a2a2a"),
+                part("box", (0.13, 0.14, 0.035), (0, 0.6, 0.04), "#ffd400"),
+                part("box", (0.13, 0.14, 0.035), (0, -0.6, 0.04), "#ffd400")]}]},
             {"name": "Player Pos", "position": [0.9, 1.05, 0.15], "rotation": [0, 90, 0]}]}
 
 
-def hp_bar(name, fill):
-    def img(n, color, inset, **kw):
-        c = {"type": "Image", "color": color, "raycastTarget": False, "shape": "RoundedRectangle", "cornerRadius": 6}
-        c.update(kw)
-        return {"name": n, "components": [
-            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-inset, -inset]}, c]}
+def elevator():
+    """A freight elevator for the squad. The root's origin is the top of the floor; the gate faces
+    +z. The root carries Elevator and the trigger volume that counts units in and out; "Platform"
+    is the floor collider (layer 0, what units stand on); the two gate leaves slide in the root's
+    local space between their "Opened" and "Closed" anchors along a rail wider than the cabin."""
+    W, D, H = 4.6, 4.2, 3.2          # inside width, depth, height
+    gap = 3.4                        # clear width of the gate opening
+    leaf = gap / 2                   # each leaf covers half of it
+    zf = D / 2 + 0.3                 # plane of the gate leaves, in front of the cabin
+    steel, dark, wall, rib = "#4a5058", "#33383e", "#7c8794", "#66707b"
+    yellow, black = "#f2b705", "#23262a"
+    post_x = W / 2 + 0.09
 
-    return {"name": name, "scale": 0.01, "components": [
-        {"type": "RectTransform", "sizeDelta": [120, 20]},
-        {"type": "Canvas", "renderMode": "WorldSpace", "faceCamera": True, "depthTest": False, "worldEvents": False},
-        {"type": "CanvasGroup", "alpha": 1}],
+    floor = [part("box", (W + 0.5, 0.3, D + 0.8), (0, -0.15, 0.15), steel),
+             part("box", (W - 0.2, 0.02, D - 0.2), (0, 0.01, 0), "#5d646c")]
+    floor += [part("box", (0.08, 0.025, D - 0.4), (x, 0.02, 0), "#6c747d") for x in (-1.6, -0.8, 0, 0.8, 1.6)]
+    stripes = 12
+    for i in range(stripes):
+        x = -(W + 0.5) / 2 + (i + 0.5) * (W + 0.5) / stripes
+        floor.append(part("box", ((W + 0.5) / stripes, 0.03, 0.35), (x, 0.015, D / 2 + 0.37), yellow if i % 2 == 0 else black))
+
+    cabin = []
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            cabin.append(part("box", (0.18, H, 0.18), (sx * post_x, H / 2, sz * (D / 2 + 0.09)), dark))
+    # back wall with ribs and a hand rail
+    cabin.append(part("box", (W, H, 0.08), (0, H / 2, -D / 2 - 0.04), wall))
+    cabin += [part("box", (W, 0.07, 0.05), (0, y, -D / 2 + 0.02), rib) for y in (0.6, 1.6, 2.6)]
+    cabin.append(part("cylinder", (0.06, W - 0.4, 0.06), (0, 1.0, -D / 2 + 0.12), "#b8c0c8", rot=(0, 0, 90), seg=8))
+    # side walls: solid below, bars above
+    for sx in (-1, 1):
+        x = sx * (W / 2 + 0.03)
+        cabin.append(part("box", (0.06, 1.1, D), (x, 0.55, 0), wall))
+        cabin.append(part("box", (0.1, 0.1, D), (x, 1.12, 0), dark))
+        cabin.append(part("box", (0.1, 0.1, D), (x, H - 0.05, 0), dark))
+        n = 8
+        cabin += [part("box", (0.04, H - 1.22, 0.04), (x, 1.12 + (H - 1.12) / 2, -D / 2 + (i + 0.5) * D / n), dark)
+                  for i in range(n)]
+    # front wall either side of the gate, and the header over it
+    side = (W + 0.36 - gap) / 2
+    for sx in (-1, 1):
+        cabin.append(part("box", (side, H, 0.1), (sx * (gap / 2 + side / 2), H / 2, D / 2 + 0.05), wall))
+    cabin.append(part("box", (gap, 0.45, 0.1), (0, H - 0.225, D / 2 + 0.05), wall))
+    # roof, lamp and hoist
+    cabin.append(part("box", (W + 0.4, 0.14, D + 0.4), (0, H + 0.07, 0), dark))
+    cabin.append(part("box", (1.4, 0.05, 0.35), (0, H - 0.03, 0), "#fff4c8"))
+    cabin.append(part("box", (1.3, 0.45, 1.0), (0, H + 0.36, -0.4), steel))
+    cabin.append(part("cylinder", (0.7, 0.5, 0.7), (0, H + 0.45, 0.55), "#5a6068", rot=(0, 0, 90), seg=14))
+    # call panel beside the gate
+    cabin.append(part("box", (0.28, 0.45, 0.05), (gap / 2 + 0.3, 1.35, D / 2 + 0.12), "#2e3338"))
+    cabin.append(part("box", (0.1, 0.1, 0.04), (gap / 2 + 0.3, 1.45, D / 2 + 0.15), "#3ddc5a"))
+    cabin.append(part("box", (0.1, 0.1, 0.04), (gap / 2 + 0.3, 1.27, D / 2 + 0.15), "#e53935"))
+    # the gate rail runs far enough out for both leaves to park beside the gate
+    rail = 2 * (gap / 2 + leaf) + 0.3
+    cabin.append(part("box", (rail, 0.14, 0.12), (0, H - 0.08, zf), dark))
+    cabin += [part("box", (0.1, 0.3, 0.3), (sx * rail / 2, H - 0.08, zf - 0.12), dark) for sx in (-1, 1)]
+    cabin.append(part("box", (rail, 0.06, 0.1), (0, 0.04, zf), dark))
+
+    def gate_leaf(name, x, inner):
+        h = H - 0.3
+        ps = [part("box", (leaf, 0.1, 0.07), (0, 0.1, 0), yellow),
+              part("box", (leaf, 0.1, 0.07), (0, h, 0), yellow),
+              part("box", (leaf, 0.08, 0.07), (0, h * 0.5, 0), yellow),
+              part("box", (0.1, h, 0.07), (-leaf / 2 + 0.05, h / 2 + 0.05, 0), yellow),
+              part("box", (0.1, h, 0.07), (leaf / 2 - 0.05, h / 2 + 0.05, 0), yellow)]
+        bars = 5
+        ps += [part("box", (0.035, h - 0.1, 0.035), (-leaf / 2 + (i + 1) * leaf / (bars + 1), h / 2 + 0.05, 0), black)
+               for i in range(bars)]
+        ps += [part("cylinder", (0.14, 0.05, 0.14), (s * leaf / 3, h + 0.12, -0.05), black, rot=(90, 0, 0), seg=10)
+               for s in (-1, 1)]
+        ps.append(part("box", (0.06, 0.4, 0.1), (inner * (leaf / 2 - 0.1), h * 0.5 + 0.1, 0.06), black))
+        return {"name": name, "position": r4((x, 0, zf)), "components": [{"type": "MeshRenderer", "parts": ps}]}
+
+    closed = leaf / 2
+    opened = leaf / 2 + leaf
+    anchors = [{"name": n, "position": r4((x, 0, zf))} for n, x in (
+        ("Left Door Opened", -opened), ("Right Door Opened", opened),
+        ("Left Door Closed", -closed), ("Right Door Closed", closed))]
+    return {"name": "Elevator", "components": [
+        {"type": "Elevator", "LeftDoor": "Left Door", "RightDoor": "Right Door",
+         "LeftDoorOpened": "Left Door Opened", "RightDoorOpened": "Right Door Opened",
+         "LeftDoorClosed": "Left Door Closed", "RightDoorClosed": "Right Door Closed",
+         "HeightGain": 6, "DoorOpeningDuration": 0.8, "RaisingSpeed": 2},
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.0, 0], "size": r4((W - 0.4, 2.0, D - 0.4))}],
         "children": [
-            img("Back", "#000000b0", 0),
-            img("Trail", "#ffffff", 6, fillMethod="Horizontal", fillAmount=1, fillOrigin="Left"),
-            img("Fill", fill, 6, fillMethod="Horizontal", fillAmount=1, fillOrigin="Left"),
-            {"name": "Number", "position": [-78, 0, 0], "components": [
-                {"type": "TextLabel3D", "text": "100", "color": "#ffffff", "worldSize": 0.2, "outlineWidth": 0.12}]}]}
+            {"name": "Platform", "components": [
+                {"type": "MeshRenderer", "parts": floor},
+                {"type": "BoxCollider", "center": [0, -0.15, 0.15], "size": r4((W + 0.5, 0.3, D + 0.8))}]},
+            {"name": "Cabin", "components": [{"type": "MeshRenderer", "parts": cabin}]},
+            gate_leaf("Left Door", -closed, 1), gate_leaf("Right Door", closed, -1)] + anchors}
+
+
+def hp_bar(name, fill):
+    """The hit-point display an entity creates above itself (HP): the number, and a bar whose
+    fill edge slides from the right end (full) to the left end (empty), with a trailing edge."""
+    def img(n, color, **rt):
+        r = {"type": "RectTransform"}
+        r.update(rt)
+        return {"name": n, "components": [r, {"type": "Image", "color": color, "raycastTarget": False}]}
+
+    inner = 104
+    return {"name": name, "components": [
+        {"type": "HP", "txt": "Number", "slider": "Bar/Edges/Fill", "oldHPSlider": "Bar/Edges/Trail",
+         "zeroSliderPos": -inner, "deductibleHP": "DamageNumber"}],
+        "children": [
+            {"name": "Bar", "scale": 0.006, "components": [
+                {"type": "RectTransform", "sizeDelta": [inner + 8, 12]},
+                {"type": "Canvas", "renderMode": "WorldSpace", "faceCamera": True, "depthTest": False, "worldEvents": False}],
+             "children": [
+                 img("Track", "#00000090", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                 img("Line", fill, anchorMin=[0, 0.5], anchorMax=[1, 0.5], sizeDelta=[-8, 2]),
+                 {"name": "Edges", "components": [{"type": "RectTransform", "anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
+                                                   "anchoredPosition": [-4, 0], "sizeDelta": [0, 0]}],
+                  "children": [img("Trail", "#ffffffb0", sizeDelta=[4, 10]), img("Fill", fill, sizeDelta=[6, 12])]}]},
+            {"name": "Number", "position": [0, 0.12, 0], "components": [
+                {"type": "TextLabel3D", "text": "100", "color": "#ffffff", "worldSize": 0.16, "outlineWidth": 0.12}]}]}
 
 
 def damage_number():
@@ -698,18 +980,27 @@ def damage_number():
 # ---------------------------------------------------------------------------------------------
 
 def main():
-    templates = [human_model()] + VARIANTS
+    templates = [human_model()] + VARIANTS + COMBATANTS
     for n, spec in WEAPONS.items():
-        templates.append(weapon(n, spec))
-        templates.append({"template": n, "name": "Weapon " + n})
+        # GameData.weapons arms the level's fighters, GameData.weaponsUI the menu previews
+        templates.append(weapon("Weapon " + n, spec))
         templates.append(weapon("Weapon " + n + " UI", spec, preview=True))
-    templates += [barrel(), explosion(), fire(), money_case()] + bursts() + bullets()
-    templates += [helicopter(), hp_bar("HPBar", "#e53935"), hp_bar("HPBarUnit", "#43d14a"), damage_number()]
+    templates += [barrel(), explosion(), fire(), money_case()] + bursts() + bullets() + emotes() + [cash_ui()]
+    templates += [helicopter(), elevator(), hp_bar("HPBar", "#e53935"), hp_bar("HPBarUnit", "#43d14a"), damage_number()]
+    only = set(sys.argv[1:])  # template names given: write just those
     os.makedirs(OUT, exist_ok=True)
     for t in templates:
+        if only and t["name"] not in only:
+            continue
         with open(os.path.join(OUT, t["name"] + ".json"), "w") as f:
             json.dump(t, f, indent=1)
             f.write("\n")
+    if only:
+        print("wrote", len(only & {t["name"] for t in templates}), "templates to", OUT)
+        return
+    with open(os.path.join(ROOT, "data", "assets", "skins.json"), "w") as f:
+        json.dump(skins_asset(), f, indent=1)
+        f.write("\n")
     print("wrote", len(templates), "templates to", OUT)
 
 

@@ -13,6 +13,7 @@
 #include "game/flow/game_data.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/lvl_data.h"
+#include "game/sniper/player_controller.h"
 #include "support/temp_dir.h"
 
 namespace battle {
@@ -101,7 +102,12 @@ class Battle {
   /// Runs the two start-up frames, then presses start.
   void Start() {
     Frames(2);
-    gm->StartGame();
+    PlayerController* sniper = PlayerController::Instance();
+    if (!sniper) {  // a level without its own sniper
+      sniper = world->ActiveScene()->Find("GM")->AddComponent<PlayerController>();
+      sniper->Init();
+    }
+    sniper->StartGame();  // the sniper's start starts the level controller
   }
 
   void Frames(int n, float dt = 1.0f / 60) {

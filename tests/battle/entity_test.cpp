@@ -1,6 +1,7 @@
 #include <set>
 #include "battle/battle_fixture.h"
 #include "game/combat/cover.h"
+#include "game/sniper/player_controller.h"
 
 using namespace battle;
 
@@ -218,16 +219,18 @@ TEST(Battle, ALoneWeakUnitLoses) {
   Battle b;
   AddTemplates(Settings(10, 1, 10), Settings(500, 50, 20));
   b.AddCard("UnitFixture");
-  b.LoadLevel({Json{EnemyAt({0, 0, 15})}});
+  b.LoadLevel({Json{EnemyAt({0, 0, 15})}}, 1, Json::array(), Json{{{"name", "Sniper"}, {"components", {{{"type", "PlayerController"}}}}}});
+  auto* sniper = FindObjectOfType<PlayerController>(true);
+  ASSERT_NE(sniper, nullptr);
+  sniper->Init();
   std::vector<bool> ended;
-  std::vector<Entity*> failCam;
   b.gm->onGameEnded.Add([&](bool won) { ended.push_back(won); });
-  b.gm->onFailCam.Add([&](Entity* e) { failCam.push_back(e); });
   b.Start();
   ASSERT_TRUE(b.RunUntil([&] { return !ended.empty(); }, 20));
   EXPECT_EQ(ended, (std::vector<bool>{false}));
   EXPECT_TRUE(b.gm->curPlayerUnits.empty());
-  ASSERT_FALSE(failCam.empty());  // the killing shot was announced to the sniper's camera
+  ASSERT_EQ(PlayerController::Instance(), sniper);
+  EXPECT_TRUE(sniper->failAnim);  // the killing shot started the sniper's fail camera
 }
 
 TEST(Battle, AUnitWalksThroughADoorwayGateToAnEnemyBehindAWall) {
@@ -260,6 +263,128 @@ TEST(Battle, AUnitWalksThroughADoorwayGateToAnEnemyBehindAWall) {
   EXPECT_EQ(ended, (std::vector<bool>{true}));
   auto* gate = b.world->ActiveScene()->Find("Door")->GetComponent<EntityCoverExit>();
   EXPECT_TRUE(gate->UsedByEntity(unit));
+}
+
+TEST(Battle, TheLastHostageDyingLosesEvenWithNoEnemyLeft) {
+  Battle b;
+  AddTemplates();
+  b.AddCard("UnitFixture");
+  // The only group is empty: no enemy is left from the start, yet the level is not won by it.
+  b.LoadLevel({Json::array()}, 1, Json::array(), Json{{{"name", "Hostage"}, {"template", "HostageFixture"}, {"position", {2, 0, -3}}}});
+  std::vector<bool> ended;
+  b.gm->onGameEnded.Add([&](bool won) { ended.push_back(won); });
+  b.Start();
+  b.Frames(30);
+  ASSERT_TRUE(b.gm->useHostages);
+  ASSERT_EQ(b.gm->curHostages.size(), 1u);
+  EXPECT_TRUE(b.gm->curHumans.empty());
+  EXPECT_TRUE(ended.empty());
+  Entity* hostage = b.world->ActiveScene()->Find("Hostage")->GetComponent<Entity>();
+  hostage->TakeDamage(1000, {1, 0, 0}, nullptr, hostage->position(), 1);
+  b.Frames(1);
+  EXPECT_EQ(ended, (std::vector<bool>{false}));
+}
+
+TEST(Battle, ClearingTheGroupBeforeAFinalWalkSendsTheSquadToItsPointsThenWins) {
+  Battle b;
+  AddTemplates(Settings(500, 100, 20), Settings(20, 1, 5, 0));
+  b.AddCard("UnitFixture");
+  Prefs().SetInt("PlayerCard_1", 0);
+  // Group 2 is the walk: child i is unit i's point, the next child the hostages' point.
+  const Json walkPoints = {{{"name", "P0"}, {"position", {-4, 0, 14}}}, {{"name", "P1"}, {"position", {4, 0, 14}}},
+                           {{"name", "PH"}, {"position", {0, 0, 12}}}};
+  b.LoadLevel({Json{EnemyAt({0, 0, 10})}, Json{EnemyAt({2, 0, 12})}, walkPoints}, 2,
+              Json{Json::object(), Json::object(), {{"Waypoint", true}}});
+  std::vector<bool> ended;
+  b.gm->onGameEnded.Add([&](bool won) { ended.push_back(won); });
+  b.Start();
+  ASSERT_TRUE(b.RunUntil([&] { return b.gm->currentGroup == 2 || !ended.empty(); }, 30));
+  EXPECT_TRUE(ended.empty()) << "the last enemy moves the game on to the walk instead of winning";
+  ASSERT_EQ(b.gm->currentGroup, 2);
+  Entity* first = Unit(b, 0);
+  Entity* second = Unit(b, 1);
+  ASSERT_TRUE(b.RunUntil([&] { return !ended.empty(); }, 30));
+  EXPECT_EQ(ended, (std::vector<bool>{true}));
+  // The win came when a unit reached its own point (unit i to child i).
+  const float d0 = math::HorizontalDistance(first->position(), b.Group(2)->transform.GetChild(0)->position());
+  const float d1 = math::HorizontalDistance(second->position(), b.Group(2)->transform.GetChild(1)->position());
+  EXPECT_TRUE(d0 <= 0.5f || d1 <= 0.5f) << d0 << " " << d1;
+}
+
+TEST(MoveAvoidable, WhichWayPointsAUnitTurnsAsideFor) {
+  struct Case {
+    const char* what;
+    Vec3 exit;
+    bool visited;
+  };
+  // The unit starts at the origin and walks to (0, 0, 20).
+  const Case cases[] = {
+      {"4 units behind: near enough to count whatever the direction", {0, 0, -4}, true},
+      {"6 units behind: outside the band towards the goal", {0, 0, -6}, false},
+      {"6 units aside but between unit and goal", {4, 0, 8}, true},
+      {"more than 1 above the feet", {2, 1.5f, 3}, false},
+      {"0.8 above the feet", {2, 0.8f, 3}, true},
+      {"more than 0.2 below the feet", {2, -0.5f, 3}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Battle b;
+    AddTemplates();
+    b.AddCard("UnitFixture");
+    b.LoadLevel({Json::array()}, 1, Json::array(),
+                Json{{{"name", "Exit"}, {"position", {c.exit.x, c.exit.y, c.exit.z}}, {"components", {{{"type", "EntityCoverExit"}}}}}});
+    b.Start();
+    b.Frames(1);
+    Entity* unit = Unit(b);
+    auto* exit = b.world->ActiveScene()->Find("Exit")->GetComponent<EntityCoverExit>();
+    for (int i = 0; i < 900 && unit->position().z < 19; ++i) {
+      unit->MoveAvoidable({0, 0, 20}, nullptr, 0);
+      b.Frames(1);
+    }
+    EXPECT_EQ(exit->UsedByEntity(unit), c.visited);
+    EXPECT_GT(unit->position().z, 15);  // it gets to the goal in the end
+  }
+}
+
+TEST(FindBestSpot, OffersSpotsByOccupantRangeAndTheTargetsHeight) {
+  struct Case {
+    const char* what;
+    float targetHeight, spotHeight;
+    float occupantRange;  // 0: the spot is free
+    bool offered;
+  };
+  const Case cases[] = {
+      {"a free spot in range", 0, 0, 0, true},
+      {"held by a unit of shorter range", 0, 0, 10, false},
+      {"held by a unit of equal range", 0, 0, 20, true},
+      {"held by a unit of longer range: taken over", 0, 0, 30, true},
+      {"far below a target on a roof", 5, 0, 0, false},
+      {"level with a target on a roof", 5, 5.5f, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Battle b;
+    AddTemplates();  // units reach 20
+    b.AddCard("UnitFixture");
+    b.LoadLevel({Json{EnemyAt({0, c.targetHeight, 15})}}, 2, Json::array(),
+                Json{{{"name", "Spot"}, {"position", {1, c.spotHeight, 6}}, {"components", {{{"type", "EntityCoverSpot"}, {"Group", 1}}}}}});
+    b.Start();
+    b.Frames(1);
+    Entity* unit = Unit(b);
+    Entity* other = nullptr;
+    auto* spot = b.world->ActiveScene()->Find("Spot")->GetComponent<EntityCoverSpot>();
+    if (c.occupantRange > 0) {
+      GameObject* holder = b.world->Instantiate("UnitFixture", Vec3{30, 0, 0}, math::kIdentity);
+      other = holder->GetComponent<Entity>();
+      other->humanSettings.attackRange = c.occupantRange;
+      spot->Occupant = other;
+    }
+    Entity* enemy = EnemyOf(b, 0);
+    enemy->transform().SetPosition({0, c.targetHeight, 15});
+    unit->transform().SetPosition({0, 0, 0});
+    unit->target = enemy;
+    EXPECT_EQ(unit->FindBestSpot() == spot, c.offered);
+  }
 }
 
 TEST(IsCBetweenAB, TrueOnlyStrictlyInsideTheBand) {

@@ -41,7 +41,7 @@ TEST_F(ModelsTest, WeaponTemplatesCarryTheirTypeAndAMuzzleWhenTheyFire) {
       ASSERT_NE(w, nullptr);
       EXPECT_EQ(w->type, c.type);
       const bool preview = name.ends_with(" UI");
-      EXPECT_EQ(bool(w->muzzle), c.fires && !preview);
+      EXPECT_EQ(bool(w->particles), c.fires && !preview);
       EXPECT_EQ(o->GetComponentInChildren<ParticleSystem>(true) != nullptr, c.fires && !preview);
     }
   }
@@ -51,7 +51,7 @@ TEST_F(ModelsTest, AttackRestartsTheMuzzleBurst) {
   GameObject* o = world.Instantiate("Weapon Rifle");
   ASSERT_NE(o, nullptr);
   auto* w = o->GetComponent<Weapon>();
-  ParticleSystem* flash = w->muzzle.Get();
+  ParticleSystem* flash = w->particles.Get();
   ASSERT_NE(flash, nullptr);
   Run(0.2f);
   EXPECT_FALSE(flash->isPlaying());  // not on awake
@@ -175,9 +175,9 @@ TEST_F(ModelsTest, PropsHaveThePartsTheGameLooksUpByPath) {
   struct Case { const char* name; std::vector<std::string> paths; };
   const Case cases[] = {
       {"Helicopter", {"Rotor Top", "Rotor Tail", "Player Pos", "Glass"}},
-      {"MoneyCase", {"Lid"}},
-      {"HPBar", {"Back", "Trail", "Fill", "Number"}},
-      {"HPBarUnit", {"Back", "Trail", "Fill", "Number"}},
+      {"MoneyCase", {"Case/Lid"}},
+      {"HPBar", {"Bar/Track", "Bar/Edges/Trail", "Bar/Edges/Fill", "Number"}},
+      {"HPBarUnit", {"Bar/Track", "Bar/Edges/Trail", "Bar/Edges/Fill", "Number"}},
       {"SniperBullet", {"Trail Wide"}},
   };
   for (const Case& c : cases) {

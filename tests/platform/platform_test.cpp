@@ -181,4 +181,22 @@ TEST(Vibration, FallsBackToALogLineWithoutAController) {
   EXPECT_TRUE(Log::Contains("vibration: heavy"));
 }
 
+TEST(Vibration, ImpactsKeepTheirStrengthAndSayWhenAPlainVibrationMayStandIn) {
+  struct Case { Vibration::Impact strength; bool fallback; bool rumble; const char* line; };
+  const Case cases[] = {
+      {Vibration::Impact::Heavy, true, true, "vibration: heavy impact (or a plain vibration)"},
+      {Vibration::Impact::Medium, false, true, "vibration: medium impact"},
+      {Vibration::Impact::Light, false, false, "vibration: light impact"},
+  };
+  for (const Case& c : cases) {
+    Log::Clear();
+    const int before = Vibration::PulseCount();
+    Vibration::Haptic(c.strength, c.fallback, c.rumble);
+    EXPECT_EQ(Vibration::PulseCount(), before + 1);
+    EXPECT_EQ(Vibration::LastImpact(), c.strength);
+    EXPECT_TRUE(Log::Contains(c.line)) << c.line;
+    EXPECT_EQ(Log::Contains("plain vibration"), c.fallback) << c.line;
+  }
+}
+
 }  // namespace

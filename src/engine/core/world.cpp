@@ -417,7 +417,11 @@ bool World::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
   if (mode == LoadSceneMode::Single || !active_) active_ = raw;
   raw->loaded_ = true;
   // Awake and OnEnable in file order, parents before children.
-  for (size_t i = 0; i < raw->roots_.size(); ++i) raw->roots_[i]->PropagateActive(true);
+  // A root may leave the scene while it wakes (DontDestroyOnLoad in Awake): walk a copy.
+  std::vector<Ref<GameObject>> roots;
+  for (const auto& r : raw->roots_) roots.push_back(r.get());
+  for (const Ref<GameObject>& r : roots)
+    if (r) r->PropagateActive(true);
   if (componentsDirty_) CompactComponents();
   sceneLoaded.Invoke(raw, mode);
   return true;

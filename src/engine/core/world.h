@@ -186,8 +186,9 @@ class World {
   std::map<std::string, Json> sceneJson_;  // parsed scene files and registered fixtures
   std::vector<Component*> components_;     // awake components in creation order
   std::vector<Component*> pendingStart_;
-  std::vector<GameObject*> destroyObjects_;
-  std::vector<Component*> destroyComponents_;
+  // Held as references: a scene unloaded before the flush frees what was marked in it.
+  std::vector<Ref<GameObject>> destroyObjects_;
+  std::vector<Ref<Component>> destroyComponents_;
   std::vector<std::pair<double, Ref<GameObject>>> delayedDestroy_;
   std::vector<std::unique_ptr<RoutineTask>> routines_;
   std::vector<EngineSystem*> systems_;

@@ -1,4 +1,4 @@
-// SDL window, GL context, event pump, pause handling, frame pacing and haptics.
+// SDL window, GL context, event pump, pause handling and frame pacing (haptics: vibration.cpp).
 #include "engine/platform/platform.h"
 
 #include <SDL.h>
@@ -66,20 +66,6 @@ uint64_t NowNanos() {
   return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count());
 }
 
-int gPulses = 0;
-
-void Rumble(const char* strength, uint16_t low, uint16_t high, uint32_t ms) {
-  ++gPulses;
-  bool rumbled = false;
-  // The controllers are opened by the platform's event pump as they are plugged in.
-  for (int i = 0; SDL_WasInit(SDL_INIT_GAMECONTROLLER) && i < SDL_NumJoysticks(); ++i) {
-    if (!SDL_IsGameController(i)) continue;
-    SDL_GameController* c = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
-    if (c && SDL_GameControllerRumble(c, low, high, ms) == 0) rumbled = true;
-  }
-  if (!rumbled) LogDebug("vibration: ", strength);
-}
-
 }  // namespace
 
 namespace Screen {
@@ -97,13 +83,6 @@ void SetSize(int drawableWidth, int drawableHeight, float dpiScale) {
   gScreen.windowHeight = std::max(1, int(float(gScreen.height) / dpiScale + 0.5f));
 }
 }  // namespace Screen
-
-namespace Vibration {
-void Light() { Rumble("light", 0x2000, 0x4000, 30); }
-void Medium() { Rumble("medium", 0x6000, 0x8000, 60); }
-void Heavy() { Rumble("heavy", 0xc000, 0xffff, 120); }
-int PulseCount() { return gPulses; }
-}  // namespace Vibration
 
 Platform::Platform() = default;
 Platform::~Platform() { Shutdown(); }

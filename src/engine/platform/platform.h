@@ -202,14 +202,22 @@ void Update();
 void Reset();
 }  // namespace Input
 
-/// Haptic feedback. Rumbles game controllers when one is plugged in; otherwise writes a debug
-/// log line (phones get their own backend here).
+/// Haptic feedback: short impacts of three strengths. Game controllers that are plugged in
+/// rumble (when the caller asks for it); with nothing to shake, the impact is written to the
+/// log at debug level (phones get their own backend here).
 namespace Vibration {
+enum class Impact { Light, Medium, Heavy };
+/// One impact. `fallback`: a device without impact haptics gives a plain vibration instead
+/// (a phone backend's concern); `controllerRumble`: rumble the game controllers as well.
+void Haptic(Impact strength, bool fallback, bool controllerRumble);
+/// Haptic(strength, false, true).
 void Light();
 void Medium();
 void Heavy();
-/// How many pulses were asked for since start (tests and the autoplay bot read this).
+/// How many impacts were asked for since start, and the strength of the last one (tests and
+/// the autoplay bot read these; Light before the first).
 int PulseCount();
+Impact LastImpact();
 }  // namespace Vibration
 
 }  // namespace eng

@@ -68,6 +68,14 @@ void Cloth::Unbind() {
   bindings_.clear();
 }
 
+std::vector<GameObject*> Cloth::Release() {
+  std::vector<GameObject*> parts;
+  for (const Binding& b : bindings_)
+    if (GameObject* part = b.part.Get(); part && !part->IsDestroying()) parts.push_back(part);
+  bindings_.clear();
+  return parts;
+}
+
 void Cloth::OnEnable() { Rebind(); }
 void Cloth::OnDisable() { Unbind(); }
 

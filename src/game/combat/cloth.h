@@ -41,6 +41,8 @@ class Cloth : public Component {
   void Rebind();
   /// Brings every part back under its own piece bone.
   void Unbind();
+  /// Forgets the binding and leaves every part hanging where it is now; returns the parts.
+  std::vector<GameObject*> Release();
   bool isBound() const { return !bindings_.empty(); }
   const std::vector<Binding>& bindings() const { return bindings_; }
 

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/combat/cloth.h"
 #include "game/combat/cover.h"
+#include "game/combat/model_parts.h"
 #include "game/flow/game_data.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/lvl_data.h"
 #include "game/services/sound_holder.h"
+#include "game/sniper/player_controller.h"
 
 namespace game {
 
@@ -47,10 +50,17 @@ int IndexOf(const std::vector<Ref<Entity>>& list, const Entity* e) {
   return -1;
 }
 
-/// The kind of weapon a template holds, read from its root's Weapon component without building it.
-bool TemplateWeaponType(const std::string& name, WeaponType& out) {
+/// The kind of weapon a template holds, read from its root's Weapon component without building
+/// it; a template made from another ("template": base) inherits the base's kind.
+bool TemplateWeaponType(const std::string& name, WeaponType& out, int depth = 0) {
   const Json* tree = Assets().FindTemplate(name);
-  if (!tree || !tree->contains("components")) return false;
+  if (!tree || depth > 8) return false;
+  if (!tree->contains("components") || !(*tree)["components"].is_array() ||
+      std::none_of((*tree)["components"].begin(), (*tree)["components"].end(),
+                   [](const Json& c) { return c.is_object() && c.value("type", "") == "Weapon"; })) {
+    const auto base = tree->find("template");
+    return base != tree->end() && base->is_string() && TemplateWeaponType(base->get<std::string>(), out, depth + 1);
+  }
   for (const Json& c : (*tree)["components"]) {
     if (!c.is_object() || c.value("type", "") != "Weapon") continue;
     const std::string kind = c.value("weaponType", "None");
@@ -101,6 +111,8 @@ void Entity::Read(Fields& f) {
   f("thisTransform", thisTransform);
   f("thisRenderer", thisRenderer);
   f("thisRendererHighpoly", thisRendererHighpoly);
+  f("thisBody", thisBody);
+  f("thisBodyHighpoly", thisBodyHighpoly);
   f("animator", animator);
   f("weaponTransform", weaponTransform);
   f("offhandTransform", offhandTransform);
@@ -167,10 +179,13 @@ void Entity::Start() {
       thisMaterial = std::make_shared<Material>(*cloths.skins[skin].Get());
       if (thisRenderer) thisRenderer->SetSharedMaterial(thisMaterial);
       if (thisRendererHighpoly) thisRendererHighpoly->SetSharedMaterial(thisMaterial);
+      if (auto* skinned = Own().gameObject()->GetComponent<BodySkin>()) skinned->ApplyMaterial(thisMaterial);
     }
   }
   if (thisRenderer) thisRenderer->SetEnabled(!UseHighPoly);
   if (thisRendererHighpoly) thisRendererHighpoly->SetEnabled(UseHighPoly);
+  if (thisBody) thisBody->SetActive(!UseHighPoly);
+  if (thisBodyHighpoly) thisBodyHighpoly->SetActive(UseHighPoly);
 
   if (weaponType != WeaponType::None) weapon = Arm(weaponType, weaponTransform.Get());
   else if (ExternalWeapon) weapon = ExternalWeapon;
@@ -271,6 +286,35 @@ void Entity::DropItem(Weapon* item) {
   body->AddForceAtPosition(lastImpact * 2000.0f, lastImpactPoint, ForceMode::Force);
 }
 
+// A worn piece that falls off becomes a loose prop: its parts leave the bones they hang on and
+// gather under the piece, which drops from where it was worn with a hull around all of them.
+void Entity::ShedCloth(GameObject* piece, bool faceSlot) {
+  if (!piece || piece->IsDestroying()) return;
+  Cloth* cloth = piece->GetComponent<Cloth>();
+  if (!cloth || !cloth->FallOffOnDeath) return;
+  std::vector<MeshRenderer*> meshes;
+  for (Renderer* r : cloth->Renderers())
+    if (auto* m = dynamic_cast<MeshRenderer*>(r); m && m->mesh) meshes.push_back(m);
+  if (meshes.empty() && faceSlot) return;  // a face piece may be drawn by nothing
+  const Vec3 at = cloth->WorldCenter() + Own().rotation() * cloth->OffsetOnDeath;
+  piece->transform.SetParent(Own().parent(), true);
+  piece->transform.SetPosition(at);
+  for (GameObject* part : cloth->Release()) part->transform.SetParent(&piece->transform, true);
+
+  auto* hull = piece->AddComponent<MeshCollider>();
+  hull->convex = true;
+  const Mat4 toPiece = piece->transform.worldToLocalMatrix();
+  for (MeshRenderer* m : meshes) {
+    const Mat4 toLocal = toPiece * m->meshToWorldMatrix();
+    for (const Vertex& v : m->mesh->vertices) hull->points.push_back(Vec3(toLocal * glm::vec4(v.position, 1)));
+  }
+  auto* body = piece->AddComponent<Rigidbody>();
+  body->SetMass(0.5f);
+  body->SetInterpolate(true);
+  body->AddForceAtPosition(lastImpact * 100.0f, lastImpactPoint, ForceMode::Force);
+  eng::Destroy(cloth);
+}
+
 void Entity::Death() {
   death = true;
   deadCurHP_ = hp ? hp->curHP : deadCurHP_;
@@ -301,7 +345,11 @@ void Entity::Death() {
 
   if (weapon && weapon != ExternalWeapon.Get()) DropItem(weapon.Get());
   if (offhand) DropItem(offhand.Get());
-  // Clothing that falls off joins the ragdoll once the clothing pieces carry their Cloth data.
+  ShedCloth(cloths.curHat.Get(), false);
+  ShedCloth(cloths.curFace.Get(), true);
+  ShedCloth(cloths.curBody.Get(), false);
+  ShedCloth(cloths.curPants.Get(), false);
+  ShedCloth(cloths.curShoes.Get(), false);
   ProcessProgression();
 }
 
@@ -583,7 +631,7 @@ void Entity::Attack() {
   if (weapon) weapon->Attack();
   GameManager* gm = GameManager::Instance();
   if (gm && IsEnemy() && gm->curPlayerUnits.size() == 1 && own.damage >= target->lastCurHP())
-    gm->onFailCam.Invoke(target.Get());
+    if (PlayerController* sniper = PlayerController::Instance()) sniper->FailCam(target.Get());
   ++attackCounter;
   attackState = 1;
   if (attackCounter >= own.delayLongEvery && own.delayLongEvery > 0 && own.attackDelayLong > 0) {
@@ -608,7 +656,7 @@ Routine Entity::FlyBullet(Ref<Entity> shotTarget) {
   Ref<GameObject> bullet = made;
   if (weapon) {
     const Weapon* w = weapon.Get();
-    bullet->transform.SetPosition(w->muzzle ? w->muzzle->transform().position() : w->transform().position());
+    bullet->transform.SetPosition(w->particles ? w->particles->transform().position() : w->transform().position());
   }
   if (shotTarget) {
     const Vec3 d = shotTarget->position() + kUp - bullet->transform.position();
@@ -676,10 +724,13 @@ void Entity::MoveAvoidable(Vec3 targetPos, EntityCoverExit* exclude, int depth) 
     const Vec3 e = exit->transform().position();
     if (e.y < p.y - 0.2f || e.y > p.y + 1) continue;
     if (exit->GetComponent<Collider>()) continue;  // a gate, found along the path below
-    const float reach = glm::distance(p, e);
-    if (gm && reach > 1e-5f && Physics().Raycast(eye, glm::normalize(e - p), reach, gm->entityLayerMask)) continue;
+    // The cheap tests go before the sight ray: an exit they rule out is skipped whatever the ray
+    // says, and one no nearer than the best so far could not win anyway.
     const float d = math::HorizontalDistance(p, e);
     if (d >= 5 && !IsCBetweenAB(Flat(p), Flat(targetPos), Flat(e))) continue;
+    if (d >= 1 && way && d >= wayDist) continue;
+    const float reach = glm::distance(p, e);
+    if (gm && reach > 1e-5f && Physics().Raycast(eye, glm::normalize(e - p), reach, gm->entityLayerMask)) continue;
     if (d < 1) {
       exit->UsedBy.push_back(this);
       continue;
@@ -729,14 +780,13 @@ EntityCoverSpot* Entity::FindBestSpot() {
     const Vec3 s = spot->transform().position();
     if (s.y < pt.y - 0.2f || s.y > pt.y + 1) continue;
     if (spot->Group != (gm ? gm->currentGroup : 0) + 1) continue;
-    if (Blocked(ps + kUp, ps + kUp + (s - ps))) continue;
     if (math::HorizontalDistance(s, pt) > range) continue;
     const float d = math::HorizontalDistance(ps, s);
     if (d > toTarget) continue;
-    if (!best || d < bestDist) {
-      best = spot;
-      bestDist = d;
-    }
+    if (best && d >= bestDist) continue;  // could not win: no need for the sight ray
+    if (Blocked(ps + kUp, ps + kUp + (s - ps))) continue;
+    best = spot;
+    bestDist = d;
   }
   return best;
 }

@@ -27,7 +27,10 @@ enum class EntityType { Human = 0, PlayerUnit = 1, Preview = 2, Hostage = 3 };
 /// "UnitSkin"]}, "rootx": "Model/Hips", "hpHeight": 2.2, "Bullet": "EnemyBullet",
 /// "SpecialWaypoints": ["Path/A"], "UseHighPoly": false, "ExternalWeapon": "Path#Weapon"}.
 /// The member "type" names the component, so the entity's kind is written "entityType".
-/// "thisTransform" defaults to the entity's own object.
+/// "thisTransform" defaults to the entity's own object. Our humanoid bodies are clothing-like
+/// pieces of many renderers hung on the bones: "thisBody" / "thisBodyHighpoly" name those pieces,
+/// and the detail switch shows one piece and hides the other; a BodySkin on the entity's object
+/// spreads the skin material over every body renderer.
 class Entity : public Component {
  public:
   enum class State { None = 0, Idle = 1, Walk = 2, Attack = 3 };
@@ -60,6 +63,7 @@ class Entity : public Component {
   Shoes shoes = Shoes::None;
   Ref<GameObject> thisTransform;
   Ref<Renderer> thisRenderer, thisRendererHighpoly;
+  Ref<GameObject> thisBody, thisBodyHighpoly;  // multi-renderer bodies (see above)
   Ref<Animator> animator;
   Ref<GameObject> weaponTransform, offhandTransform;
   Cloths cloths;
@@ -129,6 +133,7 @@ class Entity : public Component {
   void Turn(Vec3 towards);
   Weapon* Arm(WeaponType kind, GameObject* mount);
   void DropItem(Weapon* item);
+  void ShedCloth(GameObject* piece, bool faceSlot);
   void StepHostage();
   void StepPlayerUnit();
   void StepHuman();

@@ -5,7 +5,6 @@
 #include "game/combat/entity.h"
 #include "game/flow/game_data.h"
 #include "game/flow/game_manager.h"
-#include "game/services/sound_holder.h"
 
 namespace game {
 
@@ -145,7 +144,7 @@ void HPBar::OnEnable() {
 }
 
 void HPBar::LateUpdate() {
-  if (GameObject* cam = FindMainCameraObject()) transform().SetRotation(cam->transform.rotation());
+  if (Camera* cam = Camera::main()) transform().SetRotation(cam->transform().rotation());
   Step(Time::deltaTime());
 }
 

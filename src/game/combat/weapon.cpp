@@ -4,11 +4,11 @@ namespace game {
 
 void Weapon::Read(Fields& f) {
   f("weaponType", type);
-  f("muzzle", muzzle);
+  f("particles", particles);
 }
 
 void Weapon::Attack() {
-  ParticleSystem* p = muzzle.Get();
+  ParticleSystem* p = particles.Get();
   if (!p) return;
   // Fast fire must flash on every shot: cut the running burst short and start it again.
   p->Stop(true);

@@ -8,15 +8,15 @@ namespace game {
 
 enum class WeaponType { None = 0, Gun = 1, Rifle = 2, Bat = 3, SniperGun = 4, Shield = 5 };
 
-/// JSON: {"type": "Weapon", "weaponType": "Rifle", "muzzle": "Muzzle"}. The member "type" already
-/// names the component, so the weapon's kind is written "weaponType"; "muzzle" is the path of the
-/// object holding the flash ParticleSystem.
+/// JSON: {"type": "Weapon", "weaponType": "Rifle", "particles": "Muzzle"}. The member "type"
+/// already names the component, so the weapon's kind is written "weaponType"; "particles" is the
+/// path of the object holding the muzzle flash ParticleSystem.
 class Weapon : public Component {
  public:
   WeaponType type = WeaponType::None;
-  Ref<ParticleSystem> muzzle;  // empty for melee weapons and preview copies
+  Ref<ParticleSystem> particles;  // the muzzle flash; empty for melee weapons and menu copies
 
-  /// One shot or swing as seen from outside: restarts the muzzle burst, if there is a muzzle.
+  /// One shot or swing as seen from outside: restarts the muzzle burst, if there is one.
   void Attack();
 
   void Read(Fields& f) override;

@@ -5,8 +5,11 @@
 #include "game/combat/entity.h"
 #include "game/flow/game_data.h"
 #include "game/flow/level_manager.h"
+#include "game/services/ad_service.h"
+#include "game/services/analytics.h"
 #include "game/services/money.h"
 #include "game/services/sound_holder.h"
+#include "game/sniper/player_controller.h"
 
 namespace game {
 
@@ -23,11 +26,21 @@ void Hide(const Ref<GameObject>& o) {
 GameManager::GameManager() = default;
 
 GameManager::~GameManager() {
-  if (gInstance == this) gInstance = nullptr;
+  if (gInstance != this) return;  // a newer controller has taken over (and the money hook)
+  gInstance = nullptr;
   if (GameData* data = GameData::Default()) data->onMoneyUpdated = nullptr;
 }
 
 GameManager* GameManager::Instance() { return gInstance; }
+
+void GameManager::UpgradesUI::Read(Fields& f) {
+  f("root", root);
+  f("icon", icon);
+  f("lvlTxt", lvlTxt);
+  f("countTxt", countTxt);
+  f("costTxt", costTxt);
+  f("cashIcon", cashIcon);
+}
 
 void GameManager::Read(Fields& f) {
   f("canvas", canvas);
@@ -62,6 +75,7 @@ void GameManager::Init() {
   if (lvlCounterTxt) lvlCounterTxt->text = "LEVEL " + std::to_string(curLvl + 1);
   bulletCounterJumpTween = {};
   bulletCounterColorTween = {};
+  counterRest_ = {};
   curHumans.clear();
   curVisibleHumans.clear();
   curPlayerUnits.clear();
@@ -72,7 +86,8 @@ void GameManager::Init() {
   if (hand) hand->SetActive(data && data->showPromoCursor);
   if (data) data->onMoneyUpdated = [this] { UpdateMoney(); };
   StartCoroutine(StartupRoutine());
-  // The analytics service and the interstitial pacing hook in here once they exist.
+  Analytics::Initialize();
+  if (AdService* ads = AdService::Instance()) ads->TryShowInter();
 }
 
 void GameManager::Start() { StartCoroutine(StartupRoutine()); }
@@ -85,8 +100,13 @@ Routine GameManager::StartupRoutine() {
       if (g) g->gameObject()->SetActive(false);
 }
 
+bool GameManager::GameStarted() const {
+  const PlayerController* pc = PlayerController::Instance();
+  return pc && pc->gameStart;
+}
+
 void GameManager::Update() {
-  if (!gameStart) return;
+  if (!GameStarted()) return;
   EnemyGroup* group = CurrentGroup();
   if (group && !group->Waypoint && curVisibleHumans.empty()) NextGroup();
 }
@@ -103,8 +123,7 @@ IHeli* GameManager::Heli() const {
 }
 
 void GameManager::StartGame() {
-  gameStart = true;
-  // The analytics progression start of level curLvl + 1 is reported here once the service exists.
+  Analytics::ProgressionEvent(ProgressionStatus::Start, std::to_string(curLvl + 1));
   Hide(lvlCounter);
   Hide(upgradesUI);
   if (UIMoney* money = UIMoney::Main()) money->gameObject()->SetActive(false);
@@ -218,21 +237,5 @@ void GameManager::PlaySound(const std::string& name) {
   tween::DelayedCall(1, [this, name] { --sfxLimit[name]; })->SetTarget(this);
   if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(name, false, 1);
 }
-
-void GameManager::Win() {
-  if (endGame) return;
-  endGame = true;
-  LogInfo("Win");
-  onGameEnded.Invoke(true);
-}
-
-void GameManager::Lose() {
-  if (endGame) return;
-  endGame = true;
-  LogInfo("Lose");
-  onGameEnded.Invoke(false);
-}
-
-void GameManager::UpdateMoney() {}
 
 }  // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // The controller of one level attempt: the lists of live combatants, the squad spawn, the
 // advance through the level's enemy groups (moving the helicopter for each), the tutorial
-// stage, the rate-limited sound call, and the one-shot win and loss.
+// stage and the rate-limited sound call. The end of the level (win and loss sequences, the
+// reward, the next level, every scene reload) and the in-level upgrades are in end_of_level.cpp.
 #include <array>
 #include <map>
 #include <string>
@@ -29,10 +30,22 @@ class IHeli {
 };
 
 /// JSON (main scene): {"type": "GameManager", "lvlCounter": "...", "lvlCounterTxt": "...#Text",
-/// "MainScreen": "...", "startButton": "...", "entityLayerMask": 1, "soldierLvl": 3, ...};
-/// every UI reference is optional.
+/// "MainScreen": "...", "startButton": "...", "entityLayerMask": 1, "soldierLvl": 3,
+/// "upgrades": [{"root": ..., "icon": [..], "lvlTxt": .., "countTxt": .., "costTxt": ..,
+/// "cashIcon": [..]}, {...}], ...}; every UI reference is optional.
 class GameManager : public Component, public ISingleton {
  public:
+  /// One in-level upgrade button and the parts of it tinted by affordability.
+  struct UpgradesUI {
+    Ref<GameObject> root;
+    std::vector<Ref<Image>> icon;
+    Ref<Text> lvlTxt;
+    Ref<Text> countTxt;
+    Ref<Text> costTxt;
+    std::vector<Ref<Image>> cashIcon;
+    void Read(Fields& f);
+  };
+
   GameManager();
   ~GameManager() override;
   static GameManager* Instance();
@@ -49,7 +62,8 @@ class GameManager : public Component, public ISingleton {
   Ref<Text> lvlCounterTxt;
   Ref<GameObject> MainScreen;
   LayerMask entityLayerMask = 1;
-  Ref<GameObject> upgradesUI, upgradesDiscription, upgrades;
+  Ref<GameObject> upgradesUI, upgradesDiscription;
+  std::vector<UpgradesUI> upgrades;
   Ref<GameObject> stick, aim, sniperAim;
   Ref<GameObject> startButton, retryButton;
   std::vector<Ref<GameObject>> bulletCounter;
@@ -65,9 +79,9 @@ class GameManager : public Component, public ISingleton {
   bool blockWaypoints = false;
   std::vector<int> MoneyCaseRewards;
 
-  /// Stands in for the sniper's own "game started" flag until the sniper exists: set by
-  /// StartGame, and the per-frame group advance waits for it.
-  bool gameStart = false;
+  /// The sniper's "game started" flag (PlayerController.gameStart): the per-frame group
+  /// advance waits for it. False without a sniper.
+  bool GameStarted() const;
   /// Raised once by Win (true) or Lose (false); the end-of-level sequence listens.
   Event<bool> onGameEnded;
   /// The sniper's fail camera on the last unit about to die.
@@ -84,8 +98,30 @@ class GameManager : public Component, public ISingleton {
   int TutorialStage() const;
   void SetTutorialStage(int stage);
   void PlaySound(const std::string& name);
+
+  // End of the level (end_of_level.cpp).
+  /// One-shot per attempt, whichever of Win and Lose comes first.
   void Win();
   void Lose();
+  void MainEndWindow();
+  /// The finish button's press animation and click sound.
+  void DoFinishButtonAnim();
+  /// The player gives up: a fail report, then ReloadScene.
+  void Restart();
+  /// Reloads the main scene behind the clouds transition (once per attempt).
+  void ReloadScene();
+  /// Reloads the main scene at once, without a transition (once per attempt).
+  void ReloadSceneFast();
+  void LoadNextLvl();
+  void LoadPrevLvl();
+  /// Launches cash icon k carrying `amount` after `delay` seconds of game time.
+  void LaunchCash(int k, int amount, float delay);
+
+  // In-level upgrades.
+  void ShowUpgrades();
+  void UpdateUpgrade(int i);
+  void UpdateCost(int i);
+  void Upgrade(int i);
   /// Repaints the money-dependent in-level UI; GameData calls it after every money change.
   void UpdateMoney();
 
@@ -100,6 +136,24 @@ class GameManager : public Component, public ISingleton {
 
  private:
   Routine StartupRoutine();
+  Routine WinRoutine();
+  Routine LoseRoutine();
+  /// Steps 1-3 of Win and Lose; false when the level has already ended.
+  bool EndOnce(bool won);
+  /// The part of the end window both routines share after the wait (the reward, the icons).
+  void PayOut(int total, int lastIcon, const char* finishText);
+  /// Marks the reload; false when one is already pending.
+  bool TakeReload();
+  /// A transition that survives the scene load; the scene loader runs when its clouds close.
+  void ReloadBehindClouds();
+
+  /// Where and in what colour an ammunition label rests between its purchase jumps.
+  struct CounterRest {
+    bool known = false;
+    float height = 0;
+    Color color = Color::White();
+  };
+  std::array<CounterRest, 2> counterRest_;
 };
 
 }  // namespace game

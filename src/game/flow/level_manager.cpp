@@ -1,6 +1,7 @@
 #include "game/flow/level_manager.h"
 
 #include "engine/storage/storage.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/scene_loader.h"
 
 namespace game {
@@ -94,7 +95,12 @@ void LevelManager::SelectLevelHard(int i, bool indexCheck) {
   Prefs().SetInt(PREFS_KEY_LEVEL_ID, i);
   Prefs().SetInt(PREFS_KEY_LAST_INDEX, i);
   Prefs().Flush();
-  LoadMainScene();  // the new main scene loads level i through its creation step
+  // The new main scene loads level i through its creation step. Without a level controller
+  // (a bare main scene) the scene is reloaded all the same.
+  if (GameManager* gm = GameManager::Instance())
+    gm->ReloadSceneFast();
+  else
+    LoadMainScene();
 }
 
 void LevelManager::SelLevelParams(const Level& level) {

@@ -73,7 +73,6 @@ void UIMoney::Start() {
   if (txt) {
     txtTransform = txt->gameObject();
     restColor_ = txt->color;
-    restHeight_ = txt->transform().localPosition.y;
   }
   SetThisMoney(GameData::GetPlayerMoney(), true);
 }
@@ -84,17 +83,20 @@ void UIMoney::SetThisMoney(int money, bool instant) {
     if (moneyScale) moneyScale->Kill(true);
     if (moneyColor) moneyColor->Kill(true);
     if (txt && txtTransform) {
-      // Jump from 50 above the resting height back down, and flash green back to the label's colour.
+      // The jump starts at a local height of 50 and falls back to where the layout puts the
+      // label (read after the last jump was finished, so it is the resting place).
+      if (auto* rect = txtTransform->GetComponent<RectTransform>()) rect->SyncLayout();
       Transform& t = txtTransform->transform;
-      t.localPosition.y = restHeight_ + 50;
-      moneyScale = tween::LocalMoveY(txtTransform.Get(), restHeight_, 0.2f)->SetRealTime()->shared_from_this();
+      const float rest = t.localPosition.y;
+      t.localPosition.y = kMoneyJumpHeight;
+      moneyScale = tween::LocalMoveY(txtTransform.Get(), rest, kMoneyAnimTime)->SetRealTime()->shared_from_this();
       txt->color = kMoneyFlashGreen;
-      moneyColor = tween::ColorTo(txt.Get(), restColor_, 0.2f)->SetRealTime()->shared_from_this();
+      moneyColor = tween::ColorTo(txt.Get(), restColor_, kMoneyAnimTime)->SetRealTime()->shared_from_this();
     }
     if (!instant && !IsMain) {
       if (countUp_) countUp_->Kill(false);
       countUp_ = tween::To<float>([this] { return float(oldMoney); }, [this](float v) { oldMoney = int(v); },
-                                  float(money), 0.5f)
+                                  float(money), kMoneyCountTime)
                      ->SetRealTime()
                      ->SetTarget(this)
                      ->shared_from_this();

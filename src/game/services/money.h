@@ -33,11 +33,15 @@ class UIMoney : public Component {
 
  private:
   Color restColor_ = Color::White();
-  float restHeight_ = 0;
   TweenPtr countUp_;
 };
 
-/// The label colour of the green flash when an amount grows.
+/// When an amount grows the label jumps from this local height back to its place and flashes
+/// this green back to its own colour, both over kMoneyAnimTime; a non-main counter counts up
+/// over kMoneyCountTime. All on real time.
 inline constexpr Color kMoneyFlashGreen{0.166f, 1.0f, 0.07f, 1.0f};
+inline constexpr float kMoneyJumpHeight = 50;
+inline constexpr float kMoneyAnimTime = 0.2f;
+inline constexpr float kMoneyCountTime = 0.5f;
 
 }  // namespace game

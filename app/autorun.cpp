@@ -1,0 +1,146 @@
+#include "autorun.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/storage/storage.h"
+#include "game/flow/autoplay.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/lvl_data.h"
+#include "game/sniper/player_controller.h"
+#include "options.h"
+#include "runtime.h"
+
+using namespace eng;
+using game::GameManager;
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr int kSettleFrames = 10;
+
+// Steps the world: fixed frames headless, real frames (drawn) in the window.
+class FrameStepper {
+ public:
+  FrameStepper(World& world, Runtime* runtime) : world_(world), runtime_(runtime) {}
+  /// One frame; false once the window has been closed.
+  bool Step() {
+    if (runtime_) {
+      Platform& p = runtime_->platform();
+      if (p.QuitRequested()) return false;
+      world_.Step(p.WaitForNextFrame());
+      p.Present();
+    } else {
+      world_.Step(kFrameTime);
+    }
+    ++count_;
+    return true;
+  }
+  int count() const { return count_; }
+
+ private:
+  World& world_;
+  Runtime* runtime_;
+  int count_ = 0;
+};
+
+// The level scene is up, its combatants have registered and the start-up routine has frozen
+// time: what the main menu shows before the player presses start.
+bool LevelWaitingForStart() {
+  GameManager* gm = GameManager::Instance();
+  return gm && game::LvlData::Instance() && !gm->GameStarted() && Time::timeScale() == 0;
+}
+
+Json LevelFields() {
+  Json j;
+  game::LevelManager* lm = game::LevelManager::Default();
+  j["level"] = lm ? lm->CurrentLevelIndex : -1;
+  j["level_scene"] = lm && lm->currentLevel && lm->currentLevel->LevelScene ? *lm->currentLevel->LevelScene : "";
+  return j;
+}
+
+}  // namespace
+
+int RunAutostart(const Options& opt, World& world, Runtime* runtime) {
+  FrameStepper frames(world, runtime);
+  // The main menu comes up first; give it a few seconds at most. The level controller's
+  // start-up routine runs twice in the first frames, so wait until the menu has settled.
+  for (int settled = 0; settled < kSettleFrames && frames.count() < 600;) {
+    if (!frames.Step()) break;
+    settled = LevelWaitingForStart() ? settled + 1 : 0;
+  }
+  GameManager* gm = GameManager::Instance();
+  Json out = LevelFields();
+  if (!LevelWaitingForStart()) {
+    out["result"] = "error";
+    out["error"] = "the level did not come up";
+    std::printf("%s\n", out.dump().c_str());
+    return 1;
+  }
+
+  Ref<GameManager> manager(gm);
+  std::string result;
+  double endTime = 0;
+  const int handler = gm->onGameEnded.Add([&](bool won) {
+    result = won ? "win" : "lose";
+    endTime = world.time();
+  });
+  // What the start button does; the sniper (when there is one) starts the level controller.
+  if (game::PlayerController* pc = game::PlayerController::Instance()) pc->StartGame();
+  else gm->StartGame();
+  const double startTime = world.time();
+
+  // Game time runs slower than real time during slow motion: bound the real frames too.
+  const int frameLimit = frames.count() + int(opt.maxSeconds * 60 * 8);
+  bool open = true;
+  while (result.empty() && world.time() - startTime < opt.maxSeconds && frames.count() < frameLimit && manager) {
+    if (!(open = frames.Step())) break;
+  }
+  if (result.empty()) {
+    result = open ? "timeout" : "quit";
+    endTime = world.time();
+  }
+  out["result"] = result;
+  out["seconds"] = std::round((endTime - startTime) * 100) / 100;
+  out["frames"] = frames.count();
+  if (manager) {
+    out["group"] = manager->currentGroup;
+    out["units_alive"] = manager->curPlayerUnits.size();
+    out["enemies_alive"] = manager->curHumans.size();
+    out["hostages_alive"] = manager->curHostages.size();
+    manager->onGameEnded.Remove(handler);
+  }
+  // In the window, let the end of the level be seen for a moment.
+  if (runtime && open)
+    for (double until = world.realtime() + 2; world.realtime() < until;)
+      if (!frames.Step()) break;
+  std::printf("%s\n", out.dump().c_str());
+  std::fflush(stdout);
+  return 0;
+}
+
+int RunAutoplay(const Options& opt, World& world, Runtime* runtime) {
+  FrameStepper frames(world, runtime);
+  Ref<game::AutoplayBot> bot = game::AutoplayBot::Create(opt.attempts, opt.maxSeconds);
+  bot->onAttempt = [](const game::AutoplayAttempt& a) {
+    Json j;
+    j["attempt"] = a.attempt;
+    j["level"] = a.level;
+    j["result"] = a.result;
+    j["shots"] = a.shots;
+    j["headshots"] = a.headshots;
+    j["reward"] = a.reward;
+    j["money"] = a.money;
+    j["seconds"] = std::round(a.seconds * 100) / 100;
+    std::printf("%s\n", j.dump().c_str());
+    std::fflush(stdout);
+  };
+  // Slow motion and menus stretch real frames against game seconds: bound them generously.
+  const long frameLimit = long(opt.attempts) * long(opt.maxSeconds * 60 * 8 + 60 * 120);
+  while (bot && !bot->finished() && frames.count() < frameLimit)
+    if (!frames.Step()) break;
+  if (bot && !bot->finished()) std::fprintf(stderr, "longshot: autoplay stopped before its attempts were done\n");
+  return 0;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The autoplay bot: plays level attempts the way a person does, only through injected touches.
+// It reads the game to decide (where the buttons are, which enemy heads it can see, where the
+// scope points) and acts by pressing, dragging and releasing like a finger on the screen.
+#include <functional>
+#include <string>
+
+#include "game/common.h"
+
+namespace game {
+
+class Entity;
+class GameManager;
+
+/// What one attempt came to.
+struct AutoplayAttempt {
+  int attempt = 0;             // 1-based
+  int level = -1;              // index into the level list
+  std::string result;          // "win", "lose" or "timeout"
+  int shots = 0, headshots = 0;
+  int reward = 0;              // stored money gained by the attempt
+  int money = 0;               // stored money afterwards
+  double seconds = 0;          // game time from the start button to the end
+};
+
+/// Lives across main-scene reloads (kept out of scene unloads). One attempt:
+///  1. wait for the main menu of a fresh main scene, press its start button
+///  2. until the level ends: wait for the controls, press the stick, drag the scope onto the
+///     head of an enemy it can see within the scope's limits, release, wait for the reload
+///  3. press the end window's finish button (the retry button after a timeout) and wait for the
+///     main scene to come back, as a player would
+class AutoplayBot : public Component {
+ public:
+  int attempts = 1;
+  float maxSeconds = 600;  // game seconds before an attempt counts as a timeout
+  /// Called after each attempt, once the main scene has been reloaded.
+  std::function<void(const AutoplayAttempt&)> onAttempt;
+  bool finished() const { return finished_; }
+
+  /// Creates the bot in the scene that survives scene loads.
+  static AutoplayBot* Create(int attempts, float maxSeconds);
+
+  void Start() override;
+
+ private:
+  Routine Play();
+  Routine PlayLevel(AutoplayAttempt& a);
+  Routine Shoot(Entity* enemy, AutoplayAttempt& a);
+  Routine Tap(Vec2 screenPoint);
+  /// The nearest live enemy of the current group whose head the scope can reach and see.
+  Entity* ChooseTarget() const;
+  bool finished_ = false;
+  bool ended_ = false;
+  bool won_ = false;
+  double endTime_ = 0;
+};
+
+/// The middle of a UI element on the screen, in pixels; false when it is not on an active canvas.
+bool ScreenCentreOf(GameObject* ui, Vec2& out);
+
+}  // namespace game

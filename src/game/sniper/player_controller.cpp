@@ -1,0 +1,300 @@
+// The sniper's aiming: presses, the drag that turns the camera, the camera reset, money-case
+// targeting, the rifle sway, the look-at step of the bullet camera and the fail camera.
+#include "game/sniper/player_controller.h"
+
+#include <cmath>
+
+#include "engine/platform/platform.h"
+#include "engine/storage/storage.h"
+#include "game/combat/entity.h"
+#include "game/combat/props.h"
+#include "game/flow/game_data.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/lvl_data.h"
+#include "game/sniper/camera_controller.h"
+#include "game/sniper/sniper_util.h"
+
+namespace game {
+
+LONGSHOT_COMPONENT(PlayerController);
+
+namespace {
+PlayerController* gInstance = nullptr;  // PlayerController.Instance, set by Init
+
+// Angles read back in 0..360 are taken as -180..180 for the limits.
+float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+}  // namespace
+
+PlayerController::PlayerController() = default;
+
+PlayerController::~PlayerController() {
+  if (gInstance == this) gInstance = nullptr;
+}
+
+PlayerController* PlayerController::Instance() { return gInstance; }
+
+int PlayerController::BodyLevel() const { return Prefs().GetInt("BodyLevel", 0); }
+void PlayerController::SetBodyLevel(int level) { Prefs().SetInt("BodyLevel", level); }
+int PlayerController::ZoomLevel() const { return Prefs().GetInt("ZoomLevel", 0); }
+void PlayerController::SetZoomLevel(int level) { Prefs().SetInt("ZoomLevel", level); }
+int PlayerController::SuppressorLevel() const { return Prefs().GetInt("SuppressorLevel", 0); }
+void PlayerController::SetSuppressorLevel(int level) { Prefs().SetInt("SuppressorLevel", level); }
+int PlayerController::MagazinLevel() const { return Prefs().GetInt("MagazinLevel", 0); }
+void PlayerController::SetMagazinLevel(int level) { Prefs().SetInt("MagazinLevel", level); }
+
+void PlayerController::Read(Fields& f) {
+  f("bulletOriginTransform", bulletOriginTransform);
+  f("bullets", bullets);
+  f("sniperGun", sniperGun);
+  f("zooms", zooms);
+  f("suppressors", suppressors);
+  f("magazins", magazins);
+  f("layerMask", layerMask);
+  f("blood", blood);
+  f("headshotEffect", headshotEffect);
+  f("HitMarker", HitMarker);
+  f("HeadshotText", HeadshotText);
+  f("MoneyCaseText", MoneyCaseText);
+  f("MoneyCaseText2", MoneyCaseText2);
+  f("MoneySucker", MoneySucker);
+}
+
+void PlayerController::Init() {
+  gInstance = this;
+  if (Camera* cam = Camera::main()) camTransform = cam->gameObject();
+  ChooseBullet(0);
+  // Mount positions: model k of each part type sits where that type belongs on body model k.
+  auto record = [](const std::vector<Ref<GameObject>>& models, std::vector<Vec3>& poses) {
+    poses.assign(models.size(), Vec3{0});
+    for (size_t k = 0; k < models.size(); ++k)
+      if (models[k]) poses[k] = models[k]->transform.localPosition;
+  };
+  record(zooms, zoomPoses);
+  record(suppressors, suppressorPoses);
+  record(magazins, magazinPoses);
+  UpdateUpgrades();
+  // The enemy whose shot will kill the last unit asks for the fail camera through this event.
+  if (GameManager* gm = GameManager::Instance()) {
+    Ref<PlayerController> self(this);
+    failCamHandler_ = gm->onFailCam.Add([self](Entity* unit) {
+      if (self) self->FailCam(unit);
+    });
+  }
+}
+
+void PlayerController::OnDestroy() {
+  if (GameManager* gm = GameManager::Instance(); gm && failCamHandler_) gm->onFailCam.Remove(failCamHandler_);
+  failCamHandler_ = 0;
+  if (gInstance == this) gInstance = nullptr;
+}
+
+void PlayerController::StartGame() {
+  if (gameStart) return;
+  gameStart = true;
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  if (!gm->bulletCounter.empty()) SetShown(gm->bulletCounter[0], true);
+  SetShown(gm->aim, true);
+  SetShown(gm->stick, true);
+  gm->StartGame();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Presses
+
+void PlayerController::MainDown() {
+  if (Input::touchCount() > 0) touchPos = Input::GetTouch(0).position;
+  if (GameManager* gm = GameManager::Instance()) SetShown(gm->stick, false);
+  oldDownPos = touchPos;
+}
+
+void PlayerController::DefaultDown() {
+  if (!gameStart) return;
+  down = Down::Default;
+  MainDown();
+}
+
+void PlayerController::StickDown() {
+  if (!canControll || !canShoot || !gameStart || BulletCount == 0) return;
+  MainDown();
+  down = Down::Stick;
+  GameManager* gm = GameManager::Instance();
+  if (gm) SetShown(gm->sniperAim, true);
+  const int body = BodyLevel();
+  if (body >= 0 && body < int(sniperGun.size())) SetShown(sniperGun[body], false);
+  if (gm) {
+    if (!gm->bulletCounter.empty()) SetShown(gm->bulletCounter[0], false);
+    SetShown(gm->aim, false);
+  }
+  if (CameraController* cc = CameraController::Instance())
+    if (GameData* data = GameData::Default()) cc->SetFOV(-data->aimZoom, false);
+}
+
+void PlayerController::ResetCamera() {
+  resettingCamera = true;
+  resetTime = 0;
+  resetStart = targetRotation;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The drag
+
+Vec2 PlayerController::ShapeDrag(Vec2 drag, float exponent) {
+  const float length = glm::length(drag);
+  const Vec2 direction = length > 0.00001f ? drag / length : Vec2{0};
+  return direction * 2.0f * std::pow(length * 0.5f, exponent);
+}
+
+Quat PlayerController::TurnAim(Quat aim, Vec2 v, float s, Vec2 clamp) {
+  // The turn is taken in the aim's own frame: dragging right turns right, dragging up looks up.
+  const Quat q = aim * math::Euler(-v.y * s, v.x * s, 0);
+  const Vec3 e = math::EulerAngles(q);
+  const float pitch = math::Clamp(Signed(e.x), -clamp.y, clamp.y);
+  const float yaw = math::Clamp(Signed(e.y), -clamp.x, clamp.x);
+  return math::Euler(pitch, yaw, 0);
+}
+
+void PlayerController::LateUpdate() {
+  GameManager* gm = GameManager::Instance();
+  const GameData* data = GameData::Default();
+  // 1. The bullet counter.
+  if (gm && curBullet >= 0 && curBullet < int(gm->bulletCounterTxt.size()) && gm->bulletCounterTxt[curBullet])
+    gm->bulletCounterTxt[curBullet]->text = std::to_string(BulletCount);
+  // 2. Ride along with the level's sniper anchor.
+  if (LvlData* lvl = LvlData::Instance(); lvl && lvl->playerPos)
+    transform().SetPositionAndRotation(lvl->playerPos->transform.position(), lvl->playerPos->transform.rotation());
+  // 3. Game time: zero while the level waits for its start.
+  const float dt = Time::deltaTime();
+  // 4. Release: fire in aim mode, bring the stick back in look mode.
+  if (Input::pointerReleased() && canShoot) {
+    if (canControll) {
+      if (down == Down::Stick)
+        StartCoroutine(Shoot());
+      else if (down == Down::Default && gm)
+        SetShown(gm->stick, true);
+    }
+    down = Down::None;
+  }
+  // 5. The drag since the last late step, shaped so that fast swipes turn further.
+  Vec2 v{0};
+  float s = 0;
+  if (down != Down::None) {
+    Vec2 p = touchPos;
+    if (Input::touchCount() > 0) {
+      p = Input::GetTouch(0).position;
+      touchPos = p;
+    }
+    if (Input::pointerPressed() && down == Down::Stick) oldDownPos = p;
+    v = ShapeDrag(p - oldDownPos, data ? data->boostSensetive : 1);
+    oldDownPos = p;
+    if (data) s = down == Down::Stick ? data->aimControlSensetive : data->defaultControlSensetive;
+  }
+  // 6. The aim rotation and the camera smoothed towards it.
+  Transform* cam = camTransform ? &camTransform->transform : nullptr;
+  const float smooth = data ? data->smoothSensetive : 0;
+  if (resettingCamera) {
+    resetTime += 2 * dt;
+    float t = math::Clamp01(resetTime);
+    t = 3 * t * t - 2 * t * t * t;
+    targetRotation = math::Slerp(resetStart, math::kIdentity, t);
+    if (!failAnim && cam) cam->localRotation = math::Slerp(cam->localRotation, targetRotation, dt * smooth * 0.5f);
+    if (resetTime >= 1) resettingCamera = false;
+  } else if (down != Down::None) {
+    const Vec2 clamp = data ? (down == Down::Stick ? data->camSnipeClamp : data->camClamp) : Vec2{0};
+    targetRotation = TurnAim(targetRotation, v, s, clamp);
+    if (!failAnim && cam) cam->localRotation = math::Slerp(cam->localRotation, targetRotation, dt * smooth);
+  }
+  // 7. No roll.
+  if (!failAnim && cam) {
+    const Vec3 e = cam->eulerAngles();
+    cam->SetEulerAngles({e.x, e.y, 0});
+  }
+  // 8. Money cases in the middle of the view open.
+  if (canControll && canShoot) StepMoneyCases();
+  // 9. The rifle sways and trails the camera.
+  StepSway(dt);
+}
+
+void PlayerController::StepMoneyCases() {
+  Camera* camera = camTransform ? camTransform->GetComponent<Camera>() : nullptr;
+  if (!camera) return;
+  std::vector<MoneyCase*>& cases = MoneyCase::AllCases();
+  for (size_t i = 0; i < cases.size(); ++i) {
+    MoneyCase* mcase = cases[i];
+    const Vec3 vp = camera->WorldToViewportPoint(mcase->transform().position());
+    const bool centred = vp.x > 0.4f && vp.x < 0.6f && vp.y > 0.4f && vp.y < 0.6f && vp.z > 0;
+    if (centred && activeCase.Get() != mcase) {
+      if (activeCase) activeCase->Close();
+      activeCase = mcase;
+      mcase->Open();
+    } else if (!centred && activeCase.Get() == mcase && down != Down::Stick) {
+      mcase->Close();
+      activeCase.Reset();
+    }
+  }
+}
+
+Transform* PlayerController::GunRig() const {
+  const int body = BodyLevel();
+  if (body < 0 || body >= int(sniperGun.size()) || !sniperGun[body]) return nullptr;
+  Transform* holder = sniperGun[body]->transform.parent();
+  return holder ? holder->parent() : nullptr;
+}
+
+void PlayerController::StepSway(float dt) {
+  Transform* rig = GunRig();
+  if (!rig) return;
+  const float T = Time::time();
+  rig->localPosition = {std::sin(T * 0.5345245f) * 0.025f, std::sin(T * 1.5435435f) * 0.025f, 0};
+  if (camTransform) rig->SetRotation(math::Slerp(rig->rotation(), camTransform->transform.rotation(), dt * 10));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scripted cameras
+
+void PlayerController::CamLookUpdate(Vec3 target, float deltaTime) {
+  if (!camTransform) return;
+  Transform& cam = camTransform->transform;
+  const Quat desired = math::LookRotation(target - cam.position(), math::kUp);
+  cam.SetRotation(math::Slerp(cam.rotation(), desired, deltaTime * 6));
+  const Vec3 e = cam.eulerAngles();
+  cam.SetEulerAngles({e.x, e.y, 0});
+}
+
+void PlayerController::FailCam(Entity* targetUnit) { StartCoroutine(FailCamRoutine(targetUnit)); }
+
+Routine PlayerController::FailCamRoutine(Ref<Entity> targetUnit) {
+  // 1. A bullet camera or another fail camera owns the camera already.
+  if (failAnim) co_return;
+  // 2. Controls off, normal field of view, no overlays.
+  canControll = false;
+  failAnim = true;
+  if (CameraController* cc = CameraController::Instance()) cc->SetFOV(0, false);
+  if (GameManager* gm = GameManager::Instance()) {
+    SetShown(gm->sniperAim, false);
+    SetShown(gm->aim, false);
+    SetShown(gm->stick, false);
+  }
+  // 3. Watch the unit from 10 units away, slowing time while it still lives. Runs until the
+  //    scene goes.
+  Vec3 P = targetUnit ? targetUnit->position() : Vec3{0};
+  for (;;) {
+    const float u = math::Clamp01(Time::unscaledDeltaTime());
+    const bool alive = targetUnit && !targetUnit->death;
+    if (targetUnit) P = targetUnit->rootx ? targetUnit->rootx->transform.position() : targetUnit->position();
+    const float scale = Time::timeScale();
+    Time::SetTimeScale(scale + ((alive ? 0.25f : 1.0f) - scale) * u);
+    if (camTransform) {
+      Transform& cam = camTransform->transform;
+      cam.SetPosition(math::Lerp(cam.position(), P - 10.0f * cam.forward(), u));
+      const Vec3 toUnit = P - cam.position();
+      // Right on top of the unit there is no direction to look along: keep the rotation.
+      if (glm::length(toUnit) >= 0.00001f)
+        cam.SetRotation(math::Slerp(cam.rotation(), math::LookRotation(glm::normalize(toUnit), math::kUp),
+                                    Time::unscaledDeltaTime()));
+    }
+    co_await NextFrame();
+  }
+}
+
+}  // namespace game

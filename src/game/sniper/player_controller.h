@@ -1,0 +1,134 @@
+#pragma once
+// The sniper: touch aiming with its camera, the shot and the bullet flight, ammunition, reloads
+// and the rifle part models.
+//
+// Scene layout it expects: the main camera is a child of the sniper object; the rifle rig is a
+// child of the sniper object (or of the camera) and holds the gun holder, under which every body
+// model hangs; every zoom, suppressor and magazine model k sits on body model k where that part
+// belongs (the recorded mount positions).
+#include <vector>
+
+#include "engine/physics/physics.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "game/common.h"
+#include "game/flow/data_holder.h"
+
+namespace game {
+
+class Entity;
+class EntityRef;
+class MoneyCase;
+
+/// JSON (main scene): {"type": "PlayerController",
+///   "bulletOriginTransform": ["GunRig/GunHolder/Body0/Muzzle", ...], "bullets": ["SniperBullet"],
+///   "sniperGun": [...], "zooms": [...], "suppressors": [...], "magazins": [...],
+///   "layerMask": 1, "blood": "Blood#ParticleSystem", "headshotEffect": "Headshot#ParticleSystem",
+///   "HitMarker": "...", "HeadshotText": "...", "MoneyCaseText": "...", "MoneyCaseText2": "...#Text",
+///   "MoneySucker": "..."}; every path is in the main scene.
+class PlayerController : public Component, public ISingleton {
+ public:
+  /// Which press is held.
+  enum class Down : int { None = 0, Default = 1, Stick = 2 };
+
+  PlayerController();
+  ~PlayerController() override;
+  static PlayerController* Instance();
+
+  // ---- fields, in the designer's order ----
+  bool gameStart = false;
+  std::vector<Ref<GameObject>> bulletOriginTransform;  // muzzle per body level
+  std::vector<TemplateRef> bullets;                    // bullet template per bullet kind
+  std::vector<Ref<GameObject>> sniperGun;              // body model per body level
+  std::vector<Ref<GameObject>> zooms, suppressors, magazins;
+  LayerMask layerMask = 1;
+  int curBullet = 0;
+  TweenPtr curBulletTween, oldBulletTween;
+  Down down = Down::None;
+  Ref<GameObject> camTransform;
+  Vec2 oldDownPos{0};
+  bool canControll = true;
+  bool failAnim = false;
+  Quat targetRotation = math::kIdentity;
+  bool canShoot = true;
+  bool resettingCamera = false;
+  float resetTime = 0;
+  Quat resetStart = math::kIdentity;
+  Ref<ParticleSystem> blood, headshotEffect;
+  Vec2 touchPos{0};
+  std::vector<Vec3> zoomPoses, suppressorPoses, magazinPoses;
+  int BulletCount = 0;
+  int HeadshotCount = 0;
+  Ref<GameObject> HitMarker, HeadshotText, MoneyCaseText;
+  Ref<Text> MoneyCaseText2;
+  Ref<GameObject> MoneySucker;
+  Ref<MoneyCase> activeCase;
+  bool firstShot = true;
+
+  // ---- rifle part levels: read from and written to the preference store on every access ----
+  int BodyLevel() const;
+  void SetBodyLevel(int level);
+  int ZoomLevel() const;
+  void SetZoomLevel(int level);
+  int SuppressorLevel() const;
+  void SetSuppressorLevel(int level);
+  int MagazinLevel() const;
+  void SetMagazinLevel(int level);
+
+  // ---- aiming ----
+  /// Start-up: Instance, the camera, bullet kind 0, the mount positions and the rifle models.
+  void Init() override;
+  /// The main menu's start button: starts the level once.
+  void StartGame();
+  /// Press on the general touch area (look mode); only once the level has started.
+  void DefaultDown();
+  /// Press on the stick control (aim mode); ignored during a shot or reload, before the start
+  /// and with an empty magazine.
+  void StickDown();
+  /// Turns the aim back to straight ahead over 0.5 s of game time.
+  void ResetCamera();
+  /// One step of turning the camera towards a world point (the bullet camera).
+  void CamLookUpdate(Vec3 target, float deltaTime);
+  /// The fail camera on the last player unit about to die; does nothing while a scripted
+  /// camera already owns the camera.
+  void FailCam(Entity* targetUnit);
+
+  // ---- the shot ----
+  /// The floating reward of a collected money case; adds the reward to the display money.
+  void DoMoneyCaseText(Vec3 position, int reward);
+
+  // ---- rifle and ammunition ----
+  /// Shows the models of the current part levels at their mount positions, refills the magazine.
+  void UpdateUpgrades();
+  /// Hides the gun holder (the main menu's 3D model view).
+  void DisableGun();
+  /// Selects bullet kind i and grows its counter.
+  void ChooseBullet(int i);
+  int GetCurBullet() const { return curBullet; }
+
+  /// The shaped drag: direction × 2 × (length × 0.5)^exponent; zero for a zero drag.
+  static Vec2 ShapeDrag(Vec2 drag, float exponent);
+  /// The aim after turning `aim` by the shaped drag `v` at sensitivity `s`, clamped to
+  /// ±clamp.x of yaw and ±clamp.y of pitch (no roll).
+  static Quat TurnAim(Quat aim, Vec2 v, float s, Vec2 clamp);
+
+  void Read(Fields& f) override;
+  void OnDestroy() override;
+  void LateUpdate() override;
+
+ private:
+  void MainDown();
+  void StepMoneyCases();
+  void StepSway(float dt);
+  /// The gun rig: the parent of the gun holder (the parent of the current body model).
+  Transform* GunRig() const;
+  Routine FailCamRoutine(Ref<Entity> targetUnit);
+  Routine Shoot();
+  Routine ShotFeedback(Vec3 endPos, bool headshot);
+  void CameraKick();
+  void FastReload();
+  Routine Reload();
+  int failCamHandler_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,122 @@
+// The rifle: part models per level at their mount positions, the bullet counter and the two
+// reloads that end every ordinary shot.
+#include "engine/anim/anim.h"
+#include "game/flow/game_data.h"
+#include "game/flow/game_manager.h"
+#include "game/services/sound_holder.h"
+#include "game/sniper/camera_controller.h"
+#include "game/sniper/player_controller.h"
+#include "game/sniper/sniper_util.h"
+
+namespace game {
+
+namespace {
+
+/// Shows model `level` of one part type and hangs every model of it on `body` at the mount
+/// position of that body level.
+void Mount(const std::vector<Ref<GameObject>>& models, const std::vector<Vec3>& poses, int level, Transform* body,
+           int bodyLevel) {
+  for (size_t i = 0; i < models.size(); ++i) {
+    if (!models[i]) continue;
+    models[i]->SetActive(int(i) == level);
+    if (!body) continue;
+    models[i]->transform.SetParent(body, true);  // keeps the world rotation and scale
+    if (bodyLevel >= 0 && bodyLevel < int(poses.size())) models[i]->transform.localPosition = poses[bodyLevel];
+  }
+}
+
+int Ammo(int magazinLevel) {
+  const GameData* data = GameData::Default();
+  if (!data || magazinLevel < 0 || magazinLevel >= int(data->AmmoAmounts.size())) return 0;
+  return data->AmmoAmounts[magazinLevel];
+}
+
+}  // namespace
+
+void PlayerController::UpdateUpgrades() {
+  // 1.-2. The gun holder and the body of the current level.
+  const int body = BodyLevel();
+  if (!sniperGun.empty() && sniperGun[0])
+    if (Transform* holder = sniperGun[0]->transform.parent()) holder->gameObject()->SetActive(true);
+  for (size_t i = 0; i < sniperGun.size(); ++i) SetShown(sniperGun[i], int(i) == body);
+  Transform* bodyModel = body >= 0 && body < int(sniperGun.size()) && sniperGun[body] ? &sniperGun[body]->transform : nullptr;
+  // 3.-5. The other parts on it.
+  Mount(zooms, zoomPoses, ZoomLevel(), bodyModel, body);
+  Mount(suppressors, suppressorPoses, SuppressorLevel(), bodyModel, body);
+  Mount(magazins, magazinPoses, MagazinLevel(), bodyModel, body);
+  // 6. A full magazine.
+  BulletCount = Ammo(MagazinLevel());
+}
+
+void PlayerController::DisableGun() {
+  if (!sniperGun.empty() && sniperGun[0])
+    if (Transform* holder = sniperGun[0]->transform.parent()) holder->gameObject()->SetActive(false);
+}
+
+void PlayerController::ChooseBullet(int i) {
+  if (curBulletTween) curBulletTween->Kill();
+  if (oldBulletTween) oldBulletTween->Kill();
+  curBulletTween = oldBulletTween = nullptr;
+  if (GameManager* gm = GameManager::Instance()) {
+    const auto& counters = gm->bulletCounter;
+    if (i >= 0 && i < int(counters.size()) && counters[i]) curBulletTween = tween::Scale(counters[i].Get(), 1.1f, 0.2f);
+    if (curBullet >= 0 && curBullet < int(counters.size()) && counters[curBullet])
+      oldBulletTween = tween::Scale(counters[curBullet].Get(), 0.75f, 0.2f);
+  }
+  curBullet = i;
+}
+
+void PlayerController::FastReload() {
+  // 1. A scripted camera owns the view: the controls stay off.
+  if (failAnim) return;
+  // 2. Scope down, rifle up, controls back at once.
+  GameManager* gm = GameManager::Instance();
+  if (gm && !gm->bulletCounter.empty()) SetShown(gm->bulletCounter[0], true);
+  if (gm) SetShown(gm->sniperAim, false);
+  const int body = BodyLevel();
+  if (body >= 0 && body < int(sniperGun.size())) SetShown(sniperGun[body], true);
+  if (CameraController* cc = CameraController::Instance()) cc->SetFOV(0, false);
+  if (gm) {
+    SetShown(gm->aim, true);
+    SetShown(gm->stick, true);
+  }
+  canControll = true;
+}
+
+Routine PlayerController::Reload() {
+  // 1.
+  if (failAnim) co_return;
+  // 2. Scope down, rifle up.
+  GameManager* gm = GameManager::Instance();
+  if (gm && !gm->bulletCounter.empty()) SetShown(gm->bulletCounter[0], true);
+  if (gm) SetShown(gm->sniperAim, false);
+  const int body = BodyLevel();
+  Ref<GameObject> model = body >= 0 && body < int(sniperGun.size()) ? sniperGun[body] : nullptr;
+  SetShown(model, true);
+  if (CameraController* cc = CameraController::Instance()) cc->SetFOV(0, false);
+  // 3. The reload animation at three quarters of the body's rate.
+  const GameData* data = GameData::Default();
+  float rate = data && body >= 0 && body < int(data->FireRates.size()) ? data->FireRates[body] : 1.0f;
+  if (rate <= 0) rate = 1;  // designer data promises positive rates; never wait forever
+  if (model)
+    if (Animator* animator = model->GetComponentInChildren<Animator>(true)) {
+      animator->SetFloat("Reload Speed", rate * 0.75f);
+      animator->SetTrigger("Reload");
+    }
+  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack("Reload", false, 1);
+  // 4. Game time.
+  co_await Seconds(1 / rate);
+  // 5. The camera was taken or the level ended meanwhile: the controls stay hidden.
+  if (failAnim) co_return;
+  gm = GameManager::Instance();
+  if (gm && gm->endGame) co_return;
+  // 6. Controls back with a full magazine.
+  if (gm) {
+    SetShown(gm->aim, true);
+    SetShown(gm->stick, true);
+  }
+  canControll = true;
+  BulletCount = Ammo(MagazinLevel());
+}
+
+}  // namespace game

@@ -1,0 +1,106 @@
+#include "battle/battle_fixture.h"
+#include "flow/flow_fixture.h"
+
+using namespace flow;
+
+namespace {
+Color Tint(Flow& f, const std::string& path) { return f.Find(path)->GetComponent<Graphic>()->tint(); }
+constexpr float kDim = 0.75f;
+}  // namespace
+
+TEST(InLevelUpgrades, TheSecondUpgradeAppearsFromTheSoldierLevel) {
+  struct Case { int level; bool second; };
+  for (Case c : {Case{0, false}, Case{1, false}, Case{2, true}, Case{5, true}}) {
+    Flow f(10);
+    Prefs().SetInt("LastLevelIndex", c.level);
+    Prefs().SetInt("Money", 100);  // below the first price: no description
+    f.Load();
+    f.gm->ShowUpgrades();
+    EXPECT_TRUE(f.Find("HUD/Upgrades/Upgrade 0")->activeSelf());
+    EXPECT_EQ(f.Find("HUD/Upgrades/Upgrade 1")->activeSelf(), c.second) << "level " << c.level;
+    EXPECT_EQ(f.gm->SuperBullet(), c.second);
+    EXPECT_FALSE(f.Find("HUD/Upgrades/Description")->activeSelf());
+    EXPECT_EQ(f.TextAt("HUD/Upgrades/Upgrade 0/Cost")->text, "150");
+  }
+}
+
+TEST(InLevelUpgrades, ABuyPaysCountsAndRepaintsWhatIsNoLongerAffordable) {
+  Flow f(10);
+  Prefs().SetInt("LastLevelIndex", 4);
+  Prefs().SetInt("Money", 200);
+  f.Load();
+  f.gm->ShowUpgrades();
+  f.Frames(60);  // the panel has popped in (real time, while time stands still)
+  EXPECT_TRUE(f.Find("HUD/Upgrades/Description")->activeSelf());
+  EXPECT_EQ(Tint(f, "HUD/Upgrades/Upgrade 0/Cost").a, 1);
+  EXPECT_EQ(Tint(f, "HUD/Upgrades/Upgrade 1/Cost").a, kDim);
+
+  // Too poor for the second: nothing happens.
+  f.gm->Upgrade(1);
+  EXPECT_EQ(Prefs().GetInt("Money"), 200);
+  EXPECT_EQ(f.data->curUIMoney, 200);
+  EXPECT_FALSE(Prefs().HasKey("Add Bullets1"));
+
+  Text* ammo = f.TextAt("HUD/Ammo/Count 0");
+  const float rest = ammo->transform().localPosition.y;
+  const Color restColor = ammo->color;
+  f.gm->Upgrade(0);
+  EXPECT_EQ(Prefs().GetInt("Money"), 50);
+  EXPECT_EQ(f.data->curUIMoney, 50);
+  EXPECT_EQ(f.TextAt("HUD/Money/Amount")->text, "50");
+  EXPECT_EQ(Prefs().GetInt("Add Bullets0"), 1);
+  EXPECT_FALSE(f.Find("HUD/Upgrades/Description")->activeSelf());
+  for (const char* part : {"Cost", "Level", "Count", "Icon", "Cash"})
+    EXPECT_EQ(Tint(f, std::string("HUD/Upgrades/Upgrade 0/") + part).a, kDim) << part;
+  // The ammunition label jumps and flashes green, on real time, back to where it rests.
+  f.Frames(1);
+  EXPECT_GT(ammo->transform().localPosition.y, rest + 20);
+  EXPECT_GT(ammo->color.g, ammo->color.r);
+  f.Frames(20);
+  EXPECT_NEAR(ammo->transform().localPosition.y, rest, 1e-3);
+  EXPECT_EQ(ammo->color, restColor);
+}
+
+TEST(InLevelUpgrades, ARepeatedBuyRestsTheLabelWhereItWasNotMidJump) {
+  Flow f(10);
+  Prefs().SetInt("Money", 1000);
+  f.Load();
+  Text* ammo = f.TextAt("HUD/Ammo/Count 0");
+  const float rest = ammo->transform().localPosition.y;
+  f.gm->Upgrade(0);
+  f.Frames(3);
+  f.gm->Upgrade(0);  // the first jump is killed mid-way
+  f.Frames(30);
+  EXPECT_NEAR(ammo->transform().localPosition.y, rest, 1e-3);
+  EXPECT_EQ(Prefs().GetInt("Add Bullets0"), 2);
+  EXPECT_EQ(Prefs().GetInt("Money"), 700);
+}
+
+TEST(PlaySound, AtMostFourInFlightAndTheSecondWaitsOnGameTime) {
+  Flow f;
+  f.Load();  // time stands still before the start
+  for (int i = 0; i < 5; ++i) f.gm->PlaySound("Hit");
+  EXPECT_EQ(f.gm->sfxLimit["Hit"], 4);
+  f.Frames(120);
+  EXPECT_EQ(f.gm->sfxLimit["Hit"], 4);  // frozen time never frees a slot
+  Time::SetTimeScale(1);
+  f.Frames(62);
+  EXPECT_EQ(f.gm->sfxLimit["Hit"], 0);
+  f.gm->PlaySound("Hit");
+  EXPECT_EQ(f.gm->sfxLimit["Hit"], 1);
+}
+
+TEST(SpawnPlayerUnits, AStoredCardOutsideTheListLeavesItsSlotEmpty) {
+  battle::Battle b;
+  Assets().AddTemplate("UnitFixture", battle::EntityTemplate("UnitFixture", "PlayerUnit", battle::Settings(100, 10, 20)));
+  b.AddCard("UnitFixture");
+  Prefs().SetInt("PlayerCard_0", 4);  // a build with fewer cards than the store names
+  Prefs().SetInt("PlayerCard_1", 0);
+  Prefs().SetInt("PlayerCard_2", 1);
+  b.LoadLevel({Json::array()}, 3);
+  b.gm->SpawnPlayerUnits();
+  GameObject* spawn = b.world->ActiveScene()->Find("Spawn");
+  EXPECT_EQ(spawn->transform.GetChild(0)->childCount(), 0u);
+  EXPECT_EQ(spawn->transform.GetChild(1)->childCount(), 1u);
+  EXPECT_EQ(spawn->transform.GetChild(2)->childCount(), 0u);
+}

@@ -1,0 +1,108 @@
+// The program's unattended runs, end to end through the real binary: --autostart lets the squad
+// fight a level alone, --autoplay plays it through touches and keeps the progress it earns.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/core.h"
+#include "engine/storage/storage.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+using eng::Json;
+
+namespace {
+
+// The last line of the program's output, as JSON (null when it is not JSON).
+Json LastJsonLine(const std::string& out) {
+  std::istringstream in(out);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  return Json::parse(last, nullptr, false);
+}
+
+std::vector<Json> JsonLines(const std::string& out) {
+  std::vector<Json> lines;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line)) {
+    Json j = Json::parse(line, nullptr, false);
+    if (j.is_object()) lines.push_back(j);
+  }
+  return lines;
+}
+
+}  // namespace
+
+TEST(Autostart, ABattleLevelEndsInAWinOrALoss) {
+  TempDir dir;
+  const RunResult r = RunLongshot({"--autostart", "--headless", "--level", "0", "--profile", dir.path(), "--seed", "3",
+                                   "--max-seconds", "400"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json j = LastJsonLine(r.out);
+  ASSERT_TRUE(j.is_object()) << r.out;
+  EXPECT_EQ(j.value("level", -1), 0);
+  EXPECT_EQ(j.value("level_scene", ""), "Level1");
+  const std::string result = j.value("result", "");
+  ASSERT_TRUE(result == "win" || result == "lose") << j.dump();
+  EXPECT_GT(j.value("seconds", 0.0), 0.0);
+  // the line agrees with itself: a win leaves no enemy, a loss no unit
+  if (result == "win") EXPECT_EQ(j.value("enemies_alive", -1), 0) << j.dump();
+  else EXPECT_EQ(j.value("units_alive", -1), 0) << j.dump();
+}
+
+TEST(Autostart, AStandOffThatNobodyBreaksTimesOut) {
+  // Level 2 opens with a stand-off (nobody fires until the sniper does): without the sniper the
+  // attempt can only run out of time.
+  TempDir dir;
+  const RunResult r = RunLongshot({"--autostart", "--headless", "--level", "1", "--profile", dir.path(), "--seed", "3",
+                                   "--max-seconds", "20"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json j = LastJsonLine(r.out);
+  ASSERT_TRUE(j.is_object()) << r.out;
+  EXPECT_EQ(j.value("level", -1), 1);
+  EXPECT_EQ(j.value("result", ""), "timeout");
+  EXPECT_NEAR(j.value("seconds", 0.0), 20.0, 0.1);
+  EXPECT_GT(j.value("units_alive", 0), 0);
+}
+
+TEST(UnattendedFlags, BadCombinationsAndValuesAreRefused) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--autostart", "--autoplay"},
+      {"--autostart", "--screenshot", "/tmp/x.png"},
+      {"--autoplay", "--frames", "10"},
+      {"--level", "-1"},
+      {"--level", "two"},
+      {"--attempts", "0"},
+      {"--max-seconds", "0"},
+      {"--max-seconds", "nan"},
+  };
+  for (const auto& args : bad) {
+    const RunResult r = RunLongshot(args);
+    EXPECT_EQ(r.exitCode, 2) << args.front() << " " << args.back();
+  }
+}
+
+TEST(Autoplay, TheBotWinsTheFirstLevelAndTheProgressMovesOn) {
+  TempDir dir;
+  const RunResult r = RunLongshot({"--autoplay", "--headless", "--profile", dir.path(), "--seed", "1", "--max-seconds", "240"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<Json> lines = JsonLines(r.out);
+  ASSERT_EQ(lines.size(), 1u) << r.out;
+  const Json& a = lines[0];
+  EXPECT_EQ(a.value("attempt", 0), 1);
+  EXPECT_EQ(a.value("level", -1), 0);
+  ASSERT_EQ(a.value("result", ""), "win") << a.dump();
+  EXPECT_GE(a.value("shots", 0), 1);
+  EXPECT_GT(a.value("reward", 0), 0);
+  EXPECT_EQ(a.value("money", -1), a.value("reward", -2)) << "a fresh profile starts with no money";
+
+  // what the game stored: the next level, and the money the attempt paid
+  eng::OpenPrefs(dir.path());
+  EXPECT_EQ(eng::Prefs().GetInt("LastLevelIndex", -1), 1);
+  EXPECT_EQ(eng::Prefs().GetInt("Money", -1), a.value("money", -2));
+  eng::ClosePrefs();
+}
