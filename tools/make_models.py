@@ -28,6 +28,9 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "data", "templates")
 ENTITY_LAYER = 8
+# The living body's capsule on the entity's own object: outside the sniper's aiming mask, so the
+# aiming ray reaches the body parts (and the head) inside it.
+BODY_LAYER = 10
 
 # ---------------------------------------------------------------------------------------------
 # the rig (rest offsets from the parent bone, as the animation module documents them)
@@ -382,11 +385,14 @@ def bone_object(bone):
     obj = {"name": bone, "layer": ENTITY_LAYER, "position": list(OFFSET[bone]), "components": [], "children": []}
     rd = RAGDOLL.get(bone)
     if rd:
-        obj["components"] += [
-            {"type": "Rigidbody", "mass": rd["mass"], "isKinematic": True, "angularDrag": 0.5},
-            rd["collider"],
-            {"type": "EntityRef", "_center": rd["collider"]["center"]},
-        ]
+        obj["components"].append({"type": "Rigidbody", "mass": rd["mass"], "isKinematic": True, "angularDrag": 0.5})
+        hit = [rd["collider"], {"type": "EntityRef", "_center": rd["collider"]["center"]}]
+        if bone == "Head":
+            # The sniper tells a headshot by the hit object's name containing "head" (lower case),
+            # so the head's collider sits on a child of that name; the bone keeps the body.
+            obj["children"].append({"name": "head", "layer": ENTITY_LAYER, "components": hit})
+        else:
+            obj["components"] += hit
         if "joint" in rd:
             obj["components"].append(rd["joint"])
     # The combat code turns every held item by its hold rotation Euler(285, 180, 90); the mounts
@@ -412,7 +418,7 @@ def human_model():
     hats = {"name": "Hats", "children": [piece(n, ps, fall=fall, offset=(0, 0.05, 0)) for n, fall, ps in HATS]}
     return {
         "name": "HumanModel",
-        "layer": ENTITY_LAYER,
+        "layer": BODY_LAYER,
         "components": [
             {"type": "Animator", "controller": "Humanoid"},
             {"type": "Rigidbody", "mass": 70, "isKinematic": True},
@@ -454,6 +460,8 @@ VARIANTS = [
 #   8  "Entity": every combatant's body and ragdoll; outside entityLayerMask, so combatants never
 #      block each other's sight and are never stood on
 #   9  doorway gates of the cover exits (each such collider carries an EntityCoverExit)
+#   10 the living body's capsule on the entity's own object; the sniper's aiming mask leaves it
+#      out, so shots land on the body parts inside it
 #
 # Skins come from data/assets/skins.json; "Skin <tone>" materials, one per tone below.
 SKIN_TONES = {"Light": "#f5d0b5", "Fair": "#f0c8a8", "Tan": "#e8b894", "Olive": "#d9a77f",

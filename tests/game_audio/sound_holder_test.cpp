@@ -96,7 +96,7 @@ TEST_F(SoundHolderTest, FailuresReturnNothingSilentlyAndCreateNothing) {
   for (const char* name : names) {
     SCOPED_TRACE(name);
     EXPECT_EQ(holder.PlayFromSoundPack(name), nullptr);
-    EXPECT_EQ(holder.PlayFromSoundPack(name, true, 2), nullptr);
+    EXPECT_EQ(holder.PlayFromSoundPack(name, true, true), nullptr);
   }
   EXPECT_EQ(ObjectCount(), before);
   EXPECT_TRUE(Log::Lines().empty());
@@ -120,23 +120,28 @@ TEST_F(SoundHolderTest, EveryOptionGetsChosen) {
   for (auto [clip, n] : chosen) EXPECT_GT(n, 60) << clip->name;  // about 100 each
 }
 
-TEST_F(SoundHolderTest, PitchVariesWithinATenthEitherWay) {
+TEST_F(SoundHolderTest, PitchVariesWithinATenthEitherWayOnlyWhenAsked) {
   holder.soundPacks = {Pack("Shot", {{Clip("shot", 0.1f), 1}})};
   struct Case {
-    float pitch;
+    bool pitch;
     bool loop;
   };
-  for (const Case c : {Case{1, false}, Case{1.5f, false}, Case{0.7f, true}}) {
-    SCOPED_TRACE(c.pitch);
+  for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+    SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " loop " << c.loop);
     float lo = 10, hi = -10;
     for (int i = 0; i < 200; ++i) {
       const float p = holder.PlayFromSoundPack("Shot", c.loop, c.pitch)->pitch;
       lo = std::min(lo, p);
       hi = std::max(hi, p);
     }
-    EXPECT_GE(lo, c.pitch - 0.1f);
-    EXPECT_LE(hi, c.pitch + 0.1f);
-    EXPECT_GT(hi - lo, 0.15f);  // spread over the range, not one fixed offset
+    if (c.pitch) {
+      EXPECT_GE(lo, 0.9f);
+      EXPECT_LE(hi, 1.1f);
+      EXPECT_GT(hi - lo, 0.15f);  // spread over the range, not one fixed offset
+    } else {
+      EXPECT_EQ(lo, 1);
+      EXPECT_EQ(hi, 1);
+    }
   }
 }
 

@@ -1,17 +1,10 @@
 // The humanoid's ragdoll: what the combat code finds on it, and that it falls and settles.
-#include <cctype>
-
 #include "engine/anim/anim.h"
 #include "game/combat/entity_ref.h"
 #include "models/models_fixture.h"
 
 namespace models_test {
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 TEST_F(ModelsTest, EveryBodyPartColliderLeadsToItsEntityAndTheHeadSaysSo) {
   GameObject* holder = GameObject::Create("Enemy");
@@ -26,12 +19,15 @@ TEST_F(ModelsTest, EveryBodyPartColliderLeadsToItsEntityAndTheHeadSaysSo) {
     auto* ref = c->GetComponent<EntityRef>();
     ASSERT_NE(ref, nullptr);
     EXPECT_EQ(ref->As<Component>(), entity);
+    if (c->gameObject() == m) {
+      EXPECT_EQ(c->gameObject()->layer, 10);  // the living body: outside the sniper's aim
+      continue;
+    }
     EXPECT_EQ(c->gameObject()->layer, 8);
-    if (c->gameObject() == m) continue;
     ++parts;
     EXPECT_NE(c->attachedRigidbody(), nullptr);
     EXPECT_TRUE(c->attachedRigidbody()->isKinematic());  // alive: the animation drives it
-    if (Lower(c->name()).find("head") != std::string::npos) {
+    if (c->name().find("head") != std::string::npos) {  // the sniper's test is case-sensitive
       ++heads;
       EXPECT_NEAR(ref->center().y, 1.70f, 0.02f);  // the middle of the head, in world space
     }

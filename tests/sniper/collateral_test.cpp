@@ -53,6 +53,7 @@ TEST(Collateral, PiecesFlyApartAndGoAfterTheirLifetime) {
                  {"components", {{{"type", "Destructible"}, {"objectType", "Root"}}}},
                  {"children", {Part("Crate A", 0)}}};
   r.Load({{Vec3{30, 0, 0}}}, 100, Json::array(), Json::object(), Json::array({crates}));
+  r.Start();  // game time runs: the pieces fall and expire on it
   auto* root = r.world->ActiveScene()->Find("Crates")->GetComponent<Destructible>();
   EXPECT_EQ(root->Demolish(), 4);
   EXPECT_EQ(root->Demolish(), 0);  // once only

@@ -90,17 +90,16 @@ TEST(ScopeView, StickPressRaisesTheScopeOverTheLevel) {
     for (Entity* e : FindObjectsOfType<Entity>())
       if (e->type == EntityType::Human && !e->death) enemy = e;
     ASSERT_NE(enemy, nullptr);
-    Transform* head = enemy->transform().Find("Model/Hips/Spine/Chest/Neck/Head");
-    if (!head)
-      for (EntityRef* ref : enemy->GetComponentsInChildren<EntityRef>())
-        if (ref->name().find("Head") != std::string::npos) head = &ref->transform();
+    Transform* head = nullptr;
+    for (EntityRef* ref : enemy->GetComponentsInChildren<EntityRef>())
+      if (ref->name() == "head") head = &ref->transform();
     ASSERT_NE(head, nullptr);
     const Vec3 eye = pc->camTransform->transform.position();
-    const Vec3 aim = head->TransformPoint(Vec3{0, 0.1f, 0});
+    const Vec3 aim = head->TransformPoint(Vec3{0, 0.1f, 0});  // the middle of the head
     RaycastHit hit;
-    ASSERT_TRUE(Physics().Raycast(eye, glm::normalize(aim - eye), hit, 500, pc->layerMask));
+    ASSERT_TRUE(PlayerController::AimHit(eye, glm::normalize(aim - eye), pc->layerMask, hit));
     EXPECT_NE(hit.collider->GetComponent<EntityRef>(), nullptr) << hit.collider->name();
-    EXPECT_EQ(hit.collider->name(), head->gameObject()->name) << "the ray stops at " << hit.collider->name();
+    EXPECT_EQ(hit.collider->name(), "head") << "the ray stops at " << hit.collider->name();
     Input::InjectTouch(0, TouchPhase::Ended, centre);
     frames(2);
     EXPECT_EQ(pc->down, PlayerController::Down::None);

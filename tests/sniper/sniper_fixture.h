@@ -29,13 +29,13 @@ struct InputPump : EngineSystem {
   void BeginFrame() override { Input::Update(); }
 };
 
-/// An enemy: a kinematic body with a whole-body capsule, a torso box and a "Head" sphere, each
+/// An enemy: a kinematic body with a whole-body capsule, a torso box and a "head" sphere, each
 /// with an EntityRef.
 inline Json EnemyTemplate(int hp) {
   Json settings = {{"speed", 0}, {"hp", hp}, {"damage", 1}, {"attackDelay", 100}, {"attackRange", 0.1}, {"detectionRange", 0.1}};
   Json ref = {{"type", "EntityRef"}};
   return Json{{"name", "RangeEnemy"},
-              {"layer", 8},
+              {"layer", 10},  // the whole-body capsule's layer, outside the aiming mask
               {"components", {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
                               // the whole-body collider around the body parts, as the humanoid model has
                               {{"type", "CapsuleCollider"}, {"center", {0, 1.0, 0}}, {"radius", 0.4}, {"height", 2.2}},

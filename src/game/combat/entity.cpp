@@ -645,7 +645,7 @@ void Entity::Attack() {
     case WeaponType::SniperGun: sound = "RifleShoot"; break;
     default: break;
   }
-  if (sound && SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(sound, false, 1);
+  if (sound && SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(sound, false, true);
   StartCoroutine(FlyBullet(target));
 }
 

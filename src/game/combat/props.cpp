@@ -21,7 +21,7 @@ LONGSHOT_COMPONENT(Emote);
 namespace {
 
 void PlaySoundPack(const char* name) {
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(name, false, 1);
+  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(name, false, false);
 }
 
 }  // namespace

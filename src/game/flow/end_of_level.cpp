@@ -68,8 +68,8 @@ int LevelCount() {
   return lm ? int(lm->Levels.size()) : 0;
 }
 
-void Play(const char* pack) {
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(pack);
+void Play(const char* pack, bool pitch = false) {
+  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(pack, false, pitch);
 }
 
 int Headshots() {
@@ -240,7 +240,7 @@ void GameManager::DoFinishButtonAnim() {
   press->Append(tween::Scale(button, 1.1f, 0.1f)->SetEase(Ease::InOutBounce)->shared_from_this());
   press->Append(tween::Scale(button, 1.0f, 0.15f)->SetEase(Ease::InOutBounce)->shared_from_this());
   press->SetRealTime()->SetTarget(button);
-  Play("Click");
+  Play("Click", true);
 }
 
 // ---- reloads: one per attempt ----

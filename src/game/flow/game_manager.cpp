@@ -81,7 +81,7 @@ void GameManager::Init() {
   curPlayerUnits.clear();
   curHostages.clear();
   sfxLimit.clear();
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack("Background Music", true, 1);
+  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack("Background Music", true, false);
   GameData* data = GameData::Default();
   if (hand) hand->SetActive(data && data->showPromoCursor);
   if (data) data->onMoneyUpdated = [this] { UpdateMoney(); };
@@ -204,7 +204,7 @@ void GameManager::NextGroup() {
 
 void GameManager::RunGameplay() {
   gameActive = true;
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack("Heli", true, 1);
+  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack("Heli", true, false);
 }
 
 bool GameManager::SuperBullet() const { return curLvl >= soldierLvl - 1; }
@@ -235,7 +235,7 @@ void GameManager::PlaySound(const std::string& name) {
   }
   // One second of game time: it stretches in slow motion and waits while time stands still.
   tween::DelayedCall(1, [this, name] { --sfxLimit[name]; })->SetTarget(this);
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(name, false, 1);
+  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(name, false, false);
 }
 
 }  // namespace game

@@ -32,7 +32,7 @@ GameObject* FindMainCameraObject() {
   return found;
 }
 
-AudioSource* SoundHolder::PlayFromSoundPack(const std::string& name, bool isLoop, float pitch) {
+AudioSource* SoundHolder::PlayFromSoundPack(const std::string& name, bool isLoop, bool pitch) {
   // The first pack of that name only: a later one with the same name is never reached.
   const SoundPack* pack = nullptr;
   for (const SoundPack& p : soundPacks)
@@ -53,7 +53,7 @@ AudioSource* SoundHolder::PlayFromSoundPack(const std::string& name, bool isLoop
   source->clip = clip;
   source->volume = option.volume;
   source->loop = isLoop;
-  source->pitch = pitch + Random::Range(-0.1f, 0.1f);
+  if (pitch) source->pitch = 1 + Random::Range(-0.1f, 0.1f);
   source->Play();
   if (!isLoop) Destroy(player, clip->length());
   return source;

@@ -40,11 +40,12 @@ class SoundHolder : public DataHolder {
   void Init() override;
 
   /// Plays one random option of the first pack called `name` on a new "AudioPlayer" object under
-  /// the main camera (a root object without one), at the option's volume and `pitch` ±0.1.
+  /// the main camera (a root object without one), at the option's volume; with `pitch` set the
+  /// pitch is varied by up to 0.1 either way.
   /// One-shots destroy themselves after the clip's length in game time; loops live until their
   /// parent or scene goes. nullptr, silently, for an unknown name, an empty pack or an option
   /// without a clip. The source belongs to the scene: keep it as a Ref.
-  AudioSource* PlayFromSoundPack(const std::string& name, bool isLoop = false, float pitch = 1);
+  AudioSource* PlayFromSoundPack(const std::string& name, bool isLoop = false, bool pitch = false);
 };
 
 /// The object sounds are heard at: the first active object tagged "MainCamera" in the loaded

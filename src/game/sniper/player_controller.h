@@ -106,6 +106,9 @@ class PlayerController : public Component, public ISingleton {
   void ChooseBullet(int i);
   int GetCurBullet() const { return curBullet; }
 
+  /// The aiming ray's hit: the nearest along the ray. Combatants' whole-body capsules sit on a
+  /// layer the designer leaves out of the aiming mask, so the ray lands on their body parts.
+  static bool AimHit(Vec3 origin, Vec3 direction, LayerMask mask, RaycastHit& out);
   /// The shaped drag: direction × 2 × (length × 0.5)^exponent; zero for a zero drag.
   static Vec2 ShapeDrag(Vec2 drag, float exponent);
   /// The aim after turning `aim` by the shaped drag `v` at sensitivity `s`, clamped to

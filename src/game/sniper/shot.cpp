@@ -33,8 +33,8 @@ constexpr float kSlowMotionFloor = 0.25f;  // reached at three quarters of the w
 constexpr LayerMask kCollateralMask = 129; // layers 0 and 7
 constexpr float kBulletCamFov = 10;
 
-void Play(const char* pack) {
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(pack, false, 1);
+void Play(const char* pack, bool pitch = true) {
+  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(pack, false, pitch);
 }
 
 /// A living enemy behind the collider, or nullptr.
@@ -46,33 +46,8 @@ Entity* LivingHuman(Collider* collider, EntityRef** refOut) {
   return entity;
 }
 
-/// The head's collider: its object's name contains "head" in any case ("Head" bones too).
-bool IsHeadName(const std::string& name) {
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return lower.find("head") != std::string::npos;
-}
-
-/// The nearest hit along the ray. A combatant's whole-body collider that encloses its body
-/// parts does not stop the ray: the hit goes to the body part behind it on the same ray, so
-/// that heads and limbs can be told apart.
-bool NearestHit(Vec3 origin, Vec3 direction, LayerMask mask, RaycastHit& out) {
-  std::vector<RaycastHit> hits = Physics().RaycastAll(origin, direction, kAimReach, mask);
-  if (hits.empty()) return false;
-  std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-  out = hits.front();
-  if (!out.collider || !out.collider->GetComponent<EntityRef>()) return true;
-  const Transform* shell = &out.collider->transform();
-  for (size_t i = 1; i < hits.size(); ++i) {
-    const RaycastHit& h = hits[i];
-    if (h.collider && h.collider->GetComponent<EntityRef>() && h.collider->transform().IsChildOf(shell) &&
-        &h.collider->transform() != shell) {
-      out = h;
-      break;
-    }
-  }
-  return true;
-}
+/// The head's collider: its object's name contains "head" (lower case, as the models name it).
+bool IsHeadName(const std::string& name) { return name.find("head") != std::string::npos; }
 
 Vec3 DirectionOrZero(Vec3 from, Vec3 to) {
   const Vec3 d = to - from;
@@ -124,6 +99,10 @@ void ShakeLocalPosition(GameObject* obj, float duration, float strength, int vib
 
 }  // namespace
 
+bool PlayerController::AimHit(Vec3 origin, Vec3 direction, LayerMask mask, RaycastHit& out) {
+  return Physics().Raycast(origin, direction, out, kAimReach, mask);
+}
+
 void PlayerController::CameraKick() {
   if (!camTransform) return;
   GameObject* cam = camTransform.Get();
@@ -165,7 +144,7 @@ Routine PlayerController::Shoot() {
   // 3. The aiming ray from the centre of the view.
   const Vec3 eye = cam.position(), view = cam.forward();
   RaycastHit hit;
-  if (NearestHit(eye, view, layerMask, hit)) {
+  if (AimHit(eye, view, layerMask, hit)) {
     endPos = hit.point;
     hitCollider = hit.collider;
     EntityRef* ref = nullptr;
@@ -383,7 +362,7 @@ Routine PlayerController::ShotFeedback(Vec3 endPos, bool headshot) {
       label->color = Color::White();
       tween::Fade(label, 0, 1)->SetEase(Ease::InCubic)->SetRealTime();
     }
-    Play("HeadshotVoice");
+    Play("HeadshotVoice", false);
   }
   co_await RealSeconds(0.1f);
   SetShown(HitMarker, false);
