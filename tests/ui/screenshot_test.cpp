@@ -415,3 +415,31 @@ TEST(UiScreenshot, MissionHudOverTheScene) {
   const Vec4 ring = px.At({800 + 0.62f * 45 * 900 / 1080, 450});
   EXPECT_GT(ring.r + ring.g + ring.b, 2.4f);
 }
+
+// World-space bars and labels are part of the camera's picture: its image passes filter them as
+// they filter the scene (a scope mask or a grey-out must not leave health bars floating on top),
+// while the screen canvases stay over the finished picture.
+TEST(UiScreenshot, CameraImagePassesFilterWorldSpaceUiButNotTheHud) {
+  Offscreen o;
+  if (!o.Start(800, 450)) GTEST_SKIP() << "no offscreen GL here";
+  BuildMission();
+  Camera* cam = Camera::main();
+  auto* pass = cam->gameObject()->AddComponent<ImagePass>();
+  pass->effect = "desaturate";
+  pass->material()->SetFloat("_Desaturation", 1);
+  const Pixels px = o.Shoot("/tmp/longshot_ui_hud_grey.png");
+  auto at = [&](Vec3 world) {
+    const Vec3 p = cam->WorldToScreenPoint(world);
+    return px.At({p.x, p.y});
+  };
+  const float barY = 0.9f + 1.4f;
+  const Vec4 fill = at({-3 - 0.6f, barY, 4}), empty = at({-3 + 0.72f, barY, 4}), ground = at({-3 + 1.2f, barY, 4});
+  // The blue soldier's bar is drawn (with the scene's depth) and greyed with it.
+  EXPECT_NEAR(fill.r, fill.g, 0.05f);
+  EXPECT_NEAR(fill.g, fill.b, 0.05f);
+  EXPECT_GT(fill.g, ground.g + 0.08f) << "the bright fill shows over the ground";
+  EXPECT_LT(empty.g, ground.g - 0.2f) << "the dark empty end shows over the ground";
+  // The lives' hearts on the HUD keep their colour.
+  const Vec4 heart = px.At({70.0f * 450 / 1080, 450 - 60.0f * 450 / 1080});
+  EXPECT_GT(heart.r, heart.g + 0.3f);
+}

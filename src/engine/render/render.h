@@ -650,6 +650,13 @@ class RenderSystem final : public EngineSystem {
   /// Runs `fn` after all cameras each frame; lower order first, equal orders as added.
   int AddOverlay(OverlayFn fn, int order = 0);
   void RemoveOverlay(int id);
+  /// Runs `fn` inside every camera's pass, after its transparent objects and before its image
+  /// passes, with the camera's target and viewport bound (world-space UI is drawn this way, so
+  /// the passes filter it with the scene). `fn` must leave the target and viewport bound and
+  /// may change any other state.
+  using CameraOverlayFn = std::function<void(Camera& cam)>;
+  int AddCameraOverlay(CameraOverlayFn fn);
+  void RemoveCameraOverlay(int id);
 
   const RenderStats& stats() const { return stats_; }
   /// Shadow map size a side (default 2048); applied on the next frame.
@@ -674,6 +681,7 @@ class RenderSystem final : public EngineSystem {
   };
   std::unique_ptr<Impl> gl_;
   std::vector<Overlay> overlays_;
+  std::vector<std::pair<int, CameraOverlayFn>> cameraOverlays_;
   int nextOverlayId_ = 0;
   RenderStats stats_;
   int shadowMapSize_ = 2048;

@@ -235,6 +235,16 @@ void RenderSystem::RemoveOverlay(int id) {
   std::erase_if(overlays_, [id](const Overlay& o) { return o.id == id; });
 }
 
+int RenderSystem::AddCameraOverlay(CameraOverlayFn fn) {
+  const int id = ++nextOverlayId_;
+  cameraOverlays_.emplace_back(id, std::move(fn));
+  return id;
+}
+
+void RenderSystem::RemoveCameraOverlay(int id) {
+  std::erase_if(cameraOverlays_, [id](const auto& o) { return o.first == id; });
+}
+
 namespace render_detail {
 void DrawTransparent(RenderSystem::Impl& g, Camera* cam, const std::vector<const MeshItem*>& meshes, RenderStats& stats);
 void RunImagePasses(RenderSystem::Impl& g, const std::vector<ImagePass*>& passes, const Rect& px, RenderStats& stats);
@@ -497,6 +507,8 @@ void RenderSystem::Render() {
         ++stats_.drawCalls;
       }
       DrawTransparent(g, cam, transparent, stats_);
+      for (const auto& [id, fn] : decltype(cameraOverlays_)(cameraOverlays_))  // may add or remove hooks
+        if (fn) fn(*cam);
       glDisable(GL_SCISSOR_TEST);
       if (offscreen) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);

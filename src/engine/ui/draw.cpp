@@ -221,14 +221,20 @@ bool UiRenderer::Install(int overlayOrder) {
   if (installedOn_ == rs && overlayId_ >= 0) return true;
   Uninstall();
   overlayId_ = rs->AddOverlay([this](const OverlayContext& ctx) { Draw(ctx); }, overlayOrder);
+  cameraOverlayId_ = rs->AddCameraOverlay([this](Camera& cam) { DrawInCamera(cam); });
   installedOn_ = rs;
   return true;
 }
 
 void UiRenderer::Uninstall() {
-  if (installedOn_ && installedOn_ == RenderSystem::Instance() && overlayId_ >= 0) installedOn_->RemoveOverlay(overlayId_);
+  if (installedOn_ && installedOn_ == RenderSystem::Instance() && overlayId_ >= 0) {
+    installedOn_->RemoveOverlay(overlayId_);
+    installedOn_->RemoveCameraOverlay(cameraOverlayId_);
+  }
   installedOn_ = nullptr;
   overlayId_ = -1;
+  cameraOverlayId_ = -1;
+  prepared_ = false;
 }
 
 void UiRenderer::ReleaseGpu() {
@@ -257,31 +263,40 @@ UiDrawStats UiRenderer::BuildOnly() {
   return stats;
 }
 
-void UiRenderer::Draw(const OverlayContext& ctx) {
+// Lays out and builds every canvas and 3D label once a frame, before the first draw of it: the
+// camera passes draw the world-space part, the overlay the screen part.
+bool UiRenderer::Prepare(const std::vector<Camera*>& drawn) {
+  if (prepared_) return gpu_ && !gpu_->failed;
+  prepared_ = true;
   UpdateCanvasLayouts();
-  if (!ctx.hasGL) return;  // headless: laid out, nothing to draw
   if (!gpu_) gpu_ = std::make_shared<Gpu>();
   Gpu& gpu = *gpu_;
-  if (!gpu.Ensure()) return;
+  if (!gpu.Ensure()) return false;
 
-  UiDrawStats stats;
-  Camera* sceneCam = SceneCamera(ctx.cameras);
-  std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
+  frameStats_ = UiDrawStats{};
+  sceneCam_ = SceneCamera(drawn);
+  canvases_ = Canvas::RootCanvasesInDrawOrder();
   // World-space canvases blend back to front.
-  if (sceneCam) {
-    const Vec3 eye = sceneCam->transform().position();
-    std::stable_sort(canvases.begin(), canvases.end(), [&](Canvas* a, Canvas* b) {
+  if (sceneCam_) {
+    const Vec3 eye = sceneCam_->transform().position();
+    std::stable_sort(canvases_.begin(), canvases_.end(), [&](Canvas* a, Canvas* b) {
       const bool wa = a->renderMode == RenderMode::WorldSpace, wb = b->renderMode == RenderMode::WorldSpace;
       if (!wa || !wb) return false;
       if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
       return glm::length(a->transform().position() - eye) > glm::length(b->transform().position() - eye);
     });
   }
+  drawnInCamera_.assign(canvases_.size(), false);
+  labelsDrawn_ = false;
   // Build everything before uploading: building bakes any new glyphs into the atlas.
-  if (gpu.meshes.size() < canvases.size()) gpu.meshes.resize(canvases.size());
-  for (size_t i = 0; i < canvases.size(); ++i) BuildCanvas(canvases[i], gpu.meshes[i]);
-  BuildLabels(sceneCam, gpu.labelsDepth, gpu.labelsFlat);
+  if (gpu.meshes.size() < canvases_.size()) gpu.meshes.resize(canvases_.size());
+  for (size_t i = 0; i < canvases_.size(); ++i) BuildCanvas(canvases_[i], gpu.meshes[i]);
+  BuildLabels(sceneCam_, gpu.labelsDepth, gpu.labelsFlat);
+  return true;
+}
 
+void UiRenderer::BindGpu() {
+  Gpu& gpu = *gpu_;
   glUseProgram(gpu.program);
   glBindVertexArray(gpu.vao);
   gpu.UploadAtlas();
@@ -294,8 +309,76 @@ void UiRenderer::Draw(const OverlayContext& ctx) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
-  glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_FALSE);
+}
+
+void UiRenderer::DrawLabels(Camera& cam) {
+  Gpu& gpu = *gpu_;
+  labelsDrawn_ = true;
+  const Mat4 vp = cam.viewProjectionMatrix();
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  frameStats_.drawCalls += gpu.DrawMesh(gpu.labelsDepth, vp);
+  glDisable(GL_DEPTH_TEST);
+  frameStats_.drawCalls += gpu.DrawMesh(gpu.labelsFlat, vp);
+  frameStats_.quads += gpu.labelsDepth.quads + gpu.labelsFlat.quads;
+  frameStats_.labels3D = gpu.labelsDepth.quads + gpu.labelsFlat.quads > 0 ? int(TextLabel3D::All().size()) : 0;
+}
+
+void UiRenderer::DrawWorldCanvas(size_t i, Camera& cam) {
+  Canvas* c = canvases_[i];
+  if (c->depthTest) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  frameStats_.drawCalls += gpu_->DrawMesh(gpu_->meshes[i], cam.viewProjectionMatrix());
+  ++frameStats_.canvases;
+  frameStats_.quads += gpu_->meshes[i].quads;
+}
+
+// Inside a camera's pass (its target and viewport bound): the world-space canvases seen by that
+// camera and, for the scene camera, the 3D labels. They become part of the camera's picture, so
+// its image passes (the sniper's scope, the spiral) apply to them as to the scene.
+void UiRenderer::DrawInCamera(Camera& cam) {
+  if (!Prepare(Camera::allCameras())) return;
+  bool bound = false;
+  auto bind = [&] {
+    if (!bound) BindGpu();
+    bound = true;
+  };
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    if (canvases_[i]->renderMode != RenderMode::WorldSpace || canvases_[i]->EventCamera() != &cam) continue;
+    bind();
+    DrawWorldCanvas(i, cam);
+    drawnInCamera_[i] = true;
+  }
+  if (&cam == sceneCam_ && !labelsDrawn_) {
+    bind();
+    DrawLabels(cam);
+  }
+  if (!bound) return;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+void UiRenderer::Draw(const OverlayContext& ctx) {
+  if (!ctx.hasGL) {  // headless: laid out, nothing to draw
+    UpdateCanvasLayouts();
+    prepared_ = false;
+    return;
+  }
+  if (!Prepare(ctx.cameras)) {
+    prepared_ = false;
+    return;
+  }
+  Gpu& gpu = *gpu_;
+  BindGpu();
+  glDisable(GL_SCISSOR_TEST);
 
   const int w = std::max(ctx.screenWidth, 1), h = std::max(ctx.screenHeight, 1);
   auto cameraViewport = [&](Camera* cam) {
@@ -303,47 +386,34 @@ void UiRenderer::Draw(const OverlayContext& ctx) {
     glViewport(GLint(r.x), GLint(r.y), GLsizei(std::max(r.width, 1.0f)), GLsizei(std::max(r.height, 1.0f)));
   };
   const Mat4 overlayMvp = glm::ortho(0.0f, float(w), 0.0f, float(h), -1e5f, 1e5f);
-  bool labelsDrawn = false;
+  // What no camera pass drew (a camera the renderer did not draw, or no render system pass at
+  // all) is drawn here over the finished picture.
   auto drawLabels = [&] {
-    if (labelsDrawn || !sceneCam) return;
-    labelsDrawn = true;
-    cameraViewport(sceneCam);
-    const Mat4 vp = sceneCam->viewProjectionMatrix();
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    stats.drawCalls += gpu.DrawMesh(gpu.labelsDepth, vp);
-    glDisable(GL_DEPTH_TEST);
-    stats.drawCalls += gpu.DrawMesh(gpu.labelsFlat, vp);
-    stats.quads += gpu.labelsDepth.quads + gpu.labelsFlat.quads;
-    stats.labels3D = gpu.labelsDepth.quads + gpu.labelsFlat.quads > 0 ? int(TextLabel3D::All().size()) : 0;
+    if (labelsDrawn_ || !sceneCam_) return;
+    cameraViewport(sceneCam_);
+    DrawLabels(*sceneCam_);
   };
-  for (size_t i = 0; i < canvases.size(); ++i) {
-    Canvas* c = canvases[i];
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    Canvas* c = canvases_[i];
     const UiMeshBuilder& mesh = gpu.meshes[i];
     Camera* cam = c->EventCamera();
     if (c->renderMode == RenderMode::WorldSpace) {
-      if (!cam) continue;
+      if (!cam || drawnInCamera_[i]) continue;
       cameraViewport(cam);
-      if (c->depthTest) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-      } else {
-        glDisable(GL_DEPTH_TEST);
-      }
-      stats.drawCalls += gpu.DrawMesh(mesh, cam->viewProjectionMatrix());
-    } else {
-      drawLabels();  // the 3D labels belong with the scene, under every screen canvas
-      glDisable(GL_DEPTH_TEST);
-      if (c->renderMode == RenderMode::ScreenSpaceCamera && cam) {
-        cameraViewport(cam);
-        stats.drawCalls += gpu.DrawMesh(mesh, cam->viewProjectionMatrix());
-      } else {
-        glViewport(0, 0, w, h);
-        stats.drawCalls += gpu.DrawMesh(mesh, overlayMvp);
-      }
+      DrawWorldCanvas(i, *cam);
+      continue;
     }
-    ++stats.canvases;
-    stats.quads += mesh.quads;
+    drawLabels();  // the 3D labels belong with the scene, under every screen canvas
+    glDisable(GL_DEPTH_TEST);
+    if (c->renderMode == RenderMode::ScreenSpaceCamera && cam) {
+      cameraViewport(cam);
+      frameStats_.drawCalls += gpu.DrawMesh(mesh, cam->viewProjectionMatrix());
+    } else {
+      glViewport(0, 0, w, h);
+      frameStats_.drawCalls += gpu.DrawMesh(mesh, overlayMvp);
+    }
+    ++frameStats_.canvases;
+    frameStats_.quads += mesh.quads;
   }
   drawLabels();
 
@@ -354,7 +424,8 @@ void UiRenderer::Draw(const OverlayContext& ctx) {
   glUseProgram(0);
   glActiveTexture(GL_TEXTURE0);
   gl::CheckError("UI draw");
-  stats_ = stats;
+  stats_ = frameStats_;
+  prepared_ = false;  // the next frame lays out and builds again
 }
 
 }  // namespace eng

@@ -633,8 +633,11 @@ class UiRenderer {
   /// Hooks the UI into the running RenderSystem's overlays (idempotent); false without one.
   bool Install(int overlayOrder = 100);
   void Uninstall();
-  /// One overlay pass (what the hook calls).
+  /// One overlay pass (what the hook calls): the screen canvases, over the finished picture.
   void Draw(const OverlayContext& ctx);
+  /// Inside one camera's pass (what the camera hook calls): the world-space canvases and 3D
+  /// labels that camera sees, so they are part of its picture under its image passes.
+  void DrawInCamera(Camera& cam);
   /// Builds every canvas's vertices without drawing (headless checks, benchmarks).
   UiDrawStats BuildOnly();
   const UiDrawStats& LastStats() const { return stats_; }
@@ -644,8 +647,18 @@ class UiRenderer {
  private:
   UiRenderer() = default;
   struct Gpu;
+  bool Prepare(const std::vector<Camera*>& drawn);
+  void BindGpu();
+  void DrawLabels(Camera& cam);
+  void DrawWorldCanvas(size_t i, Camera& cam);
   std::shared_ptr<Gpu> gpu_;
-  UiDrawStats stats_;
+  UiDrawStats stats_, frameStats_;
+  // One frame's build, shared by the camera passes and the overlay that ends the frame.
+  bool prepared_ = false, labelsDrawn_ = false;
+  Camera* sceneCam_ = nullptr;
+  std::vector<Canvas*> canvases_;
+  std::vector<bool> drawnInCamera_;
+  int cameraOverlayId_ = -1;
   int overlayId_ = -1;
   RenderSystem* installedOn_ = nullptr;
 };
