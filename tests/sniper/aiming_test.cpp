@@ -208,7 +208,7 @@ TEST(FailCam, WatchesTheLastUnitAndSlowsTime) {
   r.Start();
   ASSERT_EQ(r.gm->curPlayerUnits.size(), 1u);
   Entity* unit = r.gm->curPlayerUnits[0].Get();
-  r.gm->onFailCam.Invoke(unit);  // what the enemy's killing shot raises
+  r.pc->FailCam(unit);  // what the enemy's killing shot calls
   EXPECT_TRUE(r.pc->failAnim);
   EXPECT_FALSE(r.pc->canControll);
   EXPECT_FALSE(r.Shown("Stick"));

@@ -84,8 +84,6 @@ class GameManager : public Component, public ISingleton {
   bool GameStarted() const;
   /// Raised once by Win (true) or Lose (false); the end-of-level sequence listens.
   Event<bool> onGameEnded;
-  /// The sniper's fail camera on the last unit about to die.
-  Event<Entity*> onFailCam;
 
   void Init() override;
   void StartGame();

@@ -73,18 +73,9 @@ void PlayerController::Init() {
   record(suppressors, suppressorPoses);
   record(magazins, magazinPoses);
   UpdateUpgrades();
-  // The enemy whose shot will kill the last unit asks for the fail camera through this event.
-  if (GameManager* gm = GameManager::Instance()) {
-    Ref<PlayerController> self(this);
-    failCamHandler_ = gm->onFailCam.Add([self](Entity* unit) {
-      if (self) self->FailCam(unit);
-    });
-  }
 }
 
 void PlayerController::OnDestroy() {
-  if (GameManager* gm = GameManager::Instance(); gm && failCamHandler_) gm->onFailCam.Remove(failCamHandler_);
-  failCamHandler_ = 0;
   if (gInstance == this) gInstance = nullptr;
 }
 

@@ -131,7 +131,6 @@ class PlayerController : public Component, public ISingleton {
   void CameraKick();
   void FastReload();
   Routine Reload();
-  int failCamHandler_ = 0;
 };
 
 }  // namespace game
