@@ -627,10 +627,10 @@ WEAPONS = {
 }
 
 
-def weapon(name, spec, preview=False):
-    comps = [{"type": "Weapon", "weaponType": spec["kind"]}]
+def weapon(name, model, preview=False):
+    comps = [{"type": "Weapon", "weaponType": model["kind"]}]
     children = []
-    if spec["kind"] == "Shield":
+    if model["kind"] == "Shield":
         # riot shield: the forearm holds it upright before the body; clear plate, black frame
         children = [
             {"name": "Plate", "position": [0, 0.15, 0.12], "components": [
@@ -641,9 +641,9 @@ def weapon(name, spec, preview=False):
                 part("box", (0.5, 0.08, 0.03), (0, 0.28, 0), "#ffffff"),
                 part("box", (0.04, 0.12, 0.08), (0, -0.1, -0.05), DARK)]}]}]
     else:
-        comps.insert(0, {"type": "MeshRenderer", "parts": spec["parts"]})
-        if spec["muzzle"] and not preview:
-            children.append(muzzle(*spec["muzzle"]))
+        comps.insert(0, {"type": "MeshRenderer", "parts": model["parts"]})
+        if model["muzzle"] and not preview:
+            children.append(muzzle(*model["muzzle"]))
             comps[1]["particles"] = "Muzzle"
     obj = {"name": name, "components": comps}
     if children:
@@ -989,10 +989,10 @@ def damage_number():
 
 def main():
     templates = [human_model()] + VARIANTS + COMBATANTS
-    for n, spec in WEAPONS.items():
+    for n, model in WEAPONS.items():
         # GameData.weapons arms the level's fighters, GameData.weaponsUI the menu previews
-        templates.append(weapon("Weapon " + n, spec))
-        templates.append(weapon("Weapon " + n + " UI", spec, preview=True))
+        templates.append(weapon("Weapon " + n, model))
+        templates.append(weapon("Weapon " + n + " UI", model, preview=True))
     templates += [barrel(), explosion(), fire(), money_case()] + bursts() + bullets() + emotes() + [cash_ui()]
     templates += [helicopter(), elevator(), hp_bar("HPBar", "#e53935"), hp_bar("HPBarUnit", "#43d14a"), damage_number()]
     only = set(sys.argv[1:])  # template names given: write just those

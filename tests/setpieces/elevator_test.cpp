@@ -38,27 +38,27 @@ struct Ride {
 /// The squad spawns 6 units in front of the elevator's gate and walks into it (group 0); on
 /// the upper floor group 1 walks it out again; group 2 holds an enemy far off, so that arriving
 /// at a walk point does not win the level.
-LevelSpec ElevatorLevel(const Ride& ride) {
-  LevelSpec spec;
-  spec.points = {Point("P0", {0, 15, 0}), Point("P1", {0, 15, 10}), Point("P2", {0, 15, 30})};
+LevelLayout ElevatorLevel(const Ride& ride) {
+  LevelLayout layout;
+  layout.points = {Point("P0", {0, 15, 0}), Point("P1", {0, 15, 10}), Point("P2", {0, 15, 30})};
   Json in = Json::array(), out = Json::array();
   for (size_t i = 0; i < ride.boarding.size(); ++i) {
     in.push_back(Point("W" + std::to_string(i), ride.boarding[i]));
     out.push_back(Point("W" + std::to_string(i), {float(i) - 1, ride.heightGain, 18}));
-    spec.spawn.push_back({float(i) - 1, 0, 16});
+    layout.spawn.push_back({float(i) - 1, 0, 16});
   }
-  spec.groups = {
+  layout.groups = {
       Group("G0", {{"HeliPoint", "Points/P0"}, {"Waypoint", true}, {"TriggerElevator", true}}, in),
       Group("G1", {{"HeliPoint", "Points/P1"}, {"HeliSpeed", 5}, {"Waypoint", true}}, out),
       Group("G2", {{"HeliPoint", "Points/P2"}}, Json::array({{{"name", "Enemy"}, {"template", "Enemy"}, {"position", {0, 0, 100}}}})),
   };
-  spec.extra = {
+  layout.extra = {
       {{"name", "Elevator"}, {"template", "Elevator"}, {"position", {0, 0, 10}},
        {"overrides", {{"Elevator", {{"HeightGain", ride.heightGain}, {"RaisingSpeed", ride.raisingSpeed}, {"DoorOpeningDuration", 0.5}}}}}},
       {{"name", "Upper Floor"}, {"position", {0, ride.heightGain - 0.5f, 20}}, {"components", {{{"type", "BoxCollider"}, {"size", {20, 1, 12}}}}}},
   };
-  spec.lvlData = {{"Evelators", {"Elevator"}}};
-  return spec;
+  layout.lvlData = {{"Evelators", {"Elevator"}}};
+  return layout;
 }
 
 struct ElevatorWorld : SetPieceWorld {

@@ -11,15 +11,15 @@ float AngleBetween(Quat a, Quat b) { return math::Angle(a, b); }
 
 /// Group 0 hovers at P0 (the origin); the stops P1.. are given; "Path" runs along +x at
 /// height 10 from x = 0 to x = 20.
-LevelSpec Stops(std::vector<Json> stops, Json group0 = Json::object()) {
-  LevelSpec spec;
-  spec.points.push_back(Point("P0", {0, 0, 0}));
-  for (Json& s : stops) spec.points.push_back(std::move(s));
-  spec.points.push_back(Point("Path", {0, 10, 0}, {0, 0, 0},
+LevelLayout Stops(std::vector<Json> stops, Json group0 = Json::object()) {
+  LevelLayout layout;
+  layout.points.push_back(Point("P0", {0, 0, 0}));
+  for (Json& s : stops) layout.points.push_back(std::move(s));
+  layout.points.push_back(Point("Path", {0, 10, 0}, {0, 0, 0},
                               Json::array({{{"type", "SplinePath"}, {"points", {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}}}}})));
   group0["HeliPoint"] = "Points/P0";
-  spec.groups.push_back(Group("G0", group0));
-  return spec;
+  layout.groups.push_back(Group("G0", group0));
+  return layout;
 }
 
 }  // namespace
@@ -39,9 +39,9 @@ TEST(HeliFlyTo, LastsTheDistanceOverBothSpeedsOnGameTime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetPieceWorld w;
-    LevelSpec spec = Stops({Point("P1", {c.distance, 0, 0}, {0, 90, 0})});
-    spec.heli = {{"Speed", c.speed}};
-    w.Load(spec);
+    LevelLayout layout = Stops({Point("P1", {c.distance, 0, 0}, {0, 90, 0})});
+    layout.heli = {{"Speed", c.speed}};
+    w.Load(layout);
     w.Start();
     Time::SetTimeScale(c.timeScale);
     w.heli->FlyTo(w.Find("Points/P1"), c.heliSpeed);
@@ -82,9 +82,9 @@ TEST(HeliFollow, FliesThePathFromItsStartOrFromItsEnd) {
   for (Case c : {Case{true, 0, 10, 20}, Case{false, 20, 10, 0}}) {
     SCOPED_TRACE(c.forward ? "forward" : "backward");
     SetPieceWorld w;
-    LevelSpec spec = Stops({});
-    spec.heli = {{"Speed", 3}};  // the path speed is the group's alone
-    w.Load(spec);
+    LevelLayout layout = Stops({});
+    layout.heli = {{"Speed", 3}};  // the path speed is the group's alone
+    w.Load(layout);
     w.Start();
     w.sniper->resettingCamera = false;
     w.heli->Follow(w.Find("Points/Path"), 5, c.forward);
@@ -150,15 +150,15 @@ Json Angle(const std::string& name, Vec3 position, Vec3 rotation, Json fields) {
 }
 
 /// A level whose opening camera flies over `angles`; the helicopter waits at the origin.
-LevelSpec Opening(Json angles, bool secondCamera = true) {
-  LevelSpec spec = Stops({}, {{"BlockWaypoints", true}});
-  spec.heli = {{"Speed", 2}};
+LevelLayout Opening(Json angles, bool secondCamera = true) {
+  LevelLayout layout = Stops({}, {{"BlockWaypoints", true}});
+  layout.heli = {{"Speed", 2}};
   Json refs = Json::array();
   for (const Json& a : angles) refs.push_back("Angles/" + a["name"].get<std::string>());
-  spec.extra.push_back({{"name", "Angles"}, {"children", angles}});
-  spec.extra.push_back({{"name", "StartCam"}, {"active", false}, {"position", {0, 50, 0}}});
-  if (secondCamera) spec.lvlData = {{"StartCameraRenderer", "StartCam"}, {"StartCameraAngles", refs}};
-  return spec;
+  layout.extra.push_back({{"name", "Angles"}, {"children", angles}});
+  layout.extra.push_back({{"name", "StartCam"}, {"active", false}, {"position", {0, 50, 0}}});
+  if (secondCamera) layout.lvlData = {{"StartCameraRenderer", "StartCam"}, {"StartCameraAngles", refs}};
+  return layout;
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ inline void AddShippedTemplate(const std::string& name) {
 }
 
 /// What a level is made of beyond the common objects.
-struct LevelSpec {
+struct LevelLayout {
   Json groups = Json::array();      // Group(...) objects, in play order, under "Groups"
   Json points = Json::array();      // Point(...) objects under "Points"
   Json extra = Json::array();       // more root objects
@@ -101,12 +101,12 @@ class SetPieceWorld {
     ClosePrefs();
   }
 
-  void Load(const LevelSpec& spec) {
+  void Load(const LevelLayout& layout) {
     Json groupRefs = Json::array();
-    for (const Json& g : spec.groups) groupRefs.push_back("Groups/" + g["name"].get<std::string>());
+    for (const Json& g : layout.groups) groupRefs.push_back("Groups/" + g["name"].get<std::string>());
     Json spawn = Json::array();
-    for (size_t i = 0; i < spec.spawn.size(); ++i) spawn.push_back(Point("S" + std::to_string(i), spec.spawn[i]));
-    if (!spec.spawn.empty()) {
+    for (size_t i = 0; i < layout.spawn.size(); ++i) spawn.push_back(Point("S" + std::to_string(i), layout.spawn[i]));
+    if (!layout.spawn.empty()) {
       Assets().AddTemplate("Unit", UnitTemplate());
       Assets().AddTemplate("Enemy", EnemyTemplate());
       auto c = std::make_unique<UnitCard>();
@@ -114,14 +114,14 @@ class SetPieceWorld {
       c->Template.name = "Unit";
       auto* card = static_cast<UnitCard*>(Assets().Add(std::move(c)));
       data->AllCards.push_back({card, card->name});
-      for (size_t i = 1; i < spec.spawn.size(); ++i) Prefs().SetInt("PlayerCard_" + std::to_string(i), 0);
+      for (size_t i = 1; i < layout.spawn.size(); ++i) Prefs().SetInt("PlayerCard_" + std::to_string(i), 0);
     }
     Json heli = {{"type", "Heli"}, {"Spinner", "Helicopter/Rotor Top"}, {"Spinner2", "Helicopter/Rotor Tail"},
                  {"Follower", "Helicopter"}, {"Speed", 1}, {"SpinnerSpeed", 90}};
-    for (auto& [k, v] : spec.heli.items()) heli[k] = v;
+    for (auto& [k, v] : layout.heli.items()) heli[k] = v;
     Json lvl = {{"type", "LvlData"}, {"moneyReward", 0}, {"EnemyGroups", groupRefs}, {"Heli", "Helicopter"},
                 {"playerPos", "Helicopter/Player Pos"}, {"PlayerUnitParent", "Spawn"}};
-    for (auto& [k, v] : spec.lvlData.items()) lvl[k] = v;
+    for (auto& [k, v] : layout.lvlData.items()) lvl[k] = v;
     Json objects = {
         {{"name", "GM"}, {"components", {{{"type", "GameManager"}, {"stick", "UI/Controls/Stick"}}}}},
         {{"name", "UI"}, {"children", {{{"name", "Controls"}, {"children", {{{"name", "Stick"}}}}}}}},
@@ -132,9 +132,9 @@ class SetPieceWorld {
          {"children", {{{"name", "Rotor Top"}}, {{"name", "Rotor Tail"}}, Point("Player Pos", {1, 1, 0}, {0, 90, 0})}}},
         {{"name", "Level"}, {"components", {lvl}}},
         {{"name", "Spawn"}, {"children", spawn}},
-        {{"name", "Points"}, {"children", spec.points}},
-        {{"name", "Groups"}, {"children", spec.groups}}};
-    for (const Json& e : spec.extra) objects.push_back(e);
+        {{"name", "Points"}, {"children", layout.points}},
+        {{"name", "Groups"}, {"children", layout.groups}}};
+    for (const Json& e : layout.extra) objects.push_back(e);
     world->RegisterSceneJson("Fixture", Json{{"objects", objects}});
     ASSERT_TRUE(world->LoadSceneNow("Fixture"));
     gm = FindObjectOfType<GameManager>(true);
