@@ -21,16 +21,16 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int kSettleFrames = 10;
 
-// Steps the world: fixed frames headless, real frames (drawn) in the window.
+// Steps the world: fixed frames headless and offscreen, real frames (drawn) in the window.
 class FrameStepper {
  public:
-  FrameStepper(World& world, Runtime* runtime) : world_(world), runtime_(runtime) {}
+  FrameStepper(World& world, Runtime* runtime, bool fixed) : world_(world), runtime_(runtime), fixed_(fixed) {}
   /// One frame; false once the window has been closed.
   bool Step() {
     if (runtime_) {
       Platform& p = runtime_->platform();
       if (p.QuitRequested()) return false;
-      world_.Step(p.WaitForNextFrame());
+      world_.Step(fixed_ ? kFrameTime : p.WaitForNextFrame());
       p.Present();
     } else {
       world_.Step(kFrameTime);
@@ -43,6 +43,7 @@ class FrameStepper {
  private:
   World& world_;
   Runtime* runtime_;
+  bool fixed_;
   int count_ = 0;
 };
 
@@ -64,7 +65,8 @@ Json LevelFields() {
 }  // namespace
 
 int RunAutostart(const Options& opt, World& world, Runtime* runtime) {
-  FrameStepper frames(world, runtime);
+  const bool shoot = runtime && !opt.screenshot.empty();
+  FrameStepper frames(world, runtime, shoot);
   // The main menu comes up first; give it a few seconds at most. The level controller's
   // start-up routine runs twice in the first frames, so wait until the menu has settled.
   for (int settled = 0; settled < kSettleFrames && frames.count() < 600;) {
@@ -95,8 +97,15 @@ int RunAutostart(const Options& opt, World& world, Runtime* runtime) {
   // Game time runs slower than real time during slow motion: bound the real frames too.
   const int frameLimit = frames.count() + int(opt.maxSeconds * 60 * 8);
   bool open = true;
+  bool shot = false;
   while (result.empty() && world.time() - startTime < opt.maxSeconds && frames.count() < frameLimit && manager) {
     if (!(open = frames.Step())) break;
+    // A picture of the fight --after game seconds into it (written at the end of the next frame).
+    if (shoot && !shot && world.time() - startTime >= opt.after - 1e-4) {
+      shot = true;
+      if (!runtime->renderer().SaveScreenshot(opt.screenshot))
+        std::fprintf(stderr, "longshot: could not write the screenshot %s\n", opt.screenshot.c_str());
+    }
   }
   if (result.empty()) {
     result = open ? "timeout" : "quit";
@@ -122,7 +131,7 @@ int RunAutostart(const Options& opt, World& world, Runtime* runtime) {
 }
 
 int RunAutoplay(const Options& opt, World& world, Runtime* runtime) {
-  FrameStepper frames(world, runtime);
+  FrameStepper frames(world, runtime, false);
   Ref<game::AutoplayBot> bot = game::AutoplayBot::Create(opt.attempts, opt.maxSeconds);
   bot->onAttempt = [](const game::AutoplayAttempt& a) {
     Json j;

@@ -26,7 +26,8 @@ const char* UsageText() {
          "  --after SECONDS       game seconds to run before the screenshot (default 1)\n"
          "  --size WxH            window or screenshot size (default 1280x720)\n"
          "  --autostart           start the level without the menu; the squad fights without the sniper;\n"
-         "                        prints one JSON line with the result (with --headless: no window)\n"
+         "                        prints one JSON line with the result (with --headless: no window;\n"
+         "                        with --screenshot: offscreen, a picture --after seconds into the fight)\n"
          "  --autoplay            a bot plays the level through touches (start, aim at heads, shoot,\n"
          "                        finish); one JSON line per attempt (with --headless: no window)\n"
          "  --attempts N          --autoplay: attempts in a row, each reloading the main scene (default 1)\n"
@@ -119,7 +120,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   if (o.autostart && o.autoplay) return error = "--autostart and --autoplay do not go together", false;
   const bool unattended = o.autostart || o.autoplay;
   const char* mode = o.autostart ? "--autostart" : "--autoplay";
-  if (unattended && !o.screenshot.empty()) return error = std::string(mode) + " and --screenshot do not go together", false;
+  if (o.autoplay && !o.screenshot.empty()) return error = "--autoplay and --screenshot do not go together", false;
+  if (o.autostart && o.headless && !o.screenshot.empty())
+    return error = "--autostart --screenshot draws offscreen; leave out --headless", false;
   if (unattended && o.frames >= 0) return error = std::string(mode) + " runs until its attempts end; --frames does not apply", false;
   return true;
 }

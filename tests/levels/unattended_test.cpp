@@ -72,7 +72,8 @@ TEST(Autostart, AStandOffThatNobodyBreaksTimesOut) {
 TEST(UnattendedFlags, BadCombinationsAndValuesAreRefused) {
   const std::vector<std::vector<std::string>> bad = {
       {"--autostart", "--autoplay"},
-      {"--autostart", "--screenshot", "/tmp/x.png"},
+      {"--autoplay", "--screenshot", "/tmp/x.png"},
+      {"--autostart", "--headless", "--screenshot", "/tmp/x.png"},
       {"--autoplay", "--frames", "10"},
       {"--level", "-1"},
       {"--level", "two"},
