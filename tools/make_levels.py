@@ -161,6 +161,20 @@ def crate(name, pos, s=0.85, yaw=0, color="#a0703c"):
                [obj("Band", (0, 0, 0), None, [mesh("box", (s + 0.04, 0.12, s + 0.04), "#6e4b25")])], layer=GROUND_LAYER)
 
 
+def breakable_stack(name, pos, yaw=0, color="#c08a4a"):
+    """Three stacked crates the sniper can shoot apart: a breakable root whose crates are loose
+    parts, each with its own kinematic body, breaking into pieces when a bullet passes."""
+    sizes = [(0, 0.45, 0, 0.9), (0.95, 0.45, 0.1, 0.9), (0.45, 1.3, 0.05, 0.8)]
+    kids = []
+    for i, (x, y, z, sz) in enumerate(sizes):
+        kids.append(obj("Crate %d" % i, (x, y, z), (0, 7 * i, 0),
+                        [mesh("box", (sz, sz, sz), color), collider((sz, sz, sz)),
+                         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
+                         {"type": "Destructible", "objectType": "Mesh", "pieces": [2, 2, 2], "force": 4}],
+                        layer=GROUND_LAYER))
+    return obj(name, pos, (0, yaw, 0), [{"type": "Destructible", "objectType": "Root"}], kids, layer=GROUND_LAYER)
+
+
 def container(name, pos, yaw=0, color="#2e86c1", length=6.0):
     s = (2.4, 2.6, length)
     ribs = [obj("Rib %d" % i, (1.22, 0, -length / 2 + 0.5 + i * (length - 1) / 5), None, [mesh("box", (0.06, 2.5, 0.12), "#1b4f72")])
@@ -433,6 +447,7 @@ def level1():
     lv.scenery += [car("Car 0", (-3, 0, 14), 8, "#c0392b"), car("Car 1", (3.2, 0, 27), -12, "#2e86c1"),
                    car("Car 2", (-2.5, 0, 52), 175, "#27ae60")]
     lv.scenery += [crate("Crate 0", (2.5, 0, 17)), crate("Crate 1", (3.6, 0, 17.6), 0.8, 20), crate("Crate 2", (-3.5, 0, 44))]
+    lv.scenery.append(breakable_stack("Market Crates", (6, 0, 45), 15))
     lv.scenery.append(doorway_wall("Market Wall", (0, 0, 38), 16, 3.0, cover=lv.cover, min_group=2))
     lv.scenery += [fence("Fence 0", (-8, 0, 38), (-8, 0, 54)), fence("Fence 1", (8, 0, 38), (8, 0, 54))]
     lv.scenery += [tree("Tree 0", (-7.5, 0, 10)), tree("Tree 1", (7.5, 0, 34)), tree("Tree 2", (-7.5, 0, 66))]

@@ -17,6 +17,8 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/lvl_data.h"
+#include "game/services/destruction.h"
+#include "game/sniper/player_controller.h"
 #include "support/temp_dir.h"
 
 using namespace game;
@@ -313,4 +315,33 @@ TEST_F(LevelScenes, EveryStraightFlightStopSeesItsEnemiesWithinTheScopeLimits) {
       }
     }
   }
+}
+
+// The breakable crates of the first level: every loose part can be hit by the sniper's aiming
+// ray, carries its own body and breakable component (what a passing bullet demolishes), and the
+// whole stack falls apart into pieces.
+TEST_F(LevelScenes, BreakableCratesStandWhereTheSniperHitsAndFallApart) {
+  ASSERT_TRUE(world->LoadSceneNow("Main"));
+  for (int i = 0; i < 5 && !LvlData::Instance(); ++i) world->Step(1.0f / 60);
+  ASSERT_NE(LvlData::Instance(), nullptr);
+  PlayerController* pc = PlayerController::Instance();
+  ASSERT_NE(pc, nullptr);
+  std::vector<Destructible*> roots;
+  for (Destructible* d : All<Destructible>())
+    if (d->objectType == Destructible::ObjectType::Root) roots.push_back(d);
+  ASSERT_FALSE(roots.empty());
+  for (Destructible* root : roots) {
+    SCOPED_TRACE(root->gameObject()->name);
+    ASSERT_GT(root->transform().childCount(), 1u);
+    for (Transform* part : root->transform().Children()) {
+      SCOPED_TRACE(part->gameObject()->name);
+      EXPECT_NE(part->gameObject()->GetComponent<Destructible>(), nullptr);
+      auto* body = part->gameObject()->GetComponent<Rigidbody>();
+      ASSERT_NE(body, nullptr);
+      EXPECT_TRUE(body->isKinematic()) << "it stands still until shot";
+      EXPECT_NE(part->gameObject()->GetComponent<Collider>(), nullptr);
+      EXPECT_TRUE(pc->layerMask & (1u << part->gameObject()->layer)) << "the aiming ray reaches it";
+    }
+  }
+  EXPECT_GT(roots.front()->Demolish(), int(roots.front()->transform().childCount()));
 }
