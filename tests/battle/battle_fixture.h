@@ -14,6 +14,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/lvl_data.h"
 #include "game/sniper/player_controller.h"
+#include "support/game_data.h"
 #include "support/temp_dir.h"
 
 namespace battle {
@@ -40,10 +41,7 @@ class Battle {
   Battle() {
     OpenPrefs(dir.path());
     Assets().Clear();
-    auto d = std::make_unique<GameData>();
-    d->name = "GameData";
-    data = static_cast<GameData*>(Assets().Add(std::move(d)));
-    data->Init();
+    data = AddGameData();
     data->entityRotationSpeed = 20;
     data->deductibleHPTime = 0.5f;
     data->deductibleHPScale = 1;

@@ -19,6 +19,7 @@
 #include "game/setpieces/elevator.h"
 #include "game/setpieces/heli.h"
 #include "game/sniper/player_controller.h"
+#include "support/game_data.h"
 #include "support/temp_dir.h"
 
 namespace setpieces {
@@ -86,10 +87,7 @@ class SetPieceWorld {
   SetPieceWorld() {
     OpenPrefs(dir.path());
     Assets().Clear();
-    auto d = std::make_unique<GameData>();
-    d->name = "GameData";
-    data = static_cast<GameData*>(Assets().Add(std::move(d)));
-    data->Init();
+    data = AddGameData();
     data->entityRotationSpeed = 20;  // squad units turn towards where they walk
     world = std::make_unique<World>();
     Log::Clear();

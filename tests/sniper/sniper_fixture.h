@@ -18,6 +18,7 @@
 #include "game/flow/lvl_data.h"
 #include "game/sniper/camera_controller.h"
 #include "game/sniper/player_controller.h"
+#include "support/game_data.h"
 #include "support/temp_dir.h"
 
 namespace sniper {
@@ -56,10 +57,7 @@ class Range {
   Range() {
     OpenPrefs(dir.path());
     Assets().Clear();
-    auto d = std::make_unique<GameData>();
-    d->name = "GameData";
-    data = static_cast<GameData*>(Assets().Add(std::move(d)));
-    data->Init();
+    data = AddGameData();
     data->defaultControlSensetive = 0.1f;
     data->aimControlSensetive = 0.05f;
     data->boostSensetive = 1;

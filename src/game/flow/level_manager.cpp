@@ -61,16 +61,21 @@ int LevelManager::GetCorrectedIndex(int levelIndex) const {
   return levelIndex;
 }
 
-void LevelManager::SelectLevel(int i, bool indexCheck) {
+bool LevelManager::SelectableLevel(int& i, bool indexCheck) const {
   if (indexCheck) i = GetCorrectedIndex(i);
   if (i < 0 || i >= int(Levels.size())) {
     LogError("<color=red>Level index ", i, " is outside the level list</color>");
-    return;
+    return false;
   }
   if (!Levels[i].LevelScene) {
     LogError("<color=red>Level entry ", i, " has no level attached</color>");
-    return;
+    return false;
   }
+  return true;
+}
+
+void LevelManager::SelectLevel(int i, bool indexCheck) {
+  if (!SelectableLevel(i, indexCheck)) return;
   if (Levels[i].LevelScene->empty()) {
     i = CurrentLevelIndex;
   } else {
@@ -82,15 +87,7 @@ void LevelManager::SelectLevel(int i, bool indexCheck) {
 }
 
 void LevelManager::SelectLevelHard(int i, bool indexCheck) {
-  if (indexCheck) i = GetCorrectedIndex(i);
-  if (i < 0 || i >= int(Levels.size())) {
-    LogError("<color=red>Level index ", i, " is outside the level list</color>");
-    return;
-  }
-  if (!Levels[i].LevelScene) {
-    LogError("<color=red>Level entry ", i, " has no level attached</color>");
-    return;
-  }
+  if (!SelectableLevel(i, indexCheck)) return;
   CurrentLevelIndex = i;
   Prefs().SetInt(PREFS_KEY_LEVEL_ID, i);
   Prefs().SetInt(PREFS_KEY_LAST_INDEX, i);

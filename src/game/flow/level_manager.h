@@ -64,6 +64,9 @@ class LevelManager : public Component {
 
  private:
   void OnSceneLoaded(Scene* scene, LoadSceneMode mode);
+  /// Corrects `i` into the list when asked; false, with an error line, for an index outside the
+  /// list or an entry without a level.
+  bool SelectableLevel(int& i, bool indexCheck) const;
   int handlerId_ = 0;
 };
 
