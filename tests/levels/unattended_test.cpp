@@ -2,6 +2,7 @@
 // fight a level alone, --autoplay plays it through touches and keeps the progress it earns.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,6 +68,18 @@ TEST(Autostart, AStandOffThatNobodyBreaksTimesOut) {
   EXPECT_EQ(j.value("result", ""), "timeout");
   EXPECT_NEAR(j.value("seconds", 0.0), 20.0, 0.1);
   EXPECT_GT(j.value("units_alive", 0), 0);
+}
+
+TEST(Autostart, WithAScreenshotItDrawsTheFightOffscreen) {
+  TempDir dir;
+  const std::string png = dir.path() + "/fight.png";
+  const RunResult r = RunLongshot({"--autostart", "--level", "0", "--profile", dir.path(), "--seed", "3", "--screenshot",
+                                   png, "--after", "0.3", "--max-seconds", "0.5", "--size", "160x90"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json j = LastJsonLine(r.out);
+  ASSERT_TRUE(j.is_object()) << r.out;
+  EXPECT_EQ(j.value("result", ""), "timeout");
+  EXPECT_GT(std::filesystem::file_size(png), 100u) << r.err;
 }
 
 TEST(UnattendedFlags, BadCombinationsAndValuesAreRefused) {
