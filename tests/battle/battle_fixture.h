@@ -15,6 +15,7 @@
 #include "game/flow/lvl_data.h"
 #include "game/sniper/player_controller.h"
 #include "support/game_data.h"
+#include "support/steps.h"
 #include "support/temp_dir.h"
 
 namespace battle {
@@ -113,11 +114,7 @@ class Battle {
   }
   /// Steps until `done` or `seconds` of real frames have passed; true when done.
   template <class F> bool RunUntil(F done, float seconds, float dt = 1.0f / 60) {
-    for (float t = 0; t < seconds; t += dt) {
-      if (done()) return true;
-      world->Step(dt);
-    }
-    return done();
+    return StepUntil(*world, done, seconds, dt);
   }
 
   GameObject* Group(int i) const { return world->ActiveScene()->Find("Groups/G" + std::to_string(i)); }

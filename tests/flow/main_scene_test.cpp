@@ -8,6 +8,7 @@
 #include "game/flow/level_manager.h"
 #include "game/services/ad_service.h"
 #include "game/ui/transitions.h"
+#include "support/steps.h"
 #include "support/temp_dir.h"
 
 using namespace game;
@@ -31,13 +32,7 @@ struct MainScene : testing::Test {
     ClosePrefs();
     Log::SetPrint(true);
   }
-  template <class F> bool RunUntil(F done, float seconds) {
-    for (float t = 0; t < seconds; t += 1.0f / 60) {
-      if (done()) return true;
-      world.Step(1.0f / 60);
-    }
-    return done();
-  }
+  template <class F> bool RunUntil(F done, float seconds) { return StepUntil(world, done, seconds); }
   GameObject* Find(const std::string& path) { return world.GetScene("Main")->Find(path); }
   void Press(const std::string& path) {
     GameObject* o = Find(path);

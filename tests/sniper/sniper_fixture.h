@@ -19,6 +19,7 @@
 #include "game/sniper/camera_controller.h"
 #include "game/sniper/player_controller.h"
 #include "support/game_data.h"
+#include "support/steps.h"
 #include "support/temp_dir.h"
 
 namespace sniper {
@@ -216,11 +217,7 @@ class Range {
     for (int i = 0; i < n; ++i) world->Step(dt);
   }
   template <class F> bool RunUntil(F done, float seconds, float dt = 1.0f / 60) {
-    for (float t = 0; t < seconds; t += dt) {
-      if (done()) return true;
-      world->Step(dt);
-    }
-    return done();
+    return StepUntil(*world, done, seconds, dt);
   }
 
   // Touches through the HUD, one frame each.
