@@ -1,4 +1,5 @@
 // The shipped controllers and clips in data/assets/anim, and refusal of malformed ones.
+#include "support/paths.h"
 #include <filesystem>
 #include <fstream>
 
@@ -10,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kAnimData = std::string(LONGSHOT_SOURCE_DIR) + "/data/assets/anim";
+const std::string kAnimData = SourceDir() + "/data/assets/anim";
 
 // A data folder holding a copy of the shipped animation assets, one file changed by `edit`.
 std::string DataCopy(const TempDir& dir, const std::string& file = "", const std::function<void(Json&)>& edit = {}) {

@@ -1,3 +1,4 @@
+#include "support/paths.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -203,7 +204,7 @@ TEST(SynthTest, RefusesBadFieldsNamingFileAndPointer) {
 // The shipped packs: every recipe loads, sounds, stays within 0 dBFS and loops cleanly.
 TEST(SynthTest, ShippedRecipesLoadAndSoundRight) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::path(LONGSHOT_SOURCE_DIR) / "data/assets/sounds";
+  const fs::path folder = fs::path(SourceDir()) / "data/assets/sounds";
   int recipes = 0;
   for (const auto& entry : fs::directory_iterator(folder)) {
     if (entry.path().extension() != ".json") continue;

@@ -1,3 +1,4 @@
+#include "support/paths.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +12,7 @@ using namespace game;
 namespace fs = std::filesystem;
 
 namespace {
-const std::string kData = std::string(LONGSHOT_SOURCE_DIR) + "/data";
+const std::string kData = DataDir();
 
 // A copy of the shipped designer data with one file's JSON changed by `edit`.
 std::string BrokenCopy(const TempDir& dir, const std::string& file, const std::function<void(Json&)>& edit) {

@@ -1,3 +1,4 @@
+#include "support/paths.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -208,7 +209,7 @@ class SoundDataTest : public testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root = pattern;
     fs::create_directories(root / "assets");
-    fs::copy(fs::path(LONGSHOT_SOURCE_DIR) / "data/assets/sounds", root / "assets/sounds");
+    fs::copy(fs::path(SourceDir()) / "data/assets/sounds", root / "assets/sounds");
     world.RegisterSceneJson("Empty", Json::object());
     ASSERT_TRUE(world.LoadSceneNow("Empty"));
   }

@@ -1,5 +1,6 @@
 // The shipped level scenes: each loads cleanly with the real designer data and holds what its
 // design promises (groups and their flags, markers, gates, ground under every combatant).
+#include "support/paths.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,9 +55,9 @@ class LevelScenes : public ::testing::Test {
     OpenPrefs(dir.path());
     Assets().Clear();
     std::vector<std::string> errors;
-    ASSERT_TRUE(Assets().LoadFolder(LONGSHOT_SOURCE_DIR "/data", errors)) << (errors.empty() ? "" : errors.front());
+    ASSERT_TRUE(Assets().LoadFolder(DataDir(), errors)) << (errors.empty() ? "" : errors.front());
     world = std::make_unique<World>();
-    world->dataRoot = LONGSHOT_SOURCE_DIR "/data";
+    world->dataRoot = DataDir();
   }
   void TearDown() override {
     world->Shutdown();

@@ -1,5 +1,6 @@
 #pragma once
 // A world with the shipped designer data loaded and one empty scene to put models in.
+#include "support/paths.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,11 +20,11 @@ struct ModelsTest : testing::Test {
   void SetUp() override {
     std::vector<std::string> errors;
     Assets().Clear();
-    const bool loaded = Assets().LoadFolder(LONGSHOT_SOURCE_DIR "/data", errors);
+    const bool loaded = Assets().LoadFolder(DataDir(), errors);
     std::string all;
     for (const auto& e : errors) all += e + "\n";
     ASSERT_TRUE(loaded) << all;
-    world.dataRoot = LONGSHOT_SOURCE_DIR "/data";
+    world.dataRoot = DataDir();
     world.RegisterSceneJson("Test", Json::parse(R"({"objects": []})"));
     ASSERT_TRUE(world.LoadSceneNow("Test"));
     Log::Clear();

@@ -1,5 +1,6 @@
 // Every shipped model template builds, and the weapons and the humanoid keep the shape the
 // combat code relies on (types, muzzles, mounts, clothing order).
+#include "support/paths.h"
 #include <filesystem>
 
 #include "engine/anim/anim.h"
@@ -13,7 +14,7 @@ namespace {
 
 TEST_F(ModelsTest, EveryTemplateInstantiatesWithoutErrors) {
   int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(LONGSHOT_SOURCE_DIR "/data/templates")) {
+  for (const auto& entry : std::filesystem::directory_iterator(DataDir() + "/templates")) {
     if (entry.path().extension() != ".json") continue;
     const std::string name = entry.path().stem().string();
     SCOPED_TRACE(name);

@@ -1,6 +1,7 @@
 #pragma once
 // A small level built in code on top of the shipped designer data (so the real barrel, case and
 // effect templates are used): the level controller, a floor, one enemy group and extra objects.
+#include "support/paths.h"
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -33,7 +34,7 @@ class PropsLevel {
     OpenPrefs(dir.path());
     Assets().Clear();
     std::vector<std::string> errors;
-    loaded = Assets().LoadFolder(LONGSHOT_SOURCE_DIR "/data", errors);
+    loaded = Assets().LoadFolder(DataDir(), errors);
     for (const auto& e : errors) ADD_FAILURE() << e;
     data = Assets().Find<GameData>("GameData");
     if (data) data->Init();
@@ -41,7 +42,7 @@ class PropsLevel {
     Assets().AddTemplate("EnemyFixture", EntityTemplate("EnemyFixture", "Human", Settings(1000, 0, 1)));
     Assets().AddTemplate("UnitFixture", EntityTemplate("UnitFixture", "PlayerUnit", Settings(1000, 0, 1)));
     world = std::make_unique<World>();
-    world->dataRoot = LONGSHOT_SOURCE_DIR "/data";
+    world->dataRoot = DataDir();
   }
   ~PropsLevel() {
     world->Shutdown();

@@ -2,6 +2,7 @@
 // A level built in code around the set pieces: the level controller, the sniper, a helicopter
 // with its two rotors and seat, group stops, and optionally a squad, an elevator and an
 // opening camera.
+#include "support/paths.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -66,7 +67,7 @@ inline Json EnemyTemplate() {
 
 /// Registers a template file of data/templates as the game ships it.
 inline void AddShippedTemplate(const std::string& name) {
-  const std::string file = std::string(LONGSHOT_SOURCE_DIR) + "/data/templates/" + name + ".json";
+  const std::string file = SourceDir() + "/data/templates/" + name + ".json";
   std::string text, error;
   ASSERT_TRUE(ReadTextFile(file, text, error)) << error;
   Assets().AddTemplate(name, Json::parse(text), file);

@@ -1,6 +1,7 @@
 // The real main scene and level, drawn offscreen: the sniper's rifle in look mode, and the scope
 // raised by a press on the stick found through its place on the HUD (as the autoplay bot finds
 // it). Set LONGSHOT_SNIPER_PNG=DIR to keep the pictures.
+#include "support/paths.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -38,10 +39,10 @@ TEST(ScopeView, StickPressRaisesTheScopeOverTheLevel) {
   OpenPrefs(dir / "profile");
   std::vector<std::string> errors;
   Assets().Clear();
-  ASSERT_TRUE(Assets().LoadFolder(std::string(LONGSHOT_SOURCE_DIR) + "/data", errors)) << (errors.empty() ? "" : errors[0]);
+  ASSERT_TRUE(Assets().LoadFolder(DataDir(), errors)) << (errors.empty() ? "" : errors[0]);
   {
     World world;
-    world.dataRoot = std::string(LONGSHOT_SOURCE_DIR) + "/data";
+    world.dataRoot = DataDir();
     world.AddSystem(&platform);
     EventSystem events;
     RenderSystem renderer;

@@ -1,4 +1,5 @@
 #pragma once
+#include "support/paths.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,10 +22,10 @@ inline RunResult RunLongshot(const std::vector<std::string>& args) {
     dup2(errPipe[1], 2);
     close(outPipe[0]);
     close(errPipe[0]);
-    std::vector<char*> argv{const_cast<char*>(LONGSHOT_BINARY)};
+    std::vector<char*> argv{const_cast<char*>(LongshotBinary())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(LONGSHOT_BINARY, argv.data());
+    execv(LongshotBinary(), argv.data());
     _exit(127);
   }
   close(outPipe[1]);

@@ -1,3 +1,4 @@
+#include "support/paths.h"
 #include <gtest/gtest.h>
 
 #include "engine/anim/anim.h"
@@ -13,7 +14,7 @@ struct TransitionFixture : testing::Test {
   static void SetUpTestSuite() {
     std::vector<std::string> errors;
     Assets().Clear();
-    ASSERT_TRUE(Assets().LoadFolder(std::string(LONGSHOT_SOURCE_DIR) + "/data", errors)) << errors.front();
+    ASSERT_TRUE(Assets().LoadFolder(DataDir(), errors)) << errors.front();
   }
   static void TearDownTestSuite() { Assets().Clear(); }
   void SetUp() override {
