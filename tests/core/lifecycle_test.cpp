@@ -157,3 +157,63 @@ TEST_F(LifecycleTest, ThousandObjectsUpdateAndAllFreeOnSingleLoad) {
   world.Step(1 / 60.f);
   EXPECT_EQ(FindObjectsOfType<Probe>().size(), 0u);
 }
+
+namespace {
+// A system that writes what it does into gCalls.
+struct OrderedSystem : EngineSystem {
+  OrderedSystem(std::string id, SystemOrder order) : id(std::move(id)), order(order) {}
+  std::string id;
+  SystemOrder order;
+  SystemOrder Order() const override { return order; }
+  void BeginFrame() override { gCalls.push_back(id + ".Begin"); }
+  void FixedStep(float) override { gCalls.push_back(id + ".Fixed"); }
+  void AfterFixedSteps() override { gCalls.push_back(id + ".After"); }
+  void Render() override { gCalls.push_back(id + ".Render"); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, SystemsRunInTheirDeclaredOrderWhateverOrderTheyWereAdded) {
+  OrderedSystem render("render", SystemOrder::Renderer), physics("physics", SystemOrder::Physics),
+      input("input", SystemOrder::Input), ui("ui", SystemOrder::UiEvents);
+  for (OrderedSystem* s : {&render, &physics, &input, &ui}) world.AddSystem(s);
+  Recorder* r = Add(GameObject::Create("A"), "a");
+  world.Step(1 / 60.f);  // 0.0167 s of scaled time: no fixed step yet
+  gCalls.clear();
+  world.Step(1 / 60.f);  // 0.0333 s: one fixed step
+  const std::vector<std::string> expected = {
+      "input.Begin", "ui.Begin", "physics.Begin", "render.Begin",
+      "input.Fixed", "ui.Fixed", "physics.Fixed", "render.Fixed",
+      "input.After", "ui.After", "physics.After", "render.After",
+      "a.Update", "a.LateUpdate",
+      "input.Render", "ui.Render", "physics.Render", "render.Render"};
+  EXPECT_EQ(gCalls, expected);
+  EXPECT_NEAR(world.fixedStepFraction(), (2 / 60.0 - 0.02) / 0.02, 1e-4);
+  (void)r;
+  for (OrderedSystem* s : {&render, &physics, &input, &ui}) world.RemoveSystem(s);
+}
+
+// Loading or shutting down from inside the frame would free the component while it runs.
+class SceneChanger : public Component {
+ public:
+  bool loaded = true;
+  void Update() override {
+    loaded = World::Current().LoadSceneNow("Empty");
+    World::Current().Shutdown();
+  }
+};
+
+TEST_F(LifecycleTest, LoadSceneNowAndShutdownInsideTheFrameAreRefused) {
+  Log::SetPrint(false);
+  Log::Clear();
+  GameObject* o = GameObject::Create("Changer");
+  auto* changer = o->AddComponent<SceneChanger>();
+  Ref<GameObject> alive = o;
+  world.Step(1 / 60.f);
+  EXPECT_FALSE(changer->loaded);
+  EXPECT_TRUE(alive);
+  EXPECT_TRUE(Log::Contains("LoadSceneNow(\"Empty\") inside the frame is refused"));
+  EXPECT_TRUE(Log::Contains("Shutdown inside the frame is refused"));
+  EXPECT_EQ(world.phase(), World::Phase::Idle);
+  EXPECT_TRUE(world.LoadSceneNow("Empty"));  // between frames it works
+  Log::SetPrint(true);
+}

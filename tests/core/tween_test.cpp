@@ -85,19 +85,30 @@ TEST_F(TweenTest, KillWithAndWithoutCompletion) {
   EXPECT_EQ(done, 1);
 }
 
-TEST_F(TweenTest, KillAllWithCompletionLeavesTweensStartedByCallbacks) {
+TEST_F(TweenTest, KillAllWithCompletionAlsoEndsTweensStartedByCallbacks) {
   float v = 0;
   int chained = 0;
-  // Each completion starts a new tween: one pass of KillAll completes one generation only.
+  // Each completion starts a new tween, ten generations in all: one call ends them all.
   std::function<void()> chain = [&] {
     if (++chained < 10) tween::Float([&] { return v; }, [&](float x) { v = x; }, 1, 1)->OnComplete(chain);
   };
   tween::Float([&] { return v; }, [&](float x) { v = x; }, 1, 1)->OnComplete(chain);
-  EXPECT_EQ(tween::KillAll(true), 1);
-  EXPECT_EQ(chained, 1);
+  EXPECT_EQ(tween::KillAll(true), 10);
+  EXPECT_EQ(chained, 10);
+  EXPECT_EQ(world.tweens().Count(), 0u);
+}
+
+TEST_F(TweenTest, KillAllCutsAChainThatRestartsItselfForEver) {
+  float v = 0;
+  int restarts = 0;
+  std::function<void()> forever = [&] {
+    ++restarts;
+    tween::Float([&] { return v; }, [&](float x) { v = x; }, 1, 1)->OnComplete(forever);
+  };
+  tween::Float([&] { return v; }, [&](float x) { v = x; }, 1, 1)->OnComplete(forever);
+  EXPECT_EQ(tween::KillAll(true), TweenManager::kMaxKillAllPasses);
+  EXPECT_EQ(restarts, TweenManager::kMaxKillAllPasses);
   EXPECT_EQ(world.tweens().Count(), 1u);
-  for (int pass = 0; pass < 3; ++pass) tween::KillAll(true);
-  EXPECT_EQ(chained, 4);
 }
 
 TEST_F(TweenTest, TweenOfAFreedTargetEndsSilently) {

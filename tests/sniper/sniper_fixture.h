@@ -28,6 +28,7 @@ using namespace game;
 
 /// Applies injected touches at the start of every frame, as the platform does in the game.
 struct InputPump : EngineSystem {
+  SystemOrder Order() const override { return SystemOrder::Input; }
   void BeginFrame() override { Input::Update(); }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace eng {
@@ -221,14 +222,20 @@ int TweenManager::KillTarget(const void* target, bool complete) {
 }
 
 int TweenManager::KillAll(bool complete) {
-  std::vector<TweenPtr> snapshot = tweens_;
   int count = 0;
-  for (auto& t : snapshot)
-    if (t->IsActive()) {
-      t->Kill(complete);
-      ++count;
-    }
-  std::erase_if(tweens_, [](const TweenPtr& t) { return !t->IsActive(); });
+  for (int pass = 0; pass < kMaxKillAllPasses && !tweens_.empty(); ++pass) {
+    // Callbacks may start tweens: each pass kills what the one before left behind.
+    std::vector<TweenPtr> snapshot = tweens_;
+    for (auto& t : snapshot)
+      if (t->IsActive()) {
+        t->Kill(complete);
+        ++count;
+      }
+    std::erase_if(tweens_, [](const TweenPtr& t) { return !t->IsActive(); });
+  }
+  if (!tweens_.empty()) {
+    LogWarning("KillAll: tweens still restart each other after ", kMaxKillAllPasses, " passes; ", tweens_.size(), " left running");
+  }
   return count;
 }
 

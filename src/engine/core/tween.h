@@ -164,8 +164,10 @@ class TweenManager {
   void Update(float scaledDt, float realDt);
   /// Kills every tween on `target`; returns how many.
   int KillTarget(const void* target, bool complete);
-  /// Kills every tween running now (tweens started by their completion callbacks survive).
+  /// Kills every tween, also those that the kill and completion callbacks start, until none is
+  /// left (a chain that restarts itself for ever is cut after kMaxKillAllPasses); returns how many.
   int KillAll(bool complete);
+  static constexpr int kMaxKillAllPasses = 64;
   size_t Count() const { return tweens_.size(); }
   void Clear() { tweens_.clear(); }
 

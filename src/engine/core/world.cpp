@@ -122,53 +122,88 @@ World& World::Current() {
 bool World::Exists() { return gCurrent != nullptr; }
 
 void World::Step(float realDeltaTime) {
-  // 1-2. clocks, then the scene changes asked for during the last frame
+  phase_ = Phase::SceneChanges;
+  AdvanceClocks(realDeltaTime);
+  ApplySceneRequests();
+  phase_ = Phase::BeginFrame;
+  RunSystemsBeginFrame();
+  phase_ = Phase::FixedSteps;
+  RunFixedSteps();
+  phase_ = Phase::Updates;
+  RunStarts();
+  RunUpdates();
+  phase_ = Phase::Routines;
+  RunRoutines();
+  phase_ = Phase::Tweens;
+  RunTweens();
+  phase_ = Phase::LateUpdates;
+  RunLateUpdates();
+  phase_ = Phase::Render;
+  RunSystemsRender();
+  phase_ = Phase::Destruction;
+  FlushDestroyed();
+  phase_ = Phase::Idle;
+}
+
+void World::AddSystem(EngineSystem* s) {
+  // After every system of the same or an earlier order, so equal orders keep the order added.
+  auto at = std::find_if(systems_.begin(), systems_.end(), [&](EngineSystem* e) { return int(e->Order()) > int(s->Order()); });
+  systems_.insert(at, s);
+}
+
+// A system may add or remove systems from its hooks: walk a copy.
+template <typename Hook>
+void World::ForEachSystem(Hook hook) {
+  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) hook(*s);
+}
+
+void World::AdvanceClocks(float realDeltaTime) {
   ++frameCount_;
   unscaledDeltaTime_ = realDeltaTime;
   deltaTime_ = realDeltaTime * timeScale;
   realtime_ += realDeltaTime;
   time_ += deltaTime_;
-  ApplySceneRequests();
+}
 
-  // 3. input
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->BeginFrame();
+void World::RunSystemsBeginFrame() {
+  ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
+}
 
-  // 4. fixed steps of scaled time
+void World::RunFixedSteps() {
   fixedAccumulator_ += deltaTime_;
   int steps = 0;
-  while (fixedAccumulator_ >= kFixedDeltaTime - 1e-6 && steps < 8) {
+  while (fixedAccumulator_ >= kFixedDeltaTime - 1e-6 && steps < kMaxFixedStepsPerFrame) {
     inFixedStep_ = true;
-    for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->FixedStep(kFixedDeltaTime);
+    ForEachSystem([](EngineSystem& s) { s.FixedStep(kFixedDeltaTime); });
     inFixedStep_ = false;
     fixedAccumulator_ -= kFixedDeltaTime;
     ++steps;
   }
-  if (steps == 8) fixedAccumulator_ = 0;  // a long stall: drop the backlog rather than spiral
+  if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;  // a long stall: drop the backlog rather than spiral
+  ForEachSystem([](EngineSystem& s) { s.AfterFixedSteps(); });
+}
 
-  // 5. Start, then Update
-  RunStarts();
+// Components added during the loop wait for the next frame; destroyed ones leave a null slot.
+void World::RunUpdates() {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) c->Update();
   }
+}
 
-  // 6-7. routines and tweens
-  RunRoutines();
-  tweens_.Update(deltaTime_, unscaledDeltaTime_);
+void World::RunTweens() { tweens_.Update(deltaTime_, unscaledDeltaTime_); }
 
-  // 8. LateUpdate
-  const size_t m = components_.size();
-  for (size_t i = 0; i < m; ++i) {
+void World::RunLateUpdates() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
     if (c && c->started_ && !c->destroying_ && c->isActiveAndEnabled()) c->LateUpdate();
   }
+}
 
-  // 9. render
-  for (EngineSystem* s : std::vector<EngineSystem*>(systems_)) s->Render();
-
-  // 10. destruction
-  FlushDestroyed();
+void World::RunSystemsRender() {
+  ForEachSystem([](EngineSystem& s) { s.Render(); });
 }
 
 void World::RunStarts() {
@@ -328,6 +363,10 @@ void World::TearDown(Scene* s) {
 }
 
 void World::Shutdown() {
+  if (phase_ != Phase::Idle) {
+    LogError("Shutdown inside the frame is refused: it would free the component that asked while it still runs");
+    return;
+  }
   for (auto& s : scenes_) TearDown(s.get());
   if (dontDestroy_) TearDown(dontDestroy_.get());
   scenes_.clear();
@@ -405,6 +444,15 @@ void World::LoadScene(const std::string& name, LoadSceneMode mode) { pending_.pu
 void World::UnloadScene(const std::string& name) { pending_.push_back({name, LoadSceneMode::Additive, true}); }
 
 bool World::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+  // From inside the frame this would free the component that asked while it still runs.
+  if (phase_ != Phase::Idle) {
+    LogError("LoadSceneNow(\"", name, "\") inside the frame is refused; a component asks with LoadScene");
+    return false;
+  }
+  return LoadSceneAtOnce(name, mode);
+}
+
+bool World::LoadSceneAtOnce(const std::string& name, LoadSceneMode mode) {
   std::unique_ptr<Scene> scene;
   if (!BuildScene(name, scene)) return false;
   if (mode == LoadSceneMode::Single) {
@@ -441,7 +489,7 @@ void World::ApplySceneRequests() {
       if (!active_ && !scenes_.empty()) active_ = scenes_.front().get();
       if (componentsDirty_) CompactComponents();
     } else {
-      LoadSceneNow(r.name, r.mode);
+      LoadSceneAtOnce(r.name, r.mode);
     }
   }
 }

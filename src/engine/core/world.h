@@ -1,17 +1,19 @@
 #pragma once
 // The world: loaded scenes, the frame loop, the clocks, routines and tweens.
 //
-// One frame (World::Step):
-//   1. advance the clocks by the injected real frame time
-//   2. apply scene loads and unloads asked for during the last frame (Awake, OnEnable, sceneLoaded)
-//   3. systems: BeginFrame (input)
-//   4. fixed steps of 0.02 s of scaled time (physics, trigger and contact reports)
-//   5. Start for components not yet started, then Update
-//   6. routines
-//   7. tweens
-//   8. LateUpdate
-//   9. systems: Render
-//  10. destruction of everything marked during the frame (OnDisable, OnDestroy, children first)
+// One frame (World::Step), phase by phase:
+//   SceneChanges  advance the clocks by the injected real frame time, then apply the scene loads
+//                 and unloads asked for during the last frame (Awake, OnEnable, sceneLoaded)
+//   BeginFrame    systems, in their declared order: input, UI event routing, physics
+//   FixedSteps    fixed steps of 0.02 s of scaled time (physics, trigger and contact reports),
+//                 then every system's AfterFixedSteps (physics interpolates its bodies)
+//   Updates       Start for components not yet started, then Update
+//   Routines      staged routines that are due
+//   Tweens        tweens on game and real time
+//   LateUpdates   LateUpdate
+//   Render        systems' Render: audio, then the renderer
+//   Destruction   everything marked during the frame (OnDisable, OnDestroy, children first)
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,12 +78,19 @@ class Scene {
 
 enum class LoadSceneMode { Single, Additive };
 
+/// Where an engine system runs within each phase of the frame: lower first, equal in the order
+/// they were added.
+enum class SystemOrder : int { Input = 0, UiEvents = 10, Physics = 20, Default = 50, Audio = 80, Renderer = 100 };
+
 /// Work that is not a component but runs in the frame: input, physics, rendering, audio.
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  virtual SystemOrder Order() const { return SystemOrder::Default; }
   virtual void BeginFrame() {}
   virtual void FixedStep(float /*dt*/) {}
+  /// Once a frame after the fixed steps, also in a frame that had none.
+  virtual void AfterFixedSteps() {}
   virtual void Render() {}
 };
 
@@ -98,6 +107,10 @@ class World {
   /// Runs one frame; `realDeltaTime` is the real time since the last frame (the injected clock).
   void Step(float realDeltaTime);
 
+  /// The part of the frame being run (Idle between frames).
+  enum class Phase { Idle, SceneChanges, BeginFrame, FixedSteps, Updates, Routines, Tweens, LateUpdates, Render, Destruction };
+  Phase phase() const { return phase_; }
+
   // clocks
   float timeScale = 1;
   float deltaTime() const { return deltaTime_; }
@@ -110,11 +123,17 @@ class World {
   static constexpr float kFixedDeltaTime = 0.02f;
   float fixedDeltaTime() const { return kFixedDeltaTime; }
   bool inFixedStep() const { return inFixedStep_; }
+  /// How far this frame's time lies past the last fixed step, in steps (0..1): what physics
+  /// interpolates its bodies by.
+  float fixedStepFraction() const { return std::clamp(float(fixedAccumulator_ / kFixedDeltaTime), 0.0f, 1.0f); }
+  /// A long stall runs at most this many fixed steps in one frame and drops the rest.
+  static constexpr int kMaxFixedStepsPerFrame = 8;
 
   // scenes
   /// Asks for a scene from data/scenes/<name>.json; it comes up at the start of the next frame.
   void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   /// Loads a scene at once (start-up and tests); false and log lines when it is refused.
+  /// Between frames only (inside the frame it is refused with an error): components ask with LoadScene.
   bool LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   /// Unloads a loaded scene at the start of the next frame.
   void UnloadScene(const std::string& name);
@@ -135,7 +154,8 @@ class World {
   GameObject* Instantiate(const std::string& templateName, Vec3 position, Quat rotation, Transform* parent = nullptr);
 
   // systems
-  void AddSystem(EngineSystem* s) { systems_.push_back(s); }
+  /// Adds a system at its Order(); systems of the same order run in the order they were added.
+  void AddSystem(EngineSystem* s);
   void RemoveSystem(EngineSystem* s) { std::erase(systems_, s); }
 
   // routines
@@ -149,7 +169,7 @@ class World {
   /// Tells components the application was paused or resumed / is quitting.
   void SendApplicationPause(bool paused);
   void SendApplicationQuit();
-  /// Frees every scene now (end of run, tests).
+  /// Frees every scene now (end of run, tests). Between frames only, like LoadSceneNow.
   void Shutdown();
 
   // internals used by objects
@@ -169,10 +189,20 @@ class World {
     bool unload = false;
   };
   bool BuildScene(const std::string& name, std::unique_ptr<Scene>& out);
+  bool LoadSceneAtOnce(const std::string& name, LoadSceneMode mode);
+  // The phases of Step, in the order they run.
+  void AdvanceClocks(float realDeltaTime);
   void ApplySceneRequests();
+  void RunSystemsBeginFrame();
+  void RunFixedSteps();
   void RunStarts();
+  void RunUpdates();
   void RunRoutines();
+  void RunTweens();
+  void RunLateUpdates();
+  void RunSystemsRender();
   void FlushDestroyed();
+  template <typename Hook> void ForEachSystem(Hook hook);
   void DestroyNow(GameObject* o);
   void DestroyComponentNow(Component* c);
   void CompactComponents();
@@ -195,6 +225,7 @@ class World {
   TweenManager tweens_;
   bool componentsDirty_ = false;
   bool inFixedStep_ = false;
+  Phase phase_ = Phase::Idle;
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;
   double time_ = 0, realtime_ = 0;
   double fixedAccumulator_ = 0;

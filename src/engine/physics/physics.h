@@ -320,9 +320,10 @@ class PhysicsWorld final : public EngineSystem {
   int ColliderCount() const;
   int JointCount() const;
 
+  SystemOrder Order() const override { return SystemOrder::Physics; }
   void BeginFrame() override;
   void FixedStep(float dt) override;
-  void Render() override;
+  void AfterFixedSteps() override;
 
  private:
   friend struct physics_detail::Impl;

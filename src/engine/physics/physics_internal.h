@@ -173,9 +173,6 @@ struct Impl {
   bool inStep = false;
   bool delivering = false;
   int addedSinceOptimize = 0;
-  double owed = 0;           // the world's fixed-step accumulator, as far as we can tell
-  int stepsThisFrame = 0;
-  bool interpolatedThisFrame = false;
 
   std::unordered_map<uint64_t, PairState> pairs;
   uint32_t stepStamp = 0;

@@ -569,41 +569,11 @@ int PhysicsWorld::BodyCount() const { return int(impl_->bodies.size()); }
 int PhysicsWorld::ColliderCount() const { return int(impl_->colliders.size()); }
 int PhysicsWorld::JointCount() const { return int(impl_->joints.size()); }
 
-// Interpolation needs to know where the frame falls between two steps, which is the world's
-// fixed-step accumulator. The world does not show it, so it is mirrored here and corrected by
-// what the world does: a step means at least a whole step was owed, a frame ending without one
-// means less was.
-void PhysicsWorld::BeginFrame() {
-  Impl& m = *impl_;
-  constexpr double dt = World::kFixedDeltaTime;
-  m.stepsThisFrame = 0;
-  m.queryFresh = false;
-  m.interpolatedThisFrame = false;
-  m.owed += m.world->deltaTime();
-  if (m.owed < dt - 1e-6) {  // no step this frame
-    m.Interpolate(float(m.owed / dt));
-    m.interpolatedThisFrame = true;
-  }
-}
+void PhysicsWorld::BeginFrame() { impl_->queryFresh = false; }
 
-void PhysicsWorld::FixedStep(float dt) {
-  Impl& m = *impl_;
-  m.owed = std::max(m.owed, double(dt));
-  m.Step(dt);
-  m.owed -= dt;
-  if (++m.stepsThisFrame >= 8) m.owed = 0;  // the world drops the rest of a long stall
-  if (m.owed < dt - 1e-6) {  // the frame's last step
-    m.Interpolate(float(m.owed / dt));
-    m.interpolatedThisFrame = true;
-  }
-}
+void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
 
-void PhysicsWorld::Render() {
-  Impl& m = *impl_;
-  if (m.interpolatedThisFrame) return;
-  // A step was expected and none came: less was owed than we thought.
-  m.owed = std::min(m.owed, World::kFixedDeltaTime - 2e-6);
-  m.Interpolate(float(m.owed / World::kFixedDeltaTime));
-}
+// Interpolated bodies are drawn where the frame's time falls between the last two steps.
+void PhysicsWorld::AfterFixedSteps() { impl_->Interpolate(impl_->world->fixedStepFraction()); }
 
 }  // namespace eng

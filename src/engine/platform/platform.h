@@ -6,8 +6,8 @@
 // origin at the BOTTOM-LEFT corner, x right, y up, the same as glViewport and
 // Camera::WorldToScreenPoint. The UI follows the same convention.
 //
-// Frame order: the Platform is an EngineSystem; add it to the world before the renderer so that
-// its BeginFrame (the event pump) runs first. A window loop reads:
+// Frame order: the Platform is an EngineSystem whose order (SystemOrder::Input) runs its
+// BeginFrame (the event pump) before every other system's. A window loop reads:
 //
 //   Platform platform;
 //   platform.Init({PlatformMode::Window, 1280, 720, "Longshot"});
@@ -90,6 +90,7 @@ class Platform final : public EngineSystem {
   SDL_Window* window() const { return window_; }
 
   // BeginFrame: pumps SDL events into the input state, reports resizes and pauses.
+  SystemOrder Order() const override { return SystemOrder::Input; }
   void BeginFrame() override;
 
   /// The user (or the OS) asked to close the game.

@@ -645,6 +645,7 @@ class RenderSystem final : public EngineSystem {
   void Shutdown();
   bool HasGL() const { return gl_ != nullptr; }
 
+  SystemOrder Order() const override { return SystemOrder::Renderer; }
   void Render() override;
 
   /// Runs `fn` after all cameras each frame; lower order first, equal orders as added.

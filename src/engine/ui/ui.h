@@ -491,6 +491,7 @@ class EventSystem final : public EngineSystem {
   /// Movement (screen points) before a press turns into a drag; scaled by DPI / 160 when known.
   float dragThreshold = 10;
 
+  SystemOrder Order() const override { return SystemOrder::UiEvents; }
   void BeginFrame() override;
   /// Routes these pointer changes now, in order (tests and replays; BeginFrame feeds the platform's).
   void Process(const std::vector<PointerInput>& inputs);

@@ -11,7 +11,7 @@ std::string MainSceneName() {
 }
 
 void LoadMainScene() {
-  for (int pass = 0; pass < 4; ++pass) tween::KillAll(true);
+  tween::KillAll(true);
   World::Current().LoadScene(MainSceneName(), LoadSceneMode::Single);
 }
 
