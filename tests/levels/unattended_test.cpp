@@ -120,3 +120,22 @@ TEST(Autoplay, TheBotWinsTheFirstLevelAndTheProgressMovesOn) {
   EXPECT_EQ(eng::Prefs().GetInt("Money", -1), a.value("money", -2));
   eng::ClosePrefs();
 }
+
+TEST(Autoplay, ASeededRunRepeatsExactly) {
+  // The trace folds every combatant's position and hit points in each second of the fight:
+  // the same seed must give the same fight, attempt by attempt.
+  auto run = [] {
+    TempDir dir;
+    const RunResult r = RunLongshot({"--autoplay", "--headless", "--attempts", "2", "--profile", dir.path(), "--seed", "7"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return JsonLines(r.out);
+  };
+  const std::vector<Json> first = run(), second = run();
+  ASSERT_EQ(first.size(), 2u);
+  ASSERT_EQ(second.size(), 2u);
+  for (size_t i = 0; i < first.size(); ++i) {
+    EXPECT_EQ(first[i].value("trace", ""), second[i].value("trace", "")) << "attempt " << i + 1;
+    EXPECT_EQ(first[i].dump(), second[i].dump());
+  }
+  EXPECT_NE(first[0].value("trace", ""), first[1].value("trace", "")) << "two different fights";
+}

@@ -157,6 +157,32 @@ AutoplayBot* AutoplayBot::Create(int attempts, float maxSeconds) {
 
 void AutoplayBot::Start() { StartCoroutine(Play()); }
 
+namespace {
+// FNV-1a over raw bytes: the same floats give the same trace, the smallest difference does not.
+constexpr uint64_t kTraceBasis = 14695981039346656037ull;
+void Fold(uint64_t& h, const void* data, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    h ^= static_cast<const unsigned char*>(data)[i];
+    h *= 1099511628211ull;
+  }
+}
+}  // namespace
+
+void AutoplayBot::Update() {
+  if (!tracing_) return;
+  // Samples fall on whole seconds of the attempt's game time, in the scene's object order.
+  while (World::Current().time() - traceStart_ >= traceSeconds_ + 1) {
+    ++traceSeconds_;
+    for (Entity* e : FindObjectsOfType<Entity>(false)) {
+      const Vec3 p = e->transform().position();
+      const int hp = e->lastCurHP();
+      Fold(trace_, e->gameObject()->name.data(), e->gameObject()->name.size());
+      Fold(trace_, &p, sizeof p);
+      Fold(trace_, &hp, sizeof hp);
+    }
+  }
+}
+
 Routine AutoplayBot::Play() {
   for (int n = 1; n <= attempts; ++n) {
     AutoplayAttempt a;
@@ -197,6 +223,10 @@ Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
     else co_await Frames(10);
   }
   const double startTime = World::Current().time();
+  trace_ = kTraceBasis;
+  traceStart_ = startTime;
+  traceSeconds_ = 0;
+  tracing_ = true;
   auto timedOut = [&] { return World::Current().time() - startTime > maxSeconds; };
 
   // 2. Shoot until the level ends.
@@ -218,6 +248,8 @@ Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
   a.headshots = pc ? pc->HeadshotCount : 0;
   a.result = ended_ ? (won_ ? "win" : "lose") : "timeout";
   a.seconds = (ended_ ? endTime_ : World::Current().time()) - startTime;
+  tracing_ = false;
+  a.trace = trace_;
   if (gm) gm->onGameEnded.Remove(handler);
 
   // 3. Leave the level through the end window (or the retry button) and wait for the reload.

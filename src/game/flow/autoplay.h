@@ -2,6 +2,7 @@
 // The autoplay bot: plays level attempts the way a person does, only through injected touches.
 // It reads the game to decide (where the buttons are, which enemy heads it can see, where the
 // scope points) and acts by pressing, dragging and releasing like a finger on the screen.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,9 @@ struct AutoplayAttempt {
   int reward = 0;              // stored money gained by the attempt
   int money = 0;               // stored money afterwards
   double seconds = 0;          // game time from the start button to the end
+  /// A fingerprint of the fight: every second of game time, the name, position and hit points of
+  /// every active combatant are folded in. A run with a given seed gives the same trace.
+  uint64_t trace = 0;
 };
 
 /// Lives across main-scene reloads (kept out of scene unloads). One attempt:
@@ -41,6 +45,7 @@ class AutoplayBot : public Component {
   static AutoplayBot* Create(int attempts, float maxSeconds);
 
   void Start() override;
+  void Update() override;
 
  private:
   Routine Play();
@@ -53,6 +58,10 @@ class AutoplayBot : public Component {
   bool ended_ = false;
   bool won_ = false;
   double endTime_ = 0;
+  bool tracing_ = false;
+  double traceStart_ = 0;
+  int traceSeconds_ = 0;  // whole seconds folded into trace_ so far
+  uint64_t trace_ = 0;
 };
 
 /// The middle of a UI element on the screen, in pixels; false when it is not on an active canvas.
