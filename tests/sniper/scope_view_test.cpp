@@ -35,7 +35,10 @@ struct Shot {
 TEST(ScopeView, StickPressRaisesTheScopeOverTheLevel) {
   TempDir dir;
   Platform platform;
-  if (!platform.Init(PlatformMode::Offscreen, 960, 540)) GTEST_SKIP() << "no offscreen GL here";
+  // Small and cheap to draw (no multisampling, a small shadow map): the test looks at where the
+  // lens is and what shows through it, not at how fine it is, and a software GL draws every
+  // frame of the level's opening camera before the sniper gets control.
+  if (!platform.Init(PlatformMode::Offscreen, 480, 270)) GTEST_SKIP() << "no offscreen GL here";
   OpenPrefs(dir / "profile");
   std::vector<std::string> errors;
   Assets().Clear();
@@ -46,6 +49,8 @@ TEST(ScopeView, StickPressRaisesTheScopeOverTheLevel) {
     world.AddSystem(&platform);
     EventSystem events;
     RenderSystem renderer;
+    renderer.SetShadowMapSize(512);
+    renderer.SetMsaaSamples(0);
     renderer.Init();
     world.AddSystem(&renderer);
     UiRenderer::Get().Install();
