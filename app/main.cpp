@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/storage/storage.h"
 #include "game/flow/level_manager.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
     Prefs().SetInt(game::LevelManager::PREFS_KEY_LEVEL_ID, opt.level);
   }
 
+  // A run without a window is for observing the game: its sounds are resolved and timed, never played.
+  if (opt.headless) Audio::StaySilent();
   World world;
   if (!opt.data.empty()) world.dataRoot = opt.data;
   std::vector<std::string> errors;
@@ -114,7 +117,7 @@ int main(int argc, char** argv) {
   Runtime runtime;
   if (!runtime.Start(world, mode, opt.width, opt.height)) return 1;
   // The game's own main scene ("Main AD" in promotional-level mode) unless another was asked for.
-  if ((opt.autostart || opt.autoplay) && opt.scene == "Main") opt.scene = game::MainSceneName();
+  if ((opt.autostart || opt.autoplay) && opt.scene == game::scenes::kMain) opt.scene = game::MainSceneName();
   if (!world.LoadSceneNow(opt.scene)) {
     std::fprintf(stderr, "longshot: the scene \"%s\" could not be loaded\n", opt.scene.c_str());
     return 1;

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "game/names.h"
+
 // The command line of the longshot program.
 struct Options {
   bool help = false;
@@ -11,7 +13,7 @@ struct Options {
   std::string profile;          // data folder override
   std::string data;             // designer-data folder override
   std::optional<unsigned> seed;
-  std::string scene = "Main";
+  std::string scene = game::scenes::kMain;
   std::string screenshot;       // write a PNG after `after` game seconds
   float after = 1.0f;
   int width = 1280, height = 720;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "engine/audio/audio.h"
@@ -186,7 +187,8 @@ TEST_F(SilentSourceTest, DesignerFieldsOutOfRangeRefuseTheScene) {
     const char* field;
     const char* value;
   };
-  const Case cases[] = {{"volume", "1.5"}, {"spatialBlend", "-0.1"}, {"pitch", "-1"}, {"minDistance", "0"}, {"maxDistance", "0.5"}};
+  const Case cases[] = {{"volume", "1.5"}, {"spatialBlend", "-0.1"}, {"pitch", "-1"}, {"minDistance", "0"}, {"maxDistance", "0.5"},
+                        {"rolloff", "-1"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     Log::Clear();
@@ -235,10 +237,24 @@ int CountAudioWarnings() {
   std::exit(warnings == 1 ? 0 : 1);
 }
 
-// With OpenAL's wave writer as the device, sound really comes out: a 3D source to the right of
-// the listener lands in the right channel, and the source ends when the device has played it.
-[[noreturn]] void PlayIntoWaveFile(const std::string& folder) {
-  const std::string wav = folder + "/out.wav", conf = folder + "/alsoft.conf";
+// One source heard by one listener through OpenAL's wave writer, which records what the device
+// plays into a stereo file, so the placing of sounds can be measured.
+struct Placement {
+  const char* what;
+  Vec3 ears{0};        // the listener's position
+  float earsYaw = 0;   // degrees about up; 0 looks along +z with +x on the right
+  Vec3 speaker{0};     // the source's position
+  float spatialBlend = 1;
+  float minDistance = 5, maxDistance = 500, rolloff = 1;
+};
+
+struct Heard {
+  double left = 0, right = 0;
+  double level() const { return std::sqrt(left * left + right * right); }
+};
+
+[[noreturn]] void PlayIntoWaveFile(const Placement& p, const std::string& wav) {
+  const std::string conf = wav + ".conf";
   std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"
                          "hrtf = false\n[wave]\nfile = " << wav << "\n";
   setenv("ALSOFT_CONF", conf.c_str(), 1);
@@ -251,44 +267,61 @@ int CountAudioWarnings() {
     World world;
     world.RegisterSceneJson("Empty", Json::object());
     world.LoadSceneNow("Empty");
-    GameObject::Create("Ears")->AddComponent<AudioListener>();
+    GameObject* ears = GameObject::Create("Ears");
+    ears->transform.SetPositionAndRotation(p.ears, math::Euler(0, p.earsYaw, 0));
+    ears->AddComponent<AudioListener>();
     GameObject* speaker = GameObject::Create("Speaker");
-    speaker->transform.localPosition = {5, 0, 0};  // x is right
-    std::vector<float> tone(17640);                // 0.4 s of 440 Hz
+    speaker->transform.localPosition = p.speaker;
+    std::vector<float> tone(13230);  // 0.3 s of 440 Hz
     for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(2 * 3.14159265f * 440 * float(i) / 44100);
     auto clip = AudioClip::FromSamples("tone", tone);
     auto* s = speaker->AddComponent<AudioSource>();
     s->clip = clip.get();
-    s->spatialBlend = 1;
-    s->minDistance = 5;
+    s->spatialBlend = p.spatialBlend;
+    s->minDistance = p.minDistance;
+    s->maxDistance = p.maxDistance;
+    s->rolloff = p.rolloff;
     s->Play();
     if (!Audio::HasDevice()) fail("no device on the wave writer");
     if (!s->isPlaying()) fail("the source didn't start");
-    for (int i = 0; i < 45; ++i) {  // 0.75 s of real time
+    for (int i = 0; i < 36; ++i) {  // 0.6 s of real time
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
       world.Step(kFrame);
     }
     if (s->isPlaying()) fail("the source still plays after its clip");
     Audio::Shutdown();  // finishes the file
   }
+  std::exit(0);
+}
+
+// RMS of each channel of a stereo 16-bit file; nullopt when it isn't one.
+std::optional<Heard> Measure(const std::string& wav) {
   std::ifstream in(wav, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const size_t data = bytes.find("data");
-  if (bytes.size() < 44 || data == std::string::npos || bytes[22] != 2 || bytes[34] != 16) fail("not a stereo 16-bit file");
-  double left = 0, right = 0;
+  if (bytes.size() < 44 || data == std::string::npos || bytes[22] != 2 || bytes[34] != 16) return std::nullopt;
+  Heard h;
   size_t frames = 0;
   for (size_t at = data + 8; at + 4 <= bytes.size(); at += 4, ++frames) {
     const auto sample = [&](size_t i) { return double(int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8))) / 32768; };
-    left += sample(at) * sample(at);
-    right += sample(at + 2) * sample(at + 2);
+    h.left += sample(at) * sample(at);
+    h.right += sample(at + 2) * sample(at + 2);
   }
-  if (frames < 44100 / 2) fail("only " + std::to_string(frames) + " frames written");
-  left = std::sqrt(left / double(frames));
-  right = std::sqrt(right / double(frames));
-  if (right < 0.02 || right < 2 * left) fail("left " + std::to_string(left) + ", right " + std::to_string(right));
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
-  std::exit(0);
+  if (frames < 44100 / 4) return std::nullopt;
+  h.left = std::sqrt(h.left / double(frames));
+  h.right = std::sqrt(h.right / double(frames));
+  return h;
+}
+
+// The folder the cases write into. The death tests below run the test again from its start in a
+// process of their own for each case, so the folder is handed down to them through the
+// environment rather than made anew.
+std::string WaveFolder() {
+  if (const char* dir = std::getenv("LONGSHOT_TEST_WAVES")) return dir;
+  std::string folder = (std::filesystem::temp_directory_path() / "longshot-wave-XXXXXX").string();
+  if (!mkdtemp(folder.data())) return {};
+  setenv("LONGSHOT_TEST_WAVES", folder.c_str(), 1);
+  return folder;
 }
 
 }  // namespace
@@ -298,11 +331,50 @@ TEST(AudioDeviceDeathTest, WithoutADeviceTheGameWarnsOnceAndGoesOn) {
   EXPECT_EXIT(RunSilently(), testing::ExitedWithCode(0), "");
 }
 
-TEST(AudioDeviceDeathTest, TheWaveWriterReceivesTheSound) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  std::string folder = (std::filesystem::temp_directory_path() / "longshot-wave-XXXXXX").string();
-  ASSERT_NE(mkdtemp(folder.data()), nullptr);
-  EXPECT_EXIT(PlayIntoWaveFile(folder), testing::ExitedWithCode(0), "");
+TEST(AudioDeviceDeathTest, WorldSoundsArePlacedAroundTheListenerAndFadeWithDistance) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // each case opens the device afresh
+  enum Side { Left, Centre, Right };
+  struct Case {
+    Placement placement;
+    Side side;
+    float level;  // against the first case's
+  };
+  const Case cases[] = {
+      {{"to the right", {0, 0, 0}, 0, {5, 0, 0}}, Right, 1},
+      {{"to the left", {0, 0, 0}, 0, {-5, 0, 0}}, Left, 1},
+      {{"the listener turned round", {0, 0, 0}, 180, {5, 0, 0}}, Left, 1},
+      {{"the listener moved past it", {10, 0, 0}, 0, {5, 0, 0}}, Left, 1},
+      {{"straight ahead", {0, 0, 0}, 0, {0, 0, 5}}, Centre, 1},
+      {{"a 2D source beside the listener", {0, 0, 0}, 0, {5, 0, 0}, 0}, Centre, 1},
+      {{"four times as far", {0, 0, 0}, 0, {20, 0, 0}}, Right, 0.25f},
+      {{"as far, without rolloff", {0, 0, 0}, 0, {20, 0, 0}, 1, 5, 500, 0}, Right, 1},
+      {{"past the max distance", {0, 0, 0}, 0, {80, 0, 0}, 1, 5, 20}, Right, 0.25f},
+  };
+  const std::string folder = WaveFolder();
+  ASSERT_FALSE(folder.empty());
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EXIT(PlayIntoWaveFile(cases[i].placement, folder + "/" + std::to_string(i) + ".wav"),
+                testing::ExitedWithCode(0), "")
+        << cases[i].placement.what;
+
+  std::optional<Heard> reference = Measure(folder + "/0.wav");
+  ASSERT_TRUE(reference);
+  ASSERT_GT(reference->level(), 0.05);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.placement.what);
+    std::optional<Heard> h = Measure(folder + "/" + std::to_string(i) + ".wav");
+    ASSERT_TRUE(h) << "no stereo recording";
+    switch (c.side) {
+      case Right: EXPECT_GT(h->right, 2 * h->left); break;
+      case Left: EXPECT_GT(h->left, 2 * h->right); break;
+      case Centre: EXPECT_NEAR(h->left / h->right, 1, 0.05); break;
+    }
+    if (c.side != Centre) {
+      EXPECT_NEAR(h->level() / reference->level(), c.level, 0.1 * c.level);
+    }
+  }
+  unsetenv("LONGSHOT_TEST_WAVES");
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
 }

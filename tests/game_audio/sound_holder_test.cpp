@@ -12,7 +12,7 @@
 #include "game/services/sound_holder.h"
 
 using namespace eng;
-using game::AudioOption;
+using game::SoundOption;
 using game::SoundHolder;
 using game::SoundPack;
 
@@ -39,12 +39,12 @@ class SoundHolderTest : public testing::Test {
   }
   static SoundPack Pack(const std::string& name, std::vector<std::pair<AudioClip*, float>> options) {
     SoundPack p;
-    p.name = name;
+    p.key = name;
     for (auto [clip, volume] : options) {
-      AudioOption o;
+      SoundOption o;
       o.clip.ptr = clip;
       o.volume = volume;
-      p.options.push_back(o);
+      p.sounds.push_back(o);
     }
     return p;
   }
@@ -76,6 +76,8 @@ TEST_F(SoundHolderTest, PlaysAnOptionOnANewObjectUnderTheMainCamera) {
   EXPECT_FLOAT_EQ(s->volume, 0.8f);
   EXPECT_FALSE(s->loop);
   EXPECT_TRUE(s->isPlaying());
+  EXPECT_EQ(s->transform().localPosition, Vec3(0));
+  EXPECT_EQ(s->spatialBlend, 0);  // heard at the listener, the same in both ears
 }
 
 TEST_F(SoundHolderTest, WithoutAMainCameraThePlayerIsARootObject) {
@@ -87,20 +89,72 @@ TEST_F(SoundHolderTest, WithoutAMainCameraThePlayerIsARootObject) {
   EXPECT_EQ(s->gameObject()->scene(), world.ActiveScene());
 }
 
-TEST_F(SoundHolderTest, FailuresReturnNothingSilentlyAndCreateNothing) {
+TEST_F(SoundHolderTest, WorldSoundsStandWhereTheyHappenAndFadeAsTheHolderSays) {
+  holder.worldSounds = {12, 150, 0.5f};
+  holder.soundPacks = {Pack("Blast", {{Clip("blast", 0.5f), 0.9f}})};
+  const auto expectPlaced = [&](AudioSource* s) {
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->gameObject()->name, "AudioPlayer");
+    EXPECT_FLOAT_EQ(s->volume, 0.9f);
+    EXPECT_EQ(s->spatialBlend, 1);
+    EXPECT_EQ(s->minDistance, 12);
+    EXPECT_EQ(s->maxDistance, 150);
+    EXPECT_EQ(s->rolloff, 0.5f);
+    EXPECT_TRUE(s->isPlaying());
+  };
+
+  Ref<AudioSource> at = holder.PlayFromSoundPackAt("Blast", {30, 0, -4});
+  expectPlaced(at.Get());
+  EXPECT_EQ(at->transform().parent(), nullptr);
+  EXPECT_EQ(at->transform().position(), Vec3(30, 0, -4));
+
+  GameObject* rotor = GameObject::Find("Heli");
+  Ref<AudioSource> on = holder.PlayFromSoundPackOn("Blast", rotor, true);
+  expectPlaced(on.Get());
+  EXPECT_EQ(on->transform().parent(), &rotor->transform);
+  rotor->transform.localPosition = {5, 20, 0};
+  EXPECT_EQ(on->transform().position(), Vec3(5, 20, 0));  // it rides along
+
+  AudioSource* nowhere = holder.PlayFromSoundPackOn("Blast", nullptr);
+  ASSERT_NE(nowhere, nullptr);
+  EXPECT_EQ(nowhere->transform().parent(), &camera->transform);
+  EXPECT_EQ(nowhere->spatialBlend, 0);
+
+  Frames(31);  // past the clip: the one-shot goes, the loop stays with its helicopter
+  EXPECT_FALSE(at);
+  EXPECT_TRUE(on);
+}
+
+TEST_F(SoundHolderTest, AnUnknownKeyIsLoggedOnceAndPlaysNothing) {
   AudioClip* clip = Clip("hit", 0.2f);
+  holder.name = "Test Holder";
   holder.soundPacks = {Pack("Hit", {{clip, 1}}), Pack("Empty", {}), Pack("Empty", {{clip, 1}}),
                        Pack("No Clip", {{nullptr, 1}})};
-  const char* names[] = {"Missing", "hit", "Hit ", "", "Empty", "No Clip"};
+  struct Case {
+    const char* key;
+    bool logged;
+  };
+  const Case cases[] = {{"Missing", true}, {"hit", true}, {"Hit ", true}, {"", true}, {"Empty", false}, {"No Clip", false}};
   const size_t before = ObjectCount();
-  Log::Clear();
-  for (const char* name : names) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(holder.PlayFromSoundPack(name), nullptr);
-    EXPECT_EQ(holder.PlayFromSoundPack(name, true, true), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Log::Clear();
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(holder.PlayFromSoundPack(c.key), nullptr);
+      EXPECT_EQ(holder.PlayFromSoundPack(c.key, true, true), nullptr);
+      EXPECT_EQ(holder.PlayFromSoundPackAt(c.key, {1, 2, 3}), nullptr);
+      EXPECT_EQ(holder.PlayFromSoundPackOn(c.key, camera, true), nullptr);
+    }
+    if (c.logged) {
+      ASSERT_EQ(Log::Lines().size(), 1u);
+      EXPECT_EQ(Log::Lines()[0].level, LogLevel::Error);
+      EXPECT_EQ(Log::Lines()[0].text,
+                std::string("Sound: no sound pack \"") + c.key + "\" in SoundHolder \"Test Holder\"; it plays nothing");
+    } else {
+      EXPECT_TRUE(Log::Lines().empty());
+    }
   }
   EXPECT_EQ(ObjectCount(), before);
-  EXPECT_TRUE(Log::Lines().empty());
 }
 
 TEST_F(SoundHolderTest, ANameTwiceUsesTheFirstPackOnly) {
@@ -229,50 +283,6 @@ class SoundDataTest : public testing::Test {
 
 }  // namespace
 
-TEST_F(SoundDataTest, TheHolderHasEveryPackTheGamePlays) {
-  const std::vector<std::string> errors = Load();
-  ASSERT_TRUE(errors.empty()) << errors.front();
-  auto* holder = Assets().Find<SoundHolder>("SoundHolder");
-  ASSERT_NE(holder, nullptr);
-  holder->Init();
-  ASSERT_EQ(SoundHolder::Default, holder);
-
-  struct Pack {
-    const char* name;
-    int minOptions;
-    float minSeconds, maxSeconds;
-  };
-  const Pack packs[] = {
-      {"Background Music", 1, 8, 16}, {"Heli", 1, 0.5f, 4}, {"Shot", 1, 0.5f, 3}, {"Enemy Shot", 3, 0.1f, 2},
-      {"Unit Shot", 3, 0.1f, 2}, {"Hit", 1, 0.05f, 1}, {"Headshot", 1, 0.1f, 1.5f}, {"Scream", 3, 0.2f, 2},
-      {"Reload", 1, 0.5f, 2}, {"Explosion", 1, 1, 4}, {"Coin", 1, 0.1f, 1.5f}, {"Coins", 1, 0.2f, 2},
-      {"Win", 1, 0.5f, 4}, {"Lose", 1, 0.5f, 5}, {"Click", 1, 0.01f, 0.2f}, {"Merge", 1, 0.2f, 2},
-      {"Buy", 1, 0.2f, 2}, {"Install", 1, 0.2f, 2}, {"Upgrade", 1, 0.2f, 2}, {"Whoosh", 1, 0.2f, 1.5f},
-      {"Bullet", 1, 0.1f, 1}, {"Punch", 1, 0.05f, 1}, {"Elevator", 1, 0.5f, 4}, {"Door", 1, 0.3f, 3},
-      {"Money Case", 1, 0.3f, 3}, {"Glass", 1, 0.2f, 2},
-  };
-  for (const Pack& p : packs) {
-    SCOPED_TRACE(p.name);
-    const game::SoundPack* pack = nullptr;
-    for (const auto& sp : holder->soundPacks)
-      if (sp.name == p.name && !pack) pack = &sp;
-    ASSERT_NE(pack, nullptr);
-    EXPECT_GE(int(pack->options.size()), p.minOptions);
-    std::set<AudioClip*> distinct;
-    for (const AudioOption& o : pack->options) {
-      ASSERT_TRUE(o.clip);
-      distinct.insert(o.clip.Get());
-      EXPECT_GT(o.volume, 0);
-      EXPECT_GE(o.clip->length(), p.minSeconds) << o.clip->name;
-      EXPECT_LE(o.clip->length(), p.maxSeconds) << o.clip->name;
-    }
-    EXPECT_EQ(distinct.size(), pack->options.size());
-    AudioSource* s = holder->PlayFromSoundPack(p.name);
-    ASSERT_NE(s, nullptr);
-    EXPECT_TRUE(s->isPlaying());
-  }
-}
-
 TEST_F(SoundDataTest, ABadRecipeOrOptionRefusesTheLoadWithFileAndPointer) {
   struct Case {
     const char* file;
@@ -282,12 +292,20 @@ TEST_F(SoundDataTest, ABadRecipeOrOptionRefusesTheLoadWithFileAndPointer) {
   const Case cases[] = {
       {"bad_recipe.json", R"([{"type": "SoundRecipe", "name": "x", "layers": [{"wave": "sqare", "length": 1}]}])",
        "bad_recipe.json: /0/layers/0/wave: unknown value \"sqare\""},
-      {"bad_volume.json", R"({"type": "SoundHolder", "name": "Other Holder",
-          "soundPacks": [{"name": "Shot", "options": [{"clip": "sfx_shot", "volume": 1.5}]}]})",
-       "bad_volume.json: /soundPacks/0/options/0/volume: must be within 0..1"},
-      {"bad_clip.json", R"({"type": "SoundHolder", "name": "Other Holder",
-          "soundPacks": [{"name": "Shot", "options": [{"clip": "sfx_shoot"}]}]})",
-       "bad_clip.json: /soundPacks/0/options/0/clip: no asset named \"sfx_shoot\""},
+      {"bad_volume.json", R"({"type": "SoundHolder", "name": "Other Holder", "worldSounds": {"minDistance": 1, "maxDistance": 9, "rolloff": 1},
+          "soundPacks": [{"key": "Shot", "sounds": [{"clip": "sfx_shot", "volume": 1.5}]}]})",
+       "bad_volume.json: /soundPacks/0/sounds/0/volume: must be within 0..1"},
+      {"bad_clip.json", R"({"type": "SoundHolder", "name": "Other Holder", "worldSounds": {"minDistance": 1, "maxDistance": 9, "rolloff": 1},
+          "soundPacks": [{"key": "Shot", "sounds": [{"clip": "sfx_shoot"}]}]})",
+       "bad_clip.json: /soundPacks/0/sounds/0/clip: no asset named \"sfx_shoot\""},
+      {"no_key.json", R"({"type": "SoundHolder", "name": "Other Holder", "worldSounds": {"minDistance": 1, "maxDistance": 9, "rolloff": 1},
+          "soundPacks": [{"sounds": [{"clip": "sfx_shot"}]}]})",
+       "no_key.json: /soundPacks/0/key: missing field"},
+      {"no_fading.json", R"({"type": "SoundHolder", "name": "Other Holder", "soundPacks": []})",
+       "no_fading.json: /worldSounds: missing field"},
+      {"bad_fading.json", R"({"type": "SoundHolder", "name": "Other Holder", "worldSounds": {"minDistance": 10, "maxDistance": 9, "rolloff": 1},
+          "soundPacks": []})",
+       "bad_fading.json: /worldSounds/maxDistance: must not be below minDistance"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

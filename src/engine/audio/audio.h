@@ -3,9 +3,15 @@
 // from objects, and the listener that hears them.
 //
 // The audio device is opened once per process, the first time something needs it. Without a
-// device (none found, or OpenAL's null output chosen) the game runs silently after one warning
-// line, and every source keeps its playing state and time against the frame clock, so game logic
-// that waits for a sound to end works the same with or without speakers.
+// device (none found, OpenAL's null output chosen, or a run that asked for none) the game runs
+// silently, and every source keeps its playing state and time against the frame clock, so game
+// logic that waits for a sound to end works the same with or without speakers.
+//
+// 2D sources sound on the listener itself, the same in both ears wherever they are. 3D sources
+// are placed in the world at their object's position; the device hears them from the listener's
+// position and orientation, panned between the ears and fading with distance (inverse distance,
+// clamped: full volume up to minDistance, then minDistance / (minDistance + rolloff * (d -
+// minDistance)), no further fading past maxDistance). Clips are mono: only mono sound is placed.
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,7 +61,8 @@ class SoundRecipe : public AudioClip {
 };
 
 /// Plays a clip from its object. 2D sources (spatialBlend 0) sound the same wherever they are;
-/// 3D sources (1) are placed at the object relative to the listener and fade with distance.
+/// 3D sources (1) are heard from where the object is; in between, the sound is drawn that share
+/// of the way from the listener to the object. Without a listener every source sounds 2D.
 class AudioSource : public Component {
  public:
   AudioSource();
@@ -70,6 +77,7 @@ class AudioSource : public Component {
   float spatialBlend = 0;  // 0 = 2D .. 1 = 3D
   float minDistance = 1;   // 3D: full volume up to here, then fading with distance
   float maxDistance = 500;  // 3D: no further fading beyond here
+  float rolloff = 1;       // 3D: how fast it fades past minDistance; 0 never fades
 
   /// Starts the clip from the beginning, restarting it when it already plays.
   void Play();
@@ -96,7 +104,7 @@ class AudioSource : public Component {
   friend class AudioDevice;
   enum class State { Stopped, Playing, Paused };
   void Refresh() const;  // brings state and time up to date with the device or the frame clock
-  void SyncVoice();      // pushes volume, pitch, loop and position to the device voice
+  void SyncVoice();      // pushes volume, pitch, loop and placement to the device voice
   void ReleaseVoice();
   void ForgetClip(const AudioClip* gone, bool goingAway);
   float ClipLength() const;
@@ -108,16 +116,18 @@ class AudioSource : public Component {
   mutable double clock_ = 0;  // frame clock when time_ was last brought up to date
   unsigned voice_ = 0;        // device source while one plays this
   float sentGain_ = -1, sentPitch_ = -1;
-  int sentLoop_ = -1;
+  int sentLoop_ = -1, sentRelative_ = -1;
 };
 
-/// Where sound is heard from: sources are placed relative to this object. With several, the
-/// first one enabled is used.
+/// Where sound is heard from: the device hears 3D sources from this object's position, looking
+/// along its forward with its up as up, brought up to date every frame. With several, the first
+/// one enabled is used.
 class AudioListener : public Component {
  public:
   ~AudioListener() override;
   void OnEnable() override;
   void OnDisable() override;
+  void LateUpdate() override;
   /// The game going to the background pauses every sound.
   void OnApplicationPause(bool paused) override;
 };
@@ -136,6 +146,9 @@ bool Paused();
 /// Stops every sound and closes the device (end of the run; also done at exit). Sources keep
 /// tracking their state silently afterwards.
 void Shutdown();
+/// Never opens a device in this process (a run without a window): sources run on the frame
+/// clock as they do on a machine without sound. Has no effect once a device is open.
+void StaySilent();
 }  // namespace Audio
 
 }  // namespace eng

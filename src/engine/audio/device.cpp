@@ -72,6 +72,12 @@ AudioDevice& AudioDevice::Get() {
 
 double AudioDevice::Clock() { return World::Exists() ? World::Current().realtime() : 0.0; }
 
+void AudioDevice::StaySilent() {
+  if (opened_) return;
+  opened_ = true;
+  LogInfo("Audio: no output device is opened in this run; sounds play silently");
+}
+
 bool AudioDevice::Open() {
   if (opened_) return live_;
   opened_ = true;
@@ -125,6 +131,7 @@ bool AudioDevice::Open() {
   float32_ = alIsExtensionPresent("AL_EXT_FLOAT32");
   alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   alListenerf(AL_GAIN, volume_);
+  if (const AudioListener* ears = Listener()) PlaceListener(ears->transform());
   if (paused_) {
     paused_ = false;
     SetPaused(true);
@@ -203,8 +210,6 @@ unsigned AudioDevice::NewVoice() {
     warnedVoices_ = true;
     return 0;
   }
-  // Sources are placed relative to the listener by AudioSource itself.
-  alSourcei(v, AL_SOURCE_RELATIVE, AL_TRUE);
   return v;
 }
 
@@ -219,6 +224,14 @@ void AudioDevice::FreeVoice(unsigned voice) {
 void AudioDevice::RemoveSource(AudioSource* s) { std::erase(sources_, s); }
 
 void AudioDevice::RemoveListener(AudioListener* l) { std::erase(listeners_, l); }
+
+void AudioDevice::PlaceListener(const Transform& ears) {
+  if (!live_) return;
+  const Vec3 at = ToDevice(ears.position()), forward = ToDevice(ears.forward()), up = ToDevice(ears.up());
+  alListener3f(AL_POSITION, at.x, at.y, at.z);
+  const ALfloat orientation[6] = {forward.x, forward.y, forward.z, up.x, up.y, up.z};
+  alListenerfv(AL_ORIENTATION, orientation);
+}
 
 void AudioDevice::SetVolume(float v) {
   volume_ = std::clamp(v, 0.0f, 1.0f);
@@ -251,6 +264,7 @@ float Volume() { return AudioDevice::Get().Volume(); }
 void SetPaused(bool paused) { AudioDevice::Get().SetPaused(paused); }
 bool Paused() { return AudioDevice::Get().Paused(); }
 void Shutdown() { AudioDevice::Get().Close(); }
+void StaySilent() { AudioDevice::Get().StaySilent(); }
 }  // namespace Audio
 
 }  // namespace eng

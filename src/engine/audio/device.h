@@ -15,6 +15,8 @@ class AudioDevice {
 
   /// Opens the device the first time; afterwards says whether sound really comes out.
   bool Open();
+  /// Makes every later Open find no device (see Audio::StaySilent).
+  void StaySilent();
   bool Live() const { return live_; }
   const std::string& Name() const { return name_; }
   void Close();
@@ -34,6 +36,8 @@ class AudioDevice {
   void RemoveListener(AudioListener* l);
   /// The listener sources are placed against (nullptr: sources sound as 2D).
   AudioListener* Listener() const { return listeners_.empty() ? nullptr : listeners_.front(); }
+  /// Hands the listener's pose to the device.
+  void PlaceListener(const Transform& ears);
 
   void SetVolume(float v);
   float Volume() const { return volume_; }
@@ -42,6 +46,10 @@ class AudioDevice {
 
   /// The clock silent sources run on: the world's real time (what a device would play against).
   static double Clock();
+
+  /// A world point or direction in the device's frame: the world is left-handed with z
+  /// forward, OpenAL right-handed looking down -z.
+  static Vec3 ToDevice(Vec3 world) { return {world.x, world.y, -world.z}; }
 
  private:
   AudioDevice() = default;

@@ -30,12 +30,14 @@ void AudioSource::Read(Fields& f) {
   f("spatialBlend", spatialBlend);
   f("minDistance", minDistance);
   f("maxDistance", maxDistance);
+  f("rolloff", rolloff);
   LoadContext& ctx = f.Context();
   if (volume < 0 || volume > 1) ctx.Error(f.Pointer() + "/volume", "must be within 0..1");
   if (spatialBlend < 0 || spatialBlend > 1) ctx.Error(f.Pointer() + "/spatialBlend", "must be within 0..1");
   if (pitch < 0) ctx.Error(f.Pointer() + "/pitch", "must not be negative");
   if (minDistance <= 0) ctx.Error(f.Pointer() + "/minDistance", "must be above 0");
   if (maxDistance < minDistance) ctx.Error(f.Pointer() + "/maxDistance", "must not be below minDistance");
+  if (!(rolloff >= 0)) ctx.Error(f.Pointer() + "/rolloff", "must not be negative");
 }
 
 void AudioSource::Awake() {
@@ -161,7 +163,7 @@ void AudioSource::ReleaseVoice() {
   AudioDevice::Get().FreeVoice(voice_);
   voice_ = 0;
   sentGain_ = sentPitch_ = -1;
-  sentLoop_ = -1;
+  sentLoop_ = sentRelative_ = -1;
 }
 
 void AudioSource::ForgetClip(const AudioClip* gone, bool goingAway) {
@@ -183,25 +185,37 @@ void AudioSource::SyncVoice() {
   if (rate != sentPitch_) alSourcef(voice_, AL_PITCH, sentPitch_ = rate);
   if (int(loop) != sentLoop_) alSourcei(voice_, AL_LOOPING, (sentLoop_ = int(loop)) ? AL_TRUE : AL_FALSE);
 
-  // Every voice is listener-relative: the offset from the listener, in the listener's frame,
-  // shrunk towards the listener as the source leans 2D. Without a listener everything is 2D.
-  Vec3 rel{0};
+  // A 2D voice rides on the listener. A 3D one stands in the world and the device works out
+  // the panning and fading from the listener's pose; a partly 3D one is drawn towards the
+  // listener by its share.
   const AudioListener* listener = AudioDevice::Get().Listener();
-  if (spatialBlend > 0 && listener && gameObject()) {
-    const Transform& l = listener->transform();
-    rel = math::Inverse(l.rotation()) * (transform().position() - l.position()) * std::min(spatialBlend, 1.0f);
+  const bool placed = spatialBlend > 0 && listener && gameObject();
+  if (int(!placed) != sentRelative_) alSourcei(voice_, AL_SOURCE_RELATIVE, (sentRelative_ = int(!placed)) ? AL_TRUE : AL_FALSE);
+  Vec3 at{0};
+  if (placed) {
+    const Vec3 ears = listener->transform().position();
+    at = AudioDevice::ToDevice(ears + (transform().position() - ears) * std::min(spatialBlend, 1.0f));
   }
-  // The world is left-handed with z forward; OpenAL is right-handed looking down -z.
-  alSource3f(voice_, AL_POSITION, rel.x, rel.y, -rel.z);
+  alSource3f(voice_, AL_POSITION, at.x, at.y, at.z);
   alSourcef(voice_, AL_REFERENCE_DISTANCE, std::max(minDistance, 0.001f));
   alSourcef(voice_, AL_MAX_DISTANCE, std::max(maxDistance, minDistance));
+  alSourcef(voice_, AL_ROLLOFF_FACTOR, std::max(rolloff, 0.0f));
 }
 
 // ---- listener ----
 
 AudioListener::~AudioListener() { AudioDevice::Get().RemoveListener(this); }
 
-void AudioListener::OnEnable() { AudioDevice::Get().AddListener(this); }
+void AudioListener::OnEnable() {
+  AudioDevice& device = AudioDevice::Get();
+  device.AddListener(this);
+  if (device.Listener() == this) device.PlaceListener(transform());
+}
+
+void AudioListener::LateUpdate() {
+  AudioDevice& device = AudioDevice::Get();
+  if (device.Listener() == this) device.PlaceListener(transform());
+}
 
 void AudioListener::OnDisable() { AudioDevice::Get().RemoveListener(this); }
 

@@ -640,12 +640,12 @@ void Entity::Attack() {
   }
   const char* sound = nullptr;
   switch (weaponType) {
-    case WeaponType::Gun: sound = "GunShoot"; break;
+    case WeaponType::Gun: sound = sounds::kGunShoot; break;
     case WeaponType::Rifle:
-    case WeaponType::SniperGun: sound = "RifleShoot"; break;
+    case WeaponType::SniperGun: sound = sounds::kRifleShoot; break;
     default: break;
   }
-  if (sound && SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(sound, false, true);
+  if (sound && SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sound, weapon ? weapon->transform().position() : transform().position(), false, true);
   StartCoroutine(FlyBullet(target));
 }
 

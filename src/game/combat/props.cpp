@@ -92,7 +92,7 @@ void Barrel::Explode() {
 
   // 4. The blast itself.
   if (data && data->BarrelExplosion) World::Current().Instantiate(data->BarrelExplosion.name, B, math::kIdentity);
-  PlaySoundPack("BarrelExplosion");
+  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kBarrelExplosion, B);
   StopAllCoroutines();
   Destroy(gameObject());
   Vibration::Haptic(Vibration::Impact::Heavy, true, true);
@@ -144,7 +144,7 @@ void MoneyCase::Collect() {
   // 3. The end of the level pays the case out.
   if (GameManager* gm = GameManager::Instance()) gm->MoneyCaseRewards.push_back(MoneyReward);
   // 4.-5. Sound and a medium impact.
-  PlaySoundPack("WinMoney");
+  PlaySoundPack(sounds::kWinMoney);
   Vibration::Haptic(Vibration::Impact::Medium, false, true);
   // 6. The floating reward text (it adds the money to the counters once it has faded in).
   if (PlayerController* sniper = PlayerController::Instance()) sniper->DoMoneyCaseText(transform().position(), MoneyReward);

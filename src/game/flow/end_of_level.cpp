@@ -120,7 +120,7 @@ Routine GameManager::WinRoutine() {
   if (retryButton) retryButton->SetActive(false);
   co_await Seconds(data ? data->delayBetweenEndGame : 1);
   // 2-3. the window, the level label and the win text
-  Play("Win");
+  Play(sounds::kWin);
   MainEndWindow();
   PopIn(lvlCounter.Get(), kPopTime, 0);
   PopIn(winTxt.Get(), kPopTime, 0.2f);
@@ -155,7 +155,7 @@ Routine GameManager::LoseRoutine() {
   LvlData* lvl = LvlData::Instance();
   if (retryButton) retryButton->SetActive(false);
   co_await Seconds(data ? data->delayBetweenEndGame : 1);
-  Play("Lose");
+  Play(sounds::kLose);
   MainEndWindow();
   PopIn(looseTxt.Get(), kPopTime, 0.2f);
   const int moneyReward = lvl ? lvl->moneyReward : 0;
@@ -193,7 +193,7 @@ void GameManager::LaunchCash(int k, int amount, float delay) {
   tween::DelayedCall(delay, [self, k, amount] {
     GameData* data = GameData::Default();
     if (!self || !data) return;
-    if (k == 0) Play("WinMoney");
+    if (k == 0) Play(sounds::kWinMoney);
     GameObject* parent = self->canvas.Get();
     GameObject* icon = data->cashUI && parent ? World::Current().Instantiate(data->cashUI.name, &parent->transform) : nullptr;
     if (!icon) {  // nothing to fly: the money lands when the icon would have
@@ -240,7 +240,7 @@ void GameManager::DoFinishButtonAnim() {
   press->Append(tween::Scale(button, 1.1f, 0.1f)->SetEase(Ease::InOutBounce)->shared_from_this());
   press->Append(tween::Scale(button, 1.0f, 0.15f)->SetEase(Ease::InOutBounce)->shared_from_this());
   press->SetRealTime()->SetTarget(button);
-  Play("Click", true);
+  Play(sounds::kClick, true);
 }
 
 // ---- reloads: one per attempt ----
@@ -368,7 +368,7 @@ void GameManager::Upgrade(int i) {
     bulletCounterColorTween[i] = tween::ColorTo(label, rest.color, 0.2f)->SetRealTime()->shared_from_this();
   }
   // 7.
-  Play("Buy");
+  Play(sounds::kBuy);
 }
 
 }  // namespace game

@@ -81,7 +81,7 @@ void GameManager::Init() {
   curPlayerUnits.clear();
   curHostages.clear();
   sfxLimit.clear();
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack("Background Music", true, false);
+  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(sounds::kBackgroundMusic, true, false);
   GameData* data = GameData::Default();
   if (hand) hand->SetActive(data && data->showPromoCursor);
   if (data) data->onMoneyUpdated = [this] { UpdateMoney(); };
@@ -204,7 +204,7 @@ void GameManager::NextGroup() {
 
 void GameManager::RunGameplay() {
   gameActive = true;
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack("Heli", true, false);
+  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackOn(sounds::kHeli, LvlData::Instance() ? LvlData::Instance()->Heli.Get() : nullptr, true, false);
 }
 
 bool GameManager::SuperBullet() const { return curLvl >= soldierLvl - 1; }

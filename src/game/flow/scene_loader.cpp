@@ -2,12 +2,13 @@
 
 #include "engine/core/core.h"
 #include "game/flow/game_data.h"
+#include "game/names.h"
 
 namespace game {
 
 std::string MainSceneName() {
   const GameData* data = GameData::Default();
-  return data && data->usePromoLevels ? "Main AD" : "Main";
+  return data && data->usePromoLevels ? scenes::kMainPromo : scenes::kMain;
 }
 
 void LoadMainScene() {

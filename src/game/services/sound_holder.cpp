@@ -4,22 +4,34 @@ namespace game {
 
 SoundHolder* SoundHolder::Default = nullptr;
 
-void AudioOption::Read(Fields& f) {
+void SoundOption::Read(Fields& f) {
   f("clip", clip);
   f("volume", volume);
   if (!(volume >= 0 && volume <= 1)) f.Context().Error(f.Pointer() + "/volume", "must be within 0..1");
 }
 
 void SoundPack::Read(Fields& f) {
-  f.Required("name", name);
-  f("options", options);
+  f.Required("key", key);
+  f("sounds", sounds);
+}
+
+void WorldSounds::Read(Fields& f) {
+  f.Required("minDistance", minDistance);
+  f.Required("maxDistance", maxDistance);
+  f.Required("rolloff", rolloff);
+  if (!(minDistance > 0)) f.Context().Error(f.Pointer() + "/minDistance", "must be above 0");
+  if (!(maxDistance >= minDistance)) f.Context().Error(f.Pointer() + "/maxDistance", "must not be below minDistance");
+  if (!(rolloff >= 0)) f.Context().Error(f.Pointer() + "/rolloff", "must not be negative");
 }
 
 SoundHolder::~SoundHolder() {
   if (Default == this) Default = nullptr;
 }
 
-void SoundHolder::Read(Fields& f) { f("soundPacks", soundPacks); }
+void SoundHolder::Read(Fields& f) {
+  f("soundPacks", soundPacks);
+  f.Required("worldSounds", worldSounds);
+}
 
 void SoundHolder::Init() { Default = this; }
 
@@ -32,31 +44,74 @@ GameObject* FindMainCameraObject() {
   return found;
 }
 
-AudioSource* SoundHolder::PlayFromSoundPack(const std::string& name, bool isLoop, bool pitch) {
-  // The first pack of that name only: a later one with the same name is never reached.
-  const SoundPack* pack = nullptr;
+const SoundPack* SoundHolder::GetSoundPack(const std::string& packName) const {
+  // The first pack of that key only: a later one with the same key is never reached.
   for (const SoundPack& p : soundPacks)
-    if (p.name == name) {
-      pack = &p;
-      break;
-    }
-  if (!pack || pack->options.empty()) return nullptr;
+    if (p.key == packName) return &p;
+  // A key the data lacks would otherwise just go unheard; once is enough to find it.
+  if (reportedMissing_.insert(packName).second)
+    LogError("Sound: no sound pack \"", packName, "\" in ", name.empty() ? "the SoundHolder" : "SoundHolder \"" + name + "\"",
+             "; it plays nothing");
+  return nullptr;
+}
 
-  const AudioOption& option = pack->options[size_t(Random::Range(0, int(pack->options.size())))];
-  AudioClip* clip = option.clip.Get();
-  if (!clip) return nullptr;
+const SoundOption* SoundHolder::GetRandomSound(const std::string& key) const {
+  const SoundPack* pack = GetSoundPack(key);
+  if (!pack || pack->sounds.empty()) return nullptr;
+  return &pack->sounds[size_t(Random::Range(0, int(pack->sounds.size())))];
+}
 
-  GameObject* camera = FindMainCameraObject();
-  GameObject* player = GameObject::Create("AudioPlayer", camera ? &camera->transform : nullptr);
+const SoundOption* SoundHolder::Pick(const std::string& packName) const {
+  const SoundOption* option = GetRandomSound(packName);
+  return option && option->clip ? option : nullptr;
+}
+
+AudioSource* SoundHolder::Spawn(const SoundOption* option, bool isLoop, bool pitch, Transform* parent,
+                                const Vec3* position, bool inWorld) {
+  if (!option || !option->clip) return nullptr;
+  AudioClip* clip = option->clip.Get();
+  GameObject* player = GameObject::Create("AudioPlayer", parent);
   if (!player) return nullptr;  // no scene to put it in
+  if (position) player->transform.SetPosition(*position);
   auto* source = player->AddComponent<AudioSource>();
   source->clip = clip;
-  source->volume = option.volume;
+  source->volume = option->volume;
   source->loop = isLoop;
   if (pitch) source->pitch = 1 + Random::Range(-0.1f, 0.1f);
+  if (inWorld) {
+    source->spatialBlend = 1;
+    source->minDistance = worldSounds.minDistance;
+    source->maxDistance = worldSounds.maxDistance;
+    source->rolloff = worldSounds.rolloff;
+  }
   source->Play();
   if (!isLoop) Destroy(player, clip->length());
   return source;
+}
+
+AudioSource* SoundHolder::SpawnSoundSource(AudioClip* clip, float volume, bool isLoop, bool pitch) {
+  SoundOption option;
+  option.clip.ptr = clip;
+  option.volume = volume;
+  GameObject* camera = FindMainCameraObject();
+  return Spawn(&option, isLoop, pitch, camera ? &camera->transform : nullptr, nullptr, false);
+}
+
+AudioSource* SoundHolder::PlayClip(AudioClip* clip) { return SpawnSoundSource(clip, 1, false, false); }
+
+AudioSource* SoundHolder::PlayFromSoundPack(const std::string& packName, bool isLoop, bool pitch) {
+  const SoundOption* option = Pick(packName);
+  return option ? SpawnSoundSource(option->clip.Get(), option->volume, isLoop, pitch) : nullptr;
+}
+
+AudioSource* SoundHolder::PlayFromSoundPackAt(const std::string& packName, Vec3 position, bool isLoop, bool pitch) {
+  return Spawn(Pick(packName), isLoop, pitch, nullptr, &position, true);
+}
+
+AudioSource* SoundHolder::PlayFromSoundPackOn(const std::string& packName, GameObject* emitter, bool isLoop,
+                                              bool pitch) {
+  if (!emitter) return PlayFromSoundPack(packName, isLoop, pitch);
+  return Spawn(Pick(packName), isLoop, pitch, &emitter->transform, nullptr, true);
 }
 
 LONGSHOT_ASSET(SoundHolder);

@@ -70,7 +70,7 @@ void Bullet::Touch(Collider* other, Rigidbody* body, Vec3 point) {
   if (!entity || entity->type != EntityType::Human || entity->death || entity == victim.Get()) return;
   entity->TakeDamage(10000, transform().forward(), other->GetComponentInParent<Rigidbody>(true), point, 0.5f);
   if (hitEffect) World::Current().Instantiate(hitEffect.name, point, math::kIdentity);
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack("Headshot", false, true);
+  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kHeadshot, point, false, true);
 }
 
 }  // namespace game

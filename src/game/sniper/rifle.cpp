@@ -103,7 +103,7 @@ Routine PlayerController::Reload() {
       animator->SetFloat("Reload Speed", rate * 0.75f);
       animator->SetTrigger("Reload");
     }
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack("Reload", false, false);
+  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(sounds::kReload, false, false);
   // 4. Game time.
   co_await Seconds(1 / rate);
   // 5. The camera was taken or the level ended meanwhile: the controls stay hidden.

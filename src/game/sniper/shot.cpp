@@ -128,7 +128,7 @@ Routine PlayerController::Shoot() {
 
   // 1. No new press of the stick until a reload gives control back.
   canControll = false;
-  Play("Player Shoot");
+  Play(sounds::kPlayerShoot);
 
   // 2. From the muzzle to a point far along the view.
   const int body = BodyLevel();
@@ -292,17 +292,17 @@ Routine PlayerController::Shoot() {
   if (targetEntity && victim) {
     Rigidbody* rigid = targetEntity->GetComponentInParent<Rigidbody>(true);
     victim->TakeDamage(dealt, direction, rigid, endPos, 1);
-    if (victim->death) Play("Scream");
+    if (victim->death && SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kScream, endPos, false, true);
     if (Ref<ParticleSystem> effect = headshot ? headshotEffect : blood) {
       effect->transform().SetPosition(endPos);
       PlayAll(effect.Get());
     }
     if (headshot) {
       Vibration::Haptic(Vibration::Impact::Medium, false, true);
-      Play("Headshot");
+      if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kHeadshot, endPos, false, true);
     } else {
       Vibration::Haptic(Vibration::Impact::Light, false, true);
-      Play("Hit");
+      if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kHit, endPos, false, true);
     }
     co_await ShotFeedback(endPos, headshot);
     if (data->usePromoLevels) {
@@ -362,7 +362,7 @@ Routine PlayerController::ShotFeedback(Vec3 endPos, bool headshot) {
       label->color = Color::White();
       tween::Fade(label, 0, 1)->SetEase(Ease::InCubic)->SetRealTime();
     }
-    Play("HeadshotVoice", false);
+    Play(sounds::kHeadshotVoice, false);
   }
   co_await RealSeconds(0.1f);
   SetShown(HitMarker, false);
