@@ -24,7 +24,7 @@ const GameData* GameData::Loaded() {
 }
 
 int GameData::PartLevels(PartType type) const {
-  int levels = 1;
+  int levels = 0;
   for (const auto& part : AllWeaponParts)
     if (part && part->Type == type) levels = std::max(levels, part->Level + 1);
   return levels;
@@ -97,7 +97,7 @@ void GameData::CheckAsWhole(LoadContext& ctx, const std::string& ptr) const {
                           {"DamageMultipliers", DamageMultipliers.size(), PartType::Suppressor},
                           {"HeadshotMultiplierDamages", HeadshotMultiplierDamages.size(), PartType::Zoom}};
   for (const Table& t : tables) {
-    const int levels = PartLevels(t.type);
+    const int levels = std::max(1, PartLevels(t.type));  // a stored level starts at 0
     if (int(t.entries) < levels)
       ctx.Error(ptr + "/" + t.field, std::string("expected an entry for each of the ") + LevelsText(levels, t.type) +
                                          " the part list offers, got " + std::to_string(t.entries));

@@ -62,7 +62,7 @@ class GameData : public DataHolder {
   /// the GameData loaded with the assets (nullptr when there is none).
   static const GameData* Loaded();
   /// How many levels the part list offers for a part type: one past the highest `Level` of its
-  /// parts, and at least 1 (a stored level starts at 0). The per-level tables hold that many.
+  /// parts (0 when it has none). The per-level tables hold that many, and at least one entry.
   int PartLevels(PartType type) const;
 
   TemplateRef transition;

@@ -32,6 +32,7 @@ LevelManager::~LevelManager() {
 LevelManager* LevelManager::Default() { return gDefault; }
 
 void LevelManager::Read(Fields& f) {
+  f.Accept("editorMode");  // cleared at start-up; nothing reads it
   f.Required("Levels", Levels);
   if (f.Has("Levels") && Levels.empty()) f.Context().Error(f.Pointer() + "/Levels", "the level list is empty");
   if (!World::Exists()) return;
