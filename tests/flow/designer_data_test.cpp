@@ -150,7 +150,7 @@ TEST(DesignerData, MalformedFilesAreRefusedNamingFileAndField) {
       {{{"assets/game_data.json", [](Json& j) { j["AllWeaponParts"].erase(4); }}},
        "game_data.json: /AllWeaponParts/3: \"Magazine 4\" turns into \"Magazine 5\", which the list leaves out"},
       {{{"assets/weapon_parts.json", [](Json& j) { j[0]["TurnInto"] = "Magazine 3"; }}},
-       "game_data.json: /AllWeaponParts/0: \"Magazine 1\" turns into \"Magazine 3\", expected a magazine part of level 1"},
+       "game_data.json: /AllWeaponParts/0: \"Magazine 1\" turns into \"Magazine 3\", expected a magazine part with Level 1"},
       {{{"assets/game_data.json", [](Json& j) { j["AllCards"][2] = "Card Rifleman"; }}},
        "game_data.json: /AllCards/2: \"Card Rifleman\" is already in the list"},
       {{{"assets/game_data.json", [](Json& j) { j["AllCards"].erase(3); }}, {"scenes/Level1.json", [&](Json& j) { At(j, lvlData)["UnlockUnit"] = "Card Guardian"; }}},

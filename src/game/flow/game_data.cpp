@@ -81,7 +81,7 @@ void GameData::CheckAsWhole(LoadContext& ctx, const std::string& ptr) const {
     const WeaponPart* next = part->TurnInto.Get();
     const std::string at = ptr + "/AllWeaponParts/" + std::to_string(i);
     if (next->Type != part->Type || next->Level != part->Level + 1)
-      ctx.Error(at, "\"" + part->name + "\" turns into \"" + next->name + "\", expected a " + PartName(part->Type) + " part of level " +
+      ctx.Error(at, "\"" + part->name + "\" turns into \"" + next->name + "\", expected a " + PartName(part->Type) + " part with Level " +
                         std::to_string(part->Level + 1));
     else if (std::find(parts.begin(), parts.end(), next) == parts.end())
       ctx.Error(at, "\"" + part->name + "\" turns into \"" + next->name + "\", which the list leaves out (a merged part could not be stored)");
