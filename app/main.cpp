@@ -107,7 +107,9 @@ int main(int argc, char** argv) {
   World world;
   if (!opt.data.empty()) world.dataRoot = opt.data;
   std::vector<std::string> errors;
-  if (!Assets().LoadFolder(world.dataRoot, errors)) {
+  // The data is checked as a whole before anything runs: every asset and template, and every
+  // scene built once without waking it, so a problem in a later level cannot wait for its turn.
+  if (!Assets().LoadFolder(world.dataRoot, errors) || !world.CheckScenes(errors)) {
     for (const std::string& e : errors) std::fprintf(stderr, "longshot: %s\n", e.c_str());
     std::fprintf(stderr, "longshot: the designer data in %s was refused (%zu problem(s))\n", world.dataRoot.c_str(), errors.size());
     return 1;

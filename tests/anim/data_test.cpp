@@ -228,7 +228,7 @@ TEST_F(ShippedData, AnimatorInASceneNamesItsController) {
       {R"({"type": "Animator", "controller": "Humanoid Walk"})", "/objects/0/components/0/controller: no asset named \"Humanoid Walk\""},
       {R"({"type": "Animator", "controller": "Humanoid.Run"})", "/objects/0/components/0/controller: asset \"Humanoid.Run\" is a AnimationClip"},
       {R"({"type": "Animator", "controller": "Humanoid", "updateMode": "Realtime"})", "/objects/0/components/0/updateMode: unknown value"},
-      {R"({"type": "Animator", "controler": "Humanoid"})", "/objects/0/components/0/controler: unknown member"},
+      {R"({"type": "Animator", "controler": "Humanoid"})", "/objects/0/components/0/controler: unknown field \"controler\" (did you mean \"controller\"?)"},
   };
   for (const Case& k : cases) {
     Log::Clear();
@@ -256,7 +256,7 @@ TEST(AnimData, MalformedDataIsRefusedNamingFileAndPointer) {
       {"humanoid.json", [](Json& j) { j[0]["states"][0]["clip"] = "Humanoid.Nap"; },
        "humanoid.json: /0/states/0/clip: no asset named \"Humanoid.Nap\""},
       {"humanoid.json", [](Json& j) { j[0]["transitions"][0]["exitTme"] = 1; },
-       "humanoid.json: /0/transitions/0/exitTme: unknown member"},
+       "humanoid.json: /0/transitions/0/exitTme: unknown field \"exitTme\" (did you mean \"exitTime\"?)"},
       {"humanoid.json", [](Json& j) { j[0]["parameters"][0]["type"] = "Boolean"; },
        "humanoid.json: /0/parameters/0/type: unknown value"},
       {"humanoid.json", [](Json& j) { j[0]["parameters"][6]["default"] = true; },

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
 #include "engine/core/core.h"
+#include "support/temp_dir.h"
 
 using namespace eng;
 
@@ -35,6 +41,58 @@ class UsesTuning : public Component {
   void Read(Fields& f) override { f.Required("tuning", tuning); }
 };
 LONGSHOT_COMPONENT(UsesTuning);
+
+struct Hinge {
+  float angle = 0;
+  void Read(Fields& f) { f("angle", angle); }
+};
+
+class Door : public Component {
+ public:
+  Hinge hinge;
+  std::vector<Hinge> hinges;
+  void Read(Fields& f) override {
+    f("hinge", hinge);
+    f("hinges", hinges);
+    f.Accept("paint");  // the designers write it; nothing reads it
+  }
+};
+LONGSHOT_COMPONENT(Door);
+
+// Its keys are names the designers choose.
+class Labels : public Component {
+ public:
+  std::map<std::string, std::string> text;
+  void Read(Fields& f) override {
+    f.AcceptAnyKey();
+    for (const auto& [key, value] : f.Raw().items())
+      if (value.is_string() && key != "type") text[key] = value.get<std::string>();
+  }
+};
+LONGSHOT_COMPONENT(Labels);
+
+// Each stage must be faster than the one before; the stages after the next may live in files
+// read later, so the check runs once every reference of the folder is resolved.
+class Stage : public Asset {
+ public:
+  int speed = 0;
+  AssetRef<Stage> next;
+  void Read(Fields& f) override {
+    f.Required("speed", speed);
+    f("next", next);
+    LoadContext* ctx = &f.Context();
+    ctx->checks.push_back([this, ctx, ptr = f.Pointer()] {
+      for (const Stage* s = this; s->next; s = s->next.Get())
+        if (s->next->speed <= s->speed) return ctx->Error(ptr + "/next", "\"" + s->next->name + "\" is not faster than \"" + s->name + "\"");
+    });
+  }
+};
+LONGSHOT_ASSET(Stage);
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path) << text;
+}
 
 struct SceneTest : testing::Test {
   void SetUp() override {
@@ -133,7 +191,6 @@ TEST_F(SceneTest, MalformedScenesAreRefusedWithFileAndPointer) {
       {R"({"objects": [{"name": "X", "components": [{"type": "UsesTuning", "tuning": "Slow"}]}]})", "/objects/0/components/0/tuning: no asset named \"Slow\""},
       {R"({"objects": [{"name": "X", "components": [{"type": "UsesTuning"}]}]})", "/objects/0/components/0/tuning: missing field"},
       {R"({"objects": [{"template": "Crate", "overrides": {"Lid:Nope": {}}}]})", "the template has no component \"Nope\""},
-      {R"({"objects": [{"nmae": "typo"}]})", "/objects/0/nmae: unknown object member"},
   };
   int i = 0;
   for (const Case& c : cases) {
@@ -150,4 +207,96 @@ TEST_F(SceneTest, MalformedScenesAreRefusedWithFileAndPointer) {
 TEST_F(SceneTest, MissingSceneFileIsAnError) {
   EXPECT_FALSE(world.LoadSceneNow("NoSuchScene"));
   EXPECT_TRUE(Log::Contains("NoSuchScene.json: cannot open file"));
+}
+
+TEST_F(SceneTest, FieldsNoReadAsksForAreRefusedWithTheNearestKnownName) {
+  struct Case {
+    const char* json;
+    const char* expected;  // after "<file>: "
+  };
+  const Case cases[] = {
+      {R"({"objects": [{"components": [{"type": "Marker", "valeu": 5}]}]})",
+       "/objects/0/components/0/valeu: unknown field \"valeu\" (did you mean \"value\"?)"},
+      {R"({"objects": [{"components": [{"type": "Marker", "Target": "."}]}]})",
+       "/objects/0/components/0/Target: unknown field \"Target\" (did you mean \"target\"?)"},
+      {R"({"objects": [{"components": [{"type": "Door", "hinge": {"angel": 3}}]}]})",
+       "/objects/0/components/0/hinge/angel: unknown field \"angel\" (did you mean \"angle\"?)"},
+      {R"({"objects": [{"components": [{"type": "Door", "hinges": [{"angle": 1}, {"ange": 2}]}]}]})",
+       "/objects/0/components/0/hinges/1/ange: unknown field \"ange\" (did you mean \"angle\"?)"},
+      {R"({"objects": [{"nmae": "typo"}]})", "/objects/0/nmae: unknown field \"nmae\" (did you mean \"name\"?)"},
+      {R"({"objects": [{"name": "X", "children": [{"postion": [0, 1, 0]}]}]})",
+       "/objects/0/children/0/postion: unknown field \"postion\" (did you mean \"position\"?)"},
+      {R"({"objcts": []})", "/objcts: unknown field \"objcts\" (did you mean \"objects\"?)"},
+      {R"({"renderSettings": {"fogg": true}})", "/renderSettings/fogg: unknown field \"fogg\" (did you mean \"fog\"?)"},
+      {R"({"objects": [{"components": [{"type": "Marker", "a/b~": 1}]}]})", "/objects/0/components/0/a~1b~0: unknown field \"a/b~\""},
+      // An override is the instance's data: its problems name the scene, not the template.
+      {R"({"objects": [{"template": "Crate", "overrides": {"Lid:Marker": {"vlaue": 3}}}]})",
+       "/objects/0/overrides/Lid:Marker/vlaue: unknown field \"vlaue\" (did you mean \"value\"?)"},
+      {R"({"objects": [{"template": "Crate", "overrides": {"Marker": {"value": "ten"}}}]})",
+       "/objects/0/overrides/Marker/value: expected an integer"},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    const std::string name = "Typo" + std::to_string(i++);
+    world.RegisterSceneJson(name, Json::parse(c.json));
+    Log::Clear();
+    EXPECT_FALSE(world.LoadSceneNow(name, LoadSceneMode::Additive)) << c.json;
+    EXPECT_TRUE(Log::Contains(name + ".json: " + c.expected)) << "wanted: " << c.expected;
+  }
+  // Nothing close: no guess.
+  world.RegisterSceneJson("Far", Json::parse(R"({"objects": [{"components": [{"type": "Marker", "colour": 1}]}]})"));
+  Log::Clear();
+  EXPECT_FALSE(world.LoadSceneNow("Far", LoadSceneMode::Additive));
+  EXPECT_TRUE(Log::Contains("/objects/0/components/0/colour: unknown field \"colour\""));
+  EXPECT_FALSE(Log::Contains("did you mean"));
+}
+
+TEST_F(SceneTest, AcceptedAndFreeFormFieldsLoad) {
+  world.RegisterSceneJson("Fine", Json::parse(R"({"objects": [
+      {"name": "D", "active": true, "layer": 2, "tag": "t", "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": 2,
+       "components": [{"type": "Door", "enabled": false, "paint": "red", "hinge": {"angle": 30}}, {"type": "Labels", "hello": "Hello", "bye": "Bye"}]}]})"));
+  ASSERT_TRUE(world.LoadSceneNow("Fine")) << (Log::Lines().empty() ? "" : Log::Lines().back().text);
+  GameObject* d = world.ActiveScene()->Find("D");
+  EXPECT_EQ(d->GetComponent<Door>()->hinge.angle, 30);
+  EXPECT_FALSE(d->GetComponent<Door>()->enabled());
+  EXPECT_EQ(d->GetComponent<Labels>()->text.at("bye"), "Bye");
+  EXPECT_EQ(d->transform.localScale, Vec3{2});
+}
+
+TEST_F(SceneTest, CheckingScenesBuildsEachWithoutWakingAnything) {
+  TempDir empty;  // only the registered scenes
+  world.dataRoot = empty.path();
+  world.RegisterSceneJson("Good", Json::parse(R"({"objects": [{"name": "G", "components": [{"type": "Marker", "target": "G"}]}]})"));
+  world.RegisterSceneJson("Bad", Json::parse(R"({"objects": [{"name": "B", "components": [{"type": "Marker", "valu": 1}]}]})"));
+  std::vector<std::string> errors;
+  EXPECT_FALSE(world.CheckScenes(errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Bad.json: /objects/0/components/0/valu: unknown field"), std::string::npos) << errors[0];
+  EXPECT_TRUE(world.Scenes().empty());
+  EXPECT_TRUE(FindObjectsOfType<Marker>(true).empty());
+}
+
+TEST(AssetFolder, RefusesUnknownFieldsAndChecksTheSetAsAWhole) {
+  TempDir dir;
+  WriteFile(dir / "assets/a.json", R"({"type": "Stage", "name": "One", "speed": 1, "next": "Two"})");
+  WriteFile(dir / "assets/b.json", R"([{"type": "Stage", "name": "Two", "speed": 3, "next": "Three"},
+                                       {"type": "Stage", "name": "Three", "speed": 2, "sped": 4}])");
+  WriteFile(dir / "templates/Crate.json", R"({"name": "Crate", "components": [{"type": "Marker", "valu": 1}]})");
+  std::vector<std::string> errors;
+  Assets().Clear();
+  EXPECT_FALSE(Assets().LoadFolder(dir.path(), errors));
+  const auto has = [&](const std::string& needle) {
+    return std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(needle) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("b.json: /1/sped: unknown field \"sped\" (did you mean \"speed\"?)"));
+  EXPECT_TRUE(has("Crate.json: /components/0/valu: unknown field \"valu\" (did you mean \"value\"?)"));
+  EXPECT_TRUE(has("a.json: /next: \"Three\" is not faster than \"Two\""));
+  EXPECT_EQ(Assets().FindAsset("One"), nullptr);  // nothing half-loaded is kept
+
+  WriteFile(dir / "assets/b.json", R"([{"type": "Stage", "name": "Two", "speed": 3, "next": "Three"},
+                                       {"type": "Stage", "name": "Three", "speed": 4}])");
+  WriteFile(dir / "templates/Crate.json", R"({"name": "Crate", "components": [{"type": "Marker", "value": 1}]})");
+  errors.clear();
+  EXPECT_TRUE(Assets().LoadFolder(dir.path(), errors)) << (errors.empty() ? "" : errors.front());
+  Assets().Clear();
 }

@@ -14,16 +14,65 @@ namespace fs = std::filesystem;
 namespace {
 const std::string kData = DataDir();
 
-// A copy of the shipped designer data with one file's JSON changed by `edit`.
-std::string BrokenCopy(const TempDir& dir, const std::string& file, const std::function<void(Json&)>& edit) {
+Json ReadJson(const std::string& path) {
+  Json j;
+  std::ifstream(path) >> j;
+  return j;
+}
+
+struct Edit {
+  const char* file;
+  std::function<void(Json&)> edit;
+};
+
+// A copy of the shipped designer data with some files' JSON changed.
+std::string BrokenCopy(const TempDir& dir, const std::vector<Edit>& edits) {
   const std::string root = dir / "data";
   fs::copy(kData, root, fs::copy_options::recursive);
-  Json j;
-  std::ifstream(root + "/" + file) >> j;
-  edit(j);
-  std::ofstream(root + "/" + file) << j.dump(2);
+  for (const Edit& e : edits) {
+    Json j = ReadJson(root + "/" + e.file);
+    e.edit(j);
+    std::ofstream(root + "/" + e.file) << j.dump(2);
+  }
   return root;
 }
+
+// JSON pointer of the first object (scene or template) matching `match`, depth first.
+std::string FindObject(const Json& node, const std::string& ptr, const std::function<bool(const Json&)>& match) {
+  if (match(node)) return ptr;
+  if (node.contains("children"))
+    for (size_t i = 0; i < node["children"].size(); ++i) {
+      const std::string found = FindObject(node["children"][i], ptr + "/children/" + std::to_string(i), match);
+      if (!found.empty()) return found;
+    }
+  return "";
+}
+
+std::string ObjectIn(const std::string& scene, const std::function<bool(const Json&)>& match) {
+  const Json j = ReadJson(kData + "/scenes/" + scene + ".json");
+  for (size_t i = 0; i < j["objects"].size(); ++i) {
+    const std::string found = FindObject(j["objects"][i], "/objects/" + std::to_string(i), match);
+    if (!found.empty()) return found;
+  }
+  return "";
+}
+
+// Pointer of the first component of `type` in a shipped scene.
+std::string ComponentIn(const std::string& scene, const std::string& type) {
+  int index = -1;
+  const std::string object = ObjectIn(scene, [&](const Json& o) {
+    if (!o.contains("components")) return false;
+    for (size_t i = 0; i < o["components"].size(); ++i)
+      if (o["components"][i].value("type", "") == type) {
+        index = int(i);
+        return true;
+      }
+    return false;
+  });
+  return object.empty() ? "" : object + "/components/" + std::to_string(index);
+}
+
+Json& At(Json& j, const std::string& pointer) { return j[Json::json_pointer(pointer)]; }
 }  // namespace
 
 TEST(DesignerData, ShippedDataLoadsAndHoldsTheRecords) {
@@ -55,26 +104,80 @@ TEST(DesignerData, ShippedDataLoadsAndHoldsTheRecords) {
 }
 
 TEST(DesignerData, MalformedFilesAreRefusedNamingFileAndField) {
+  const std::string camera = ComponentIn("Main", "Camera");
+  const std::string player = ComponentIn("Main", "PlayerController");
+  const std::string levels = ComponentIn("Main", "LevelManager");
+  const std::string lvlData = ComponentIn("Level1", "LvlData");
+  const std::string sniper = ObjectIn("Level1", [](const Json& o) { return o.contains("overrides") && o["overrides"].contains("Entity"); });
+  ASSERT_FALSE(camera.empty() || player.empty() || levels.empty() || lvlData.empty() || sniper.empty());
+  const auto rename = [](const std::string& ptr, const std::string& from, const std::string& to) {
+    return [=](Json& j) {
+      Json& o = At(j, ptr);
+      o[to] = o[from];
+      o.erase(from);
+    };
+  };
   struct Case {
-    const char* file;
-    std::function<void(Json&)> edit;
-    const char* expected;
+    std::vector<Edit> edits;
+    std::string expected;
   };
   const Case cases[] = {
-      {"assets/game_data.json", [](Json& j) { j.erase("bulletSpeed"); }, "game_data.json: /bulletSpeed: missing field"},
-      {"assets/game_data.json", [](Json& j) { j["HeadshotReward"] = "ten"; }, "game_data.json: /HeadshotReward: expected an integer"},
-      {"assets/game_data.json", [](Json& j) { j["AllCards"][1] = "Card Nobody"; }, "game_data.json: /AllCards/1: no asset named \"Card Nobody\""},
-      {"assets/weapon_parts.json", [](Json& j) { j[3]["Type"] = "Barrel"; }, "weapon_parts.json: /3/Type: unknown value"},
-      {"assets/unit_cards.json", [](Json& j) { j[0]["Template"] = "No Such Unit"; }, "unit_cards.json: /0/Template: no template named"},
+      {{{"assets/game_data.json", [](Json& j) { j.erase("bulletSpeed"); }}}, "game_data.json: /bulletSpeed: missing field"},
+      {{{"assets/game_data.json", [](Json& j) { j["HeadshotReward"] = "ten"; }}}, "game_data.json: /HeadshotReward: expected an integer"},
+      {{{"assets/game_data.json", [](Json& j) { j["AllCards"][1] = "Card Nobody"; }}}, "game_data.json: /AllCards/1: no asset named \"Card Nobody\""},
+      {{{"assets/weapon_parts.json", [](Json& j) { j[3]["Type"] = "Barrel"; }}}, "weapon_parts.json: /3/Type: unknown value"},
+      {{{"assets/unit_cards.json", [](Json& j) { j[0]["Template"] = "No Such Unit"; }}}, "unit_cards.json: /0/Template: no template named"},
+      // Fields nothing reads: on a component of the main scene and of a level, in an override,
+      // on an asset, in a record of an asset and in a part of a template's model.
+      {{{"scenes/Main.json", rename(camera, "fieldOfView", "fieldOfVeiw")}},
+       "Main.json: " + camera + "/fieldOfVeiw: unknown field \"fieldOfVeiw\" (did you mean \"fieldOfView\"?)"},
+      {{{"scenes/Level1.json", rename(lvlData, "ForceBulletTime", "ForceBuletTime")}},
+       "Level1.json: " + lvlData + "/ForceBuletTime: unknown field \"ForceBuletTime\" (did you mean \"ForceBulletTime\"?)"},
+      {{{"scenes/Level1.json", [&](Json& j) { At(j, sniper)["overrides"]["Entity"]["humanSettings"] = {{"unreachabel", true}}; }}},
+       "Level1.json: " + sniper + "/overrides/Entity/humanSettings/unreachabel: unknown field \"unreachabel\" (did you mean \"unreachable\"?)"},
+      {{{"assets/weapon_parts.json", rename("/2", "PreviewIndex", "PreviewIndx")}},
+       "weapon_parts.json: /2/PreviewIndx: unknown field \"PreviewIndx\" (did you mean \"PreviewIndex\"?)"},
+      {{{"assets/upgrades.json", rename("/0/upgrades/1", "cost", "cots")}},
+       "upgrades.json: /0/upgrades/1/cots: unknown field \"cots\" (did you mean \"cost\"?)"},
+      {{{"templates/Barrel.json", rename("/components/0/parts/0", "segments", "segmets")}},
+       "Barrel.json: /components/0/parts/0/segmets: unknown field \"segmets\" (did you mean \"segments\"?)"},
+      // Lists the part levels or card indices index.
+      {{{"assets/game_data.json", [](Json& j) { j["Damages"].erase(4); }}},
+       "game_data.json: /Damages: expected an entry for each of the 5 body levels the part list offers, got 4"},
+      {{{"assets/game_data.json", [](Json& j) { j["FireRates"][2] = 0; }}}, "game_data.json: /FireRates/2: must be above 0"},
+      {{{"scenes/Main.json", [&](Json& j) { At(j, player)["magazins"].erase(4); }}},
+       "Main.json: " + player + "/magazins: expected an entry for each of the 5 magazine levels the part list offers, got 4"},
+      {{{"assets/game_data.json", [](Json& j) { j["AllWeaponParts"].erase(4); }}},
+       "game_data.json: /AllWeaponParts/3: \"Magazine 4\" turns into \"Magazine 5\", which the list leaves out"},
+      {{{"assets/weapon_parts.json", [](Json& j) { j[0]["TurnInto"] = "Magazine 3"; }}},
+       "game_data.json: /AllWeaponParts/0: \"Magazine 1\" turns into \"Magazine 3\", expected a magazine part with Level 1"},
+      {{{"assets/game_data.json", [](Json& j) { j["AllCards"][2] = "Card Rifleman"; }}},
+       "game_data.json: /AllCards/2: \"Card Rifleman\" is already in the list"},
+      {{{"assets/game_data.json", [](Json& j) { j["AllCards"].erase(3); }}, {"scenes/Level1.json", [&](Json& j) { At(j, lvlData)["UnlockUnit"] = "Card Guardian"; }}},
+       "Level1.json: " + lvlData + "/UnlockUnit: the card \"Card Guardian\" is not in GameData's AllCards"},
+      {{{"scenes/Main.json", [&](Json& j) { At(j, levels)["Levels"][1]["LevelScene"] = "Level9"; }}},
+       "Main.json: " + levels + "/Levels/1/LevelScene: no scene named \"Level9\""},
   };
   for (const Case& c : cases) {
     TempDir dir;
-    const std::string root = BrokenCopy(dir, c.file, c.edit);
+    const std::string root = BrokenCopy(dir, c.edits);
     const RunResult r = RunLongshot({"--headless", "--frames", "1", "--data", root, "--profile", dir / "profile"});
-    EXPECT_NE(r.exitCode, 0) << c.expected;
+    EXPECT_EQ(r.exitCode, 1) << c.expected;
     EXPECT_NE(r.err.find(c.expected), std::string::npos) << "wanted: " << c.expected << "\ngot: " << r.err;
     EXPECT_TRUE(r.out.empty()) << "nothing half-loaded runs";
   }
+}
+
+TEST(DesignerData, EveryShippedSceneBuildsWithNothingRefused) {
+  std::vector<std::string> errors;
+  Assets().Clear();
+  ASSERT_TRUE(Assets().LoadFolder(kData, errors)) << (errors.empty() ? "" : errors.front());
+  World world;
+  world.dataRoot = kData;
+  EXPECT_TRUE(world.CheckScenes(errors));
+  for (const std::string& e : errors) ADD_FAILURE() << e;
+  EXPECT_TRUE(world.Scenes().empty());
+  Assets().Clear();
 }
 
 TEST(DesignerData, HeadlessStartUpLoadsMainAndTheStoredLevel) {

@@ -7,10 +7,8 @@
 
 namespace eng::anim_detail {
 
-/// A member name as it appears in a JSON pointer ("~" and "/" escaped).
-std::string PointerToken(const std::string& key);
-/// Records an error for every member of the object that is not in `known`: a misspelt
-/// "exitTme" would otherwise be ignored without a word.
+/// Refuses every member of the object that is not in `known`: a misspelt "exitTme" would
+/// otherwise be ignored without a word.
 void RefuseUnknownMembers(Fields& f, std::initializer_list<const char*> known);
 
 }  // namespace eng::anim_detail

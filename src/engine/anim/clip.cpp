@@ -10,28 +10,13 @@ namespace eng {
 
 namespace anim_detail {
 
-std::string PointerToken(const std::string& key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
-}
-
 void RefuseUnknownMembers(Fields& f, std::initializer_list<const char*> known) {
-  if (!f.Raw().is_object()) return;
-  for (auto it = f.Raw().begin(); it != f.Raw().end(); ++it) {
-    bool ok = false;
-    for (const char* k : known) ok = ok || it.key() == k;
-    if (!ok) f.Context().Error(f.Pointer() + "/" + PointerToken(it.key()), "unknown member");
-  }
+  for (const char* k : known) f.Accept(k);
+  f.RefuseUnknown();
 }
 
 }  // namespace anim_detail
 
-using anim_detail::PointerToken;
 using anim_detail::RefuseUnknownMembers;
 
 namespace {

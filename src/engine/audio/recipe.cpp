@@ -18,13 +18,8 @@ void Fault(Fields& f, const std::string& field, const std::string& what) {
 
 // A typo in a recipe would otherwise just go unheard.
 void OnlyKnown(Fields& f, std::initializer_list<const char*> names) {
-  const Json& j = f.Raw();
-  if (!j.is_object()) return;
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    bool known = false;
-    for (const char* n : names) known = known || it.key() == n;
-    if (!known) Fault(f, it.key(), "unknown field");
-  }
+  for (const char* n : names) f.Accept(n);
+  f.RefuseUnknown();
 }
 
 void InRange(Fields& f, const char* field, float v, float lo, float hi) {

@@ -1,27 +1,23 @@
 #include "engine/core/scene_builder.h"
 
-#include <set>
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace eng {
 
-static bool ReadTransformMembers(const Json& j, const std::string& ptr, LoadContext& ctx, GameObject& o) {
-  Fields f(j, ptr, ctx);
+static void ReadTransformMembers(Fields& f, GameObject& o) {
   f("name", o.name);
   bool active = o.activeSelf();
   f("active", active);
   // Not yet placed in a scene: just record the flag, activation happens when attached.
   o.SetActive(active);
   f("layer", o.layer);
-  if (o.layer < 0 || o.layer > 31) ctx.Error(ptr + "/layer", "layer must be 0..31");
+  if (o.layer < 0 || o.layer > 31) f.Context().Error(f.Pointer() + "/layer", "layer must be 0..31");
   f("tag", o.tag);
   f("position", o.transform.localPosition);
   f("rotation", o.transform.localRotation);
-  if (j.contains("scale") && j["scale"].is_number()) o.transform.localScale = Vec3{j["scale"].get<float>()};
+  if (f.Has("scale") && f.Raw()["scale"].is_number()) o.transform.localScale = Vec3{f.Raw()["scale"].get<float>()};
   else f("scale", o.transform.localScale);
-  return true;
 }
 
 static void BuildComponents(const Json& list, const std::string& ptr, LoadContext& ctx, GameObject& o) {
@@ -40,16 +36,20 @@ static void BuildComponents(const Json& list, const std::string& ptr, LoadContex
       continue;
     }
     Fields fields(cj, cptr, ctx);
+    fields.Accept("type");
     bool enabled = true;
     fields("enabled", enabled);
     c->Read(fields);
+    fields.RefuseUnknown();
     c->SetEnabled(enabled);
     o.AddComponentInternal(std::move(c));  // not in a scene yet: no Awake
   }
 }
 
-// Applies "overrides" to a copy of a template tree before it is built.
-static void ApplyOverrides(Json& tree, const Json& overrides, const std::string& ptr, LoadContext& ctx) {
+// Applies "overrides" to a copy of a template tree before it is built. Problems found later in a
+// patched component are the instance's: `built` (the context the copy is built in) sends them to
+// the override that made them.
+static void ApplyOverrides(Json& tree, const Json& overrides, const std::string& ptr, LoadContext& ctx, LoadContext& built) {
   if (!overrides.is_object()) return ctx.Error(ptr, "expected an object of overrides");
   for (auto it = overrides.begin(); it != overrides.end(); ++it) {
     std::string key = it.key(), path, type = key;
@@ -58,30 +58,37 @@ static void ApplyOverrides(Json& tree, const Json& overrides, const std::string&
       type = key.substr(colon + 1);
     }
     Json* node = &tree;
+    std::string nodePtr;  // where `node` is in the template file
     size_t start = 0;
     while (node && !path.empty() && start <= path.size()) {
       const size_t slash = path.find('/', start);
       const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
       Json* next = nullptr;
-      if (node->contains("children") && (*node)["children"].is_array())
-        for (Json& c : (*node)["children"])
-          if (c.value("name", std::string()) == part) {
-            next = &c;
+      if (node->contains("children") && (*node)["children"].is_array()) {
+        Json& children = (*node)["children"];
+        for (size_t i = 0; i < children.size(); ++i)
+          if (children[i].value("name", std::string()) == part) {
+            next = &children[i];
+            nodePtr += "/children/" + std::to_string(i);
             break;
           }
+      }
       node = next;
       if (slash == std::string::npos) break;
       start = slash + 1;
     }
     Json* comp = nullptr;
-    if (node && node->contains("components") && (*node)["components"].is_array())
-      for (Json& c : (*node)["components"])
-        if (c.value("type", std::string()) == type) {
-          comp = &c;
+    if (node && node->contains("components") && (*node)["components"].is_array()) {
+      Json& components = (*node)["components"];
+      for (size_t i = 0; i < components.size(); ++i)
+        if (components[i].value("type", std::string()) == type) {
+          comp = &components[i];
+          built.redirects.push_back({nodePtr + "/components/" + std::to_string(i), ctx.file, ptr + "/" + PointerToken(key)});
           break;
         }
+    }
     if (!comp) {
-      ctx.Error(ptr + "/" + key, "the template has no component \"" + type + "\"" + (path.empty() ? "" : " at \"" + path + "\""));
+      ctx.Error(ptr + "/" + PointerToken(key), "the template has no component \"" + type + "\"" + (path.empty() ? "" : " at \"" + path + "\""));
       continue;
     }
     comp->merge_patch(it.value());
@@ -109,7 +116,7 @@ std::unique_ptr<GameObject> BuildObject(const Json& j, const std::string& ptr, L
     inner.file = Assets().TemplateFile(name);
     if (j.contains("overrides")) {
       Json patched = *tree;
-      ApplyOverrides(patched, j["overrides"], ptr + "/overrides", ctx);
+      ApplyOverrides(patched, j["overrides"], ptr + "/overrides", ctx, inner);
       obj = BuildTemplateTree(patched, inner);
     } else {
       obj = BuildTemplateTree(*tree, inner);
@@ -121,9 +128,12 @@ std::unique_ptr<GameObject> BuildObject(const Json& j, const std::string& ptr, L
   }
   // Placed under the parent now so paths and world poses mean something while fields read.
   SceneBuilder::SetParentPointer(obj->transform, parent);
-  ReadTransformMembers(j, ptr, ctx, *obj);
-  if (j.contains("components")) BuildComponents(j["components"], ptr + "/components", ctx, *obj);
-  if (j.contains("children")) {
+  Fields members(j, ptr, ctx);
+  members.Accept("template");
+  members.Accept("overrides");
+  ReadTransformMembers(members, *obj);
+  if (members.Has("components")) BuildComponents(j["components"], ptr + "/components", ctx, *obj);
+  if (members.Has("children")) {
     const Json& children = j["children"];
     if (!children.is_array()) {
       ctx.Error(ptr + "/children", "expected an array of objects");
@@ -134,10 +144,7 @@ std::unique_ptr<GameObject> BuildObject(const Json& j, const std::string& ptr, L
       }
     }
   }
-  static const std::set<std::string> known = {"name", "active", "layer", "tag", "position", "rotation",
-                                              "scale", "components", "children", "template", "overrides"};
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (!known.count(it.key())) ctx.Error(ptr + "/" + it.key(), "unknown object member");
+  members.RefuseUnknown();
   return obj;
 }
 
@@ -145,8 +152,7 @@ std::unique_ptr<GameObject> BuildTemplateTree(const Json& tree, LoadContext& ctx
   auto root = BuildObject(tree, "", ctx, nullptr);
   if (!root) return nullptr;
   ctx.root = root.get();
-  for (auto& resolve : ctx.pending) resolve();
-  ctx.pending.clear();
+  ctx.Finish();
   return root;
 }
 

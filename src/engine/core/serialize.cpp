@@ -1,6 +1,7 @@
 #include "engine/core/serialize.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,7 +14,85 @@ namespace eng {
 namespace fs = std::filesystem;
 
 void LoadContext::Error(const std::string& pointer, const std::string& what) {
+  for (const Redirect& r : redirects)
+    if (pointer.compare(0, r.prefix.size(), r.prefix) == 0 && (pointer.size() == r.prefix.size() || pointer[r.prefix.size()] == '/')) {
+      errors.push_back(r.file + ": " + r.pointer + pointer.substr(r.prefix.size()) + ": " + what);
+      return;
+    }
   errors.push_back(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + what);
+}
+
+void LoadContext::Finish() {
+  // A resolution may queue more work; run what is there until nothing is left.
+  for (size_t i = 0; i < pending.size(); ++i) pending[i]();
+  pending.clear();
+  for (size_t i = 0; i < checks.size(); ++i) checks[i]();
+  checks.clear();
+}
+
+std::string PointerToken(const std::string& key) {
+  std::string out;
+  for (char c : key) {
+    if (c == '~') out += "~0";
+    else if (c == '/') out += "~1";
+    else out += c;
+  }
+  return out;
+}
+
+namespace {
+
+std::string Lower(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Edits (insert, delete, replace, swap two neighbours) between two names, ignoring case.
+size_t EditDistance(const std::string& a, const std::string& b) {
+  const std::string x = Lower(a), y = Lower(b);
+  std::vector<std::vector<size_t>> d(x.size() + 1, std::vector<size_t>(y.size() + 1));
+  for (size_t i = 0; i <= x.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= y.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= x.size(); ++i)
+    for (size_t j = 1; j <= y.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (x[i - 1] == y[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[x.size()][y.size()];
+}
+
+std::string NearestName(const std::string& name, const std::vector<std::string>& known) {
+  // Close enough to be the same word mistyped: one slip per five letters, at least one.
+  const size_t limit = 1 + name.size() / 5;
+  std::string best;
+  size_t bestDistance = limit + 1;
+  for (const std::string& k : known) {
+    const size_t d = EditDistance(name, k);
+    if (d < bestDistance) {
+      best = k;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void Fields::Note(const char* name) const {
+  if (std::find(asked_.begin(), asked_.end(), name) == asked_.end()) asked_.emplace_back(name);
+}
+
+void Fields::RefuseUnknown() {
+  if (refused_ || anyKey_ || !obj_.is_object()) return;
+  refused_ = true;
+  for (auto it = obj_.begin(); it != obj_.end(); ++it) {
+    if (std::find(asked_.begin(), asked_.end(), it.key()) != asked_.end()) continue;
+    std::string what = "unknown field \"" + it.key() + "\"";
+    const std::string nearest = NearestName(it.key(), asked_);
+    if (!nearest.empty()) what += " (did you mean \"" + nearest + "\"?)";
+    ctx_.Error(pointer_ + "/" + PointerToken(it.key()), what);
+  }
 }
 
 static std::string TypeOf(const Json& j) {
@@ -201,7 +280,10 @@ bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::str
       asset->name = name;
       asset->typeName_ = type;
       Fields fields(obj, ptr, *ctx);
+      fields.Accept("type");
+      fields.Accept("name");
       asset->Read(fields);
+      fields.RefuseUnknown();
       order.push_back(asset.get());
       loaded[name] = std::move(asset);
     };
@@ -220,9 +302,11 @@ bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::str
   assets_ = std::move(loaded);
   order_ = order;
   for (auto& ctx : contexts) {
-    for (auto& resolve : ctx->pending) resolve();
+    for (size_t i = 0; i < ctx->pending.size(); ++i) ctx->pending[i]();
     ctx->pending.clear();
   }
+  // Checks of the data as a whole see every asset with its references resolved.
+  for (auto& ctx : contexts) ctx->Finish();
   // Templates must build: every component type known, every field well-formed.
   for (const auto& [name, entry] : templates_) {
     LoadContext ctx;

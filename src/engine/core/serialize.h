@@ -53,10 +53,22 @@ struct LoadContext {
   std::string file;
   std::vector<std::string> errors;
   std::vector<std::function<void()>> pending;  // reference resolution, after the tree is built
+  std::vector<std::function<void()>> checks;   // checks of the data as a whole, once every reference is resolved
   GameObject* root = nullptr;                  // template root: paths are relative to it
   Scene* scene = nullptr;                      // scene being loaded: paths start at its roots
+  /// A part of a template that an instance patched with its overrides: a problem found under
+  /// `prefix` is reported in `file` under `pointer`, where the designer wrote the override.
+  struct Redirect {
+    std::string prefix, file, pointer;
+  };
+  std::vector<Redirect> redirects;
   void Error(const std::string& pointer, const std::string& what);
+  /// Resolves the references, then runs the checks.
+  void Finish();
 };
+
+/// A key as one token of a JSON pointer ("~" and "/" escaped).
+std::string PointerToken(const std::string& key);
 
 GameObject* ResolvePath(const LoadContext& ctx, const std::string& path);
 
@@ -68,7 +80,19 @@ class Fields {
   template <typename T> void operator()(const char* name, T& value) { Read(name, value, false); }
   /// Required field: a missing member is an error.
   template <typename T> void Required(const char* name, T& value) { Read(name, value, true); }
-  bool Has(const char* name) const { return obj_.is_object() && obj_.contains(name); }
+  /// Whether the member is there. A name asked about counts as read: it is no unknown field.
+  bool Has(const char* name) const {
+    Note(name);
+    return obj_.is_object() && obj_.contains(name);
+  }
+  /// A field the data may carry that nothing reads: data of that shape still loads.
+  void Accept(const char* name) { Note(name); }
+  /// For a reader whose keys are free-form (parameter names it checks itself): no key is unknown.
+  void AcceptAnyKey() { anyKey_ = true; }
+  /// Refuses every member of the object that no read, Has or Accept asked for, naming the nearest
+  /// known name. The loaders call it after each component's, asset's and record's Read; a Read
+  /// may call it earlier. Only the first call reports.
+  void RefuseUnknown();
   const Json& Raw() const { return obj_; }
   const std::string& Pointer() const { return pointer_; }
   LoadContext& Context() { return ctx_; }
@@ -78,6 +102,7 @@ class Fields {
 
  private:
   template <typename T> void Read(const char* name, T& value, bool required) {
+    Note(name);
     const std::string ptr = pointer_ + "/" + name;
     if (!obj_.is_object() || !obj_.contains(name)) {
       if (required) ctx_.Error(ptr, "missing field");
@@ -86,10 +111,14 @@ class Fields {
     ReadValue(obj_.at(name), value, ptr);
   }
   void Mismatch(const std::string& ptr, const char* expected, const Json& got);
+  void Note(const char* name) const;
 
   const Json& obj_;
   std::string pointer_;
   LoadContext& ctx_;
+  mutable std::vector<std::string> asked_;  // every name a read asked for, present or not
+  bool anyKey_ = false;
+  bool refused_ = false;
 };
 
 /// Enumerations read from their names: specialise EnumNames<E>::names in the enum's header.
@@ -270,6 +299,7 @@ void Fields::ReadValue(const Json& j, T& value, const std::string& ptr) {
     if (!j.is_object()) return Mismatch(ptr, "an object", j);
     Fields nested(j, ptr, ctx_);
     value.Read(nested);
+    nested.RefuseUnknown();
   } else {
     static_assert(sizeof(T) == 0, "Fields cannot read this type");
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 
 #include "engine/core/log.h"
 #include "engine/core/scene_builder.h"
@@ -402,11 +404,16 @@ Json* World::SceneJson(const std::string& name, std::string& file, std::string& 
   return &(sceneJson_[name] = std::move(j));
 }
 
-bool World::BuildScene(const std::string& name, std::unique_ptr<Scene>& out) {
+bool World::SceneExists(const std::string& name) const {
+  std::error_code ec;
+  return sceneJson_.count(name) || std::filesystem::is_regular_file(dataRoot + "/scenes/" + name + ".json", ec);
+}
+
+bool World::BuildScene(const std::string& name, std::unique_ptr<Scene>& out, std::vector<std::string>& errors) {
   std::string file, error;
   const Json* j = SceneJson(name, file, error);
   if (!j) {
-    LogError("Scene \"", name, "\" cannot be loaded: ", error);
+    errors.push_back("Scene \"" + name + "\" cannot be loaded: " + error);
     return false;
   }
   auto scene = std::make_unique<Scene>();
@@ -418,7 +425,7 @@ bool World::BuildScene(const std::string& name, std::unique_ptr<Scene>& out) {
   else {
     Fields f(*j, "", ctx);
     f("renderSettings", scene->renderSettings);
-    if (j->contains("objects")) {
+    if (f.Has("objects")) {
       const Json& objs = (*j)["objects"];
       if (!objs.is_array()) ctx.Error("/objects", "expected an array of objects");
       else
@@ -428,15 +435,29 @@ bool World::BuildScene(const std::string& name, std::unique_ptr<Scene>& out) {
             scene->roots_.push_back(std::move(o));
           }
     }
-    for (auto& resolve : ctx.pending) resolve();
+    f.RefuseUnknown();
+    ctx.Finish();
   }
   if (!ctx.errors.empty()) {
-    for (const auto& e : ctx.errors) LogError(e);
-    LogError("Scene \"", name, "\" refused: ", ctx.errors.size(), " problem(s)");
+    errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
     return false;  // the half-built scene is freed without a single callback
   }
   out = std::move(scene);
   return true;
+}
+
+bool World::CheckScenes(std::vector<std::string>& errors) {
+  std::set<std::string> names;
+  for (const auto& [name, json] : sceneJson_) names.insert(name);
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(dataRoot + "/scenes", ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    if (it->is_regular_file() && it->path().extension() == ".json") names.insert(it->path().stem().string());
+  const size_t before = errors.size();
+  for (const std::string& name : names) {
+    std::unique_ptr<Scene> scene;
+    BuildScene(name, scene, errors);
+  }
+  return errors.size() == before;
 }
 
 void World::LoadScene(const std::string& name, LoadSceneMode mode) { pending_.push_back({name, mode, false}); }
@@ -454,7 +475,12 @@ bool World::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
 
 bool World::LoadSceneAtOnce(const std::string& name, LoadSceneMode mode) {
   std::unique_ptr<Scene> scene;
-  if (!BuildScene(name, scene)) return false;
+  std::vector<std::string> errors;
+  if (!BuildScene(name, scene, errors)) {
+    for (const auto& e : errors) LogError(e);
+    LogError("Scene \"", name, "\" refused: ", errors.size(), " problem(s)");
+    return false;
+  }
   if (mode == LoadSceneMode::Single) {
     for (auto& s : scenes_) TearDown(s.get());
     scenes_.clear();

@@ -146,6 +146,11 @@ class World {
   Event<Scene*, LoadSceneMode> sceneLoaded;
   /// Scene JSON given by code instead of a file (tests, fixtures).
   void RegisterSceneJson(const std::string& name, Json json);
+  /// Whether a scene of that name can be loaded (a file in scenes/ or registered JSON).
+  bool SceneExists(const std::string& name) const;
+  /// Builds every scene of the data folder (and every registered one) without waking anything,
+  /// so that start-up refuses designer data a later scene load would refuse; nothing is kept.
+  bool CheckScenes(std::vector<std::string>& errors);
   /// Folder holding scenes/, templates/ and assets/.
   std::string dataRoot;
 
@@ -188,7 +193,7 @@ class World {
     LoadSceneMode mode;
     bool unload = false;
   };
-  bool BuildScene(const std::string& name, std::unique_ptr<Scene>& out);
+  bool BuildScene(const std::string& name, std::unique_ptr<Scene>& out, std::vector<std::string>& errors);
   bool LoadSceneAtOnce(const std::string& name, LoadSceneMode mode);
   // The phases of Step, in the order they run.
   void AdvanceClocks(float realDeltaTime);

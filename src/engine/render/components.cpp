@@ -128,6 +128,7 @@ void MeshRenderer::Read(Fields& f) {
       Vec3 size{1};
       int segments = 12;
       ReadPrimitiveFields(pf, kind, size, segments);
+      pf.RefuseUnknown();
       if (MeshPtr m = mesh::Primitive(kind, size, segments, c)) list.push_back({m, math::TRS(pos, rot, scale), std::nullopt});
     }
     mesh = mesh::Combine(list);

@@ -22,6 +22,7 @@ float UiMaterial::GetFloat(const std::string& name) const { return name == "_Des
 void UiMaterial::Read(Fields& f) {
   // {"_Desaturation": 1}: the shader parameter names are what the designers know.
   if (!f.Raw().is_object()) return f.Error("expected an object of material parameters");
+  f.AcceptAnyKey();  // each key is a parameter name, checked below
   for (auto it = f.Raw().begin(); it != f.Raw().end(); ++it) {
     if (!it.value().is_number()) {
       f.Context().Error(f.Pointer() + "/" + it.key(), "expected a number");

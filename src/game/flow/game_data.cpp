@@ -1,5 +1,7 @@
 #include "game/flow/game_data.h"
 
+#include <algorithm>
+
 #include "engine/storage/storage.h"
 
 namespace game {
@@ -15,6 +17,109 @@ GameData* gDefault = nullptr;  // GameData.Default
 
 GameData* GameData::Default() { return gDefault; }
 
+const GameData* GameData::Loaded() {
+  if (gDefault) return gDefault;
+  const std::vector<GameData*> all = Assets().All<GameData>();
+  return all.empty() ? nullptr : all.front();
+}
+
+int GameData::PartLevels(PartType type) const {
+  int levels = 0;
+  for (const auto& part : AllWeaponParts)
+    if (part && part->Type == type) levels = std::max(levels, part->Level + 1);
+  return levels;
+}
+
+namespace {
+
+const char* PartName(PartType type) {
+  switch (type) {
+    case PartType::Magazin: return "magazine";
+    case PartType::Zoom: return "zoom";
+    case PartType::Body: return "body";
+    case PartType::Suppressor: return "suppressor";
+  }
+  return "part";
+}
+
+std::string LevelsText(int levels, PartType type) {
+  return std::to_string(levels) + " " + PartName(type) + (levels == 1 ? " level" : " levels");
+}
+
+}  // namespace
+
+void RequireOnePerPartLevel(Fields& f, const char* field, size_t entries, std::initializer_list<PartType> types) {
+  const GameData* data = GameData::Loaded();
+  if (!data) return;
+  for (PartType type : types) {
+    const int levels = data->PartLevels(type);
+    if (int(entries) < levels) {
+      f.Context().Error(f.Pointer() + "/" + field, "expected an entry for each of the " + LevelsText(levels, type) +
+                                                       " the part list offers, got " + std::to_string(entries));
+      return;
+    }
+  }
+}
+
+// The stored part levels and card indices point into these lists; a short list would quietly
+// give a shot no damage or a magazine no bullets.
+void GameData::CheckAsWhole(LoadContext& ctx, const std::string& ptr) const {
+  std::vector<const WeaponPart*> parts;
+  for (size_t i = 0; i < AllWeaponParts.size(); ++i) {
+    const std::string at = ptr + "/AllWeaponParts/" + std::to_string(i);
+    const WeaponPart* part = AllWeaponParts[i].Get();
+    if (!part) {
+      if (AllWeaponParts[i].name.empty()) ctx.Error(at, "every part must be set");
+      continue;
+    }
+    if (std::find(parts.begin(), parts.end(), part) != parts.end()) ctx.Error(at, "\"" + part->name + "\" is already in the list (a part is stored by its place in it)");
+    parts.push_back(part);
+  }
+  for (size_t i = 0; i < AllWeaponParts.size(); ++i) {
+    const WeaponPart* part = AllWeaponParts[i].Get();
+    if (!part || !part->TurnInto) continue;
+    const WeaponPart* next = part->TurnInto.Get();
+    const std::string at = ptr + "/AllWeaponParts/" + std::to_string(i);
+    if (next->Type != part->Type || next->Level != part->Level + 1)
+      ctx.Error(at, "\"" + part->name + "\" turns into \"" + next->name + "\", expected a " + PartName(part->Type) + " part with Level " +
+                        std::to_string(part->Level + 1));
+    else if (std::find(parts.begin(), parts.end(), next) == parts.end())
+      ctx.Error(at, "\"" + part->name + "\" turns into \"" + next->name + "\", which the list leaves out (a merged part could not be stored)");
+  }
+  struct Table {
+    const char* field;
+    size_t entries;
+    PartType type;
+  };
+  const Table tables[] = {{"AmmoAmounts", AmmoAmounts.size(), PartType::Magazin},
+                          {"FireRates", FireRates.size(), PartType::Body},
+                          {"Damages", Damages.size(), PartType::Body},
+                          {"DamageMultipliers", DamageMultipliers.size(), PartType::Suppressor},
+                          {"HeadshotMultiplierDamages", HeadshotMultiplierDamages.size(), PartType::Zoom}};
+  for (const Table& t : tables) {
+    const int levels = std::max(1, PartLevels(t.type));  // a stored level starts at 0
+    if (int(t.entries) < levels)
+      ctx.Error(ptr + "/" + t.field, std::string("expected an entry for each of the ") + LevelsText(levels, t.type) +
+                                         " the part list offers, got " + std::to_string(t.entries));
+  }
+  for (size_t i = 0; i < FireRates.size(); ++i)
+    if (!(FireRates[i] > 0))  // the full reload waits 1 / rate seconds
+      ctx.Error(ptr + "/FireRates/" + std::to_string(i), "must be above 0, got " + std::to_string(FireRates[i]));
+
+  if (AllCards.empty()) ctx.Error(ptr + "/AllCards", "expected at least one card (the first squad slot holds card 0 until the player chooses)");
+  std::vector<const UnitCard*> cards;
+  for (size_t i = 0; i < AllCards.size(); ++i) {
+    const std::string at = ptr + "/AllCards/" + std::to_string(i);
+    const UnitCard* card = AllCards[i].Get();
+    if (!card) {
+      if (AllCards[i].name.empty()) ctx.Error(at, "every card must be set");
+      continue;
+    }
+    if (std::find(cards.begin(), cards.end(), card) != cards.end()) ctx.Error(at, "\"" + card->name + "\" is already in the list (a card is stored by its place in it)");
+    cards.push_back(card);
+  }
+}
+
 GameData::~GameData() {
   if (gDefault == this) gDefault = nullptr;
 }
@@ -28,6 +133,7 @@ void UnitCard::Read(Fields& f) {
   f.Required("Template", Template);
   f.Required("Icon", Icon);
   f.Required("PreviewIndex", PreviewIndex);
+  if (PreviewIndex < 0) f.Context().Error(f.Pointer() + "/PreviewIndex", "must be 0 or more, got " + std::to_string(PreviewIndex));
   f.Required("Name", Name);
   f.Required("Description", Description);
   f.Required("Price", Price);
@@ -41,7 +147,9 @@ void WeaponPart::Read(Fields& f) {
   f.Required("Type", Type);
   f.Required("TurnInto", TurnInto);
   f.Required("Level", Level);
+  if (Level < 0) f.Context().Error(f.Pointer() + "/Level", "must be 0 or more (levels start at 0), got " + std::to_string(Level));
   f.Required("PreviewIndex", PreviewIndex);
+  if (PreviewIndex < 0) f.Context().Error(f.Pointer() + "/PreviewIndex", "must be 0 or more, got " + std::to_string(PreviewIndex));
 }
 
 void MultiplyUpgrade::Upgrade::Read(Fields& f) {
@@ -115,6 +223,9 @@ void GameData::Read(Fields& f) {
   f.Required("deductibleHPAnimCurve", deductibleHPAnimCurve);
   f.Required("upgrades", upgrades);
   f.Required("upgradesShowCurve", upgradesShowCurve);
+  // The parts' own fields and chains are in other files: check once every reference is resolved.
+  LoadContext* ctx = &f.Context();
+  f.Context().checks.push_back([this, ctx, ptr = f.Pointer()] { CheckAsWhole(*ctx, ptr); });
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // The designer tuning records: GameData (the one global record), unit cards, rifle parts and
 // the in-level upgrade records. Loaded with the game, never freed, never written by code.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,12 @@ class GameData : public DataHolder {
  public:
   /// The record set by Init; every reader goes through it.
   static GameData* Default();
+  /// The record designer data is checked against while it loads, before any Init: Default, else
+  /// the GameData loaded with the assets (nullptr when there is none).
+  static const GameData* Loaded();
+  /// How many levels the part list offers for a part type: one past the highest `Level` of its
+  /// parts (0 when it has none). The per-level tables hold that many, and at least one entry.
+  int PartLevels(PartType type) const;
 
   TemplateRef transition;
   TemplateRef cashUI;
@@ -141,7 +148,15 @@ class GameData : public DataHolder {
   void Init() override;
   void Read(Fields& f) override;
   ~GameData() override;
+
+ private:
+  void CheckAsWhole(LoadContext& ctx, const std::string& ptr) const;
 };
+
+/// Refuses a list that the rifle part levels index (as `field` of the object `f` reads) when it
+/// holds fewer entries than the most levels any of `types` offers. Nothing to check without a
+/// loaded GameData.
+void RequireOnePerPartLevel(Fields& f, const char* field, size_t entries, std::initializer_list<PartType> types);
 
 }  // namespace game
 

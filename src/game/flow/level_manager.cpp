@@ -32,8 +32,13 @@ LevelManager::~LevelManager() {
 LevelManager* LevelManager::Default() { return gDefault; }
 
 void LevelManager::Read(Fields& f) {
+  f.Accept("editorMode");  // cleared at start-up; nothing reads it
   f.Required("Levels", Levels);
   if (f.Has("Levels") && Levels.empty()) f.Context().Error(f.Pointer() + "/Levels", "the level list is empty");
+  if (!World::Exists()) return;
+  for (size_t i = 0; i < Levels.size(); ++i)
+    if (Levels[i].LevelScene && !Levels[i].LevelScene->empty() && !World::Current().SceneExists(*Levels[i].LevelScene))
+      f.Context().Error(f.Pointer() + "/Levels/" + std::to_string(i) + "/LevelScene", "no scene named \"" + *Levels[i].LevelScene + "\"");
 }
 
 bool LevelManager::randomMode() const { return Prefs().GetInt("RandomMode", 0) == 1; }

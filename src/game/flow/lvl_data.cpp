@@ -44,6 +44,16 @@ void LvlData::Read(Fields& f) {
   f("ForceBulletTime", ForceBulletTime);
   f("UnlockUnit", UnlockUnit);
   f("PreviewIndex", PreviewIndex);
+  if (PreviewIndex < 0) f.Context().Error(f.Pointer() + "/PreviewIndex", "must be 0 or more, got " + std::to_string(PreviewIndex));
+  // A card is unlocked by its place in the card list: one outside it would be unlocked nowhere.
+  LoadContext* ctx = &f.Context();
+  f.Context().checks.push_back([this, ctx, ptr = f.Pointer() + "/UnlockUnit"] {
+    const GameData* data = GameData::Loaded();
+    if (!data || !UnlockUnit) return;
+    for (const auto& card : data->AllCards)
+      if (card.Get() == UnlockUnit.Get()) return;
+    ctx->Error(ptr, "the card \"" + UnlockUnit.name + "\" is not in GameData's AllCards, so winning the level would unlock nothing");
+  });
 }
 
 }  // namespace game

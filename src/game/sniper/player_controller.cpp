@@ -57,6 +57,12 @@ void PlayerController::Read(Fields& f) {
   f("MoneyCaseText", MoneyCaseText);
   f("MoneyCaseText2", MoneyCaseText2);
   f("MoneySucker", MoneySucker);
+  // The stored part levels index these lists; entry k of a part's models also mounts it on body k.
+  RequireOnePerPartLevel(f, "bulletOriginTransform", bulletOriginTransform.size(), {PartType::Body});
+  RequireOnePerPartLevel(f, "sniperGun", sniperGun.size(), {PartType::Body});
+  RequireOnePerPartLevel(f, "zooms", zooms.size(), {PartType::Zoom, PartType::Body});
+  RequireOnePerPartLevel(f, "suppressors", suppressors.size(), {PartType::Suppressor, PartType::Body});
+  RequireOnePerPartLevel(f, "magazins", magazins.size(), {PartType::Magazin, PartType::Body});
 }
 
 void PlayerController::Init() {
