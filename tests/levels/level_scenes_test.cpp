@@ -13,6 +13,7 @@
 #include "engine/storage/storage.h"
 #include "game/combat/cover.h"
 #include "game/combat/entity.h"
+#include "game/combat/hp.h"
 #include "game/combat/props.h"
 #include "game/flow/game_data.h"
 #include "game/flow/game_manager.h"
@@ -364,6 +365,36 @@ TEST_F(LevelScenes, EveryStraightFlightStopSeesItsEnemiesWithinTheScopeLimits) {
       }
     }
   }
+}
+
+// The in-level screen shows the squad's health in one bar: hidden on the main menu, full once the
+// squad stands in the level, falling as the squad is hurt.
+TEST_F(LevelScenes, TheInLevelScreenShowsTheSquadsHealth) {
+  ASSERT_TRUE(world->LoadSceneNow("Main"));
+  for (int i = 0; i < 5 && !LvlData::Instance(); ++i) world->Step(1.0f / 60);
+  world->Step(1.0f / 60);
+  const auto bars = All<TotalHPBar>();
+  ASSERT_EQ(bars.size(), 1u);
+  TotalHPBar* bar = bars.front();
+  ASSERT_TRUE(bar->SliderRT);
+  ASSERT_TRUE(bar->Group);
+  EXPECT_TRUE(bar->gameObject()->activeInHierarchy());
+  EXPECT_EQ(bar->Group->alpha, 0) << "no squad on the main menu";
+
+  PlayerController* pc = PlayerController::Instance();
+  ASSERT_NE(pc, nullptr);
+  pc->StartGame();
+  for (int i = 0; i < 3; ++i) world->Step(1.0f / 60);
+  GameManager* gm = GameManager::Instance();
+  ASSERT_FALSE(gm->curPlayerUnits.empty());
+  EXPECT_EQ(bar->Group->alpha, 1);
+  EXPECT_FLOAT_EQ(bar->SliderRT->fillAmount, 1);
+  Entity* unit = gm->curPlayerUnits.front().Get();
+  const int maxHP = unit->hp->maxHP;
+  unit->hp->curHP = maxHP / 2;  // half of a squad of one
+  for (int i = 0; i < 120; ++i) world->Step(1.0f / 60);
+  EXPECT_NEAR(bar->SliderRT->fillAmount, float(unit->lastCurHP()) / float(maxHP), 0.02f);
+  EXPECT_LT(bar->SliderRT->fillAmount, 0.6f);
 }
 
 // The breakable crates of the first level: every loose part can be hit by the sniper's aiming
