@@ -13,7 +13,8 @@ boxes, crates, fences, containers) so a designer moves a number and runs
 The JSON it writes is what the game loads; hand edits there are fine but are lost on the next run.
 
 Conventions of a level scene:
-  Level            LvlData: groups in play order, the helicopter, squad spawn points, the opening camera
+  Level            LvlData: groups in play order, the helicopter, squad spawn points, the opening camera,
+                   the unit card a win unlocks (UnlockUnit) and the main menu's preview (PreviewIndex)
   Helicopter       the Helicopter template; its "Player Pos" child is LvlData.playerPos
   Squad Spawn/S<n> squad slot n spawns here (facing +z, the way the squad advances)
   Groups/G<n> ...  one EnemyGroup each; enemies are its descendants. In a walk group (Waypoint) the
