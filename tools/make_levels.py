@@ -13,7 +13,8 @@ boxes, crates, fences, containers) so a designer moves a number and runs
 The JSON it writes is what the game loads; hand edits there are fine but are lost on the next run.
 
 Conventions of a level scene:
-  Level            LvlData: groups in play order, the helicopter, squad spawn points, the opening camera
+  Level            LvlData: groups in play order, the helicopter, squad spawn points, the opening camera,
+                   the unit card a win unlocks (UnlockUnit) and the main menu's preview (PreviewIndex)
   Helicopter       the Helicopter template; its "Player Pos" child is LvlData.playerPos
   Squad Spawn/S<n> squad slot n spawns here (facing +z, the way the squad advances)
   Groups/G<n> ...  one EnemyGroup each; enemies are its descendants. In a walk group (Waypoint) the
@@ -40,6 +41,11 @@ BARREL_RADIUS = 6.0  # GameData.BarrelRadius: barrels closer than this set each 
 WALK_POINTS = 6    # five squad slots and the hostage point
 HELI_SIDE, HELI_UP, HELI_BACK = 7.0, 15.0, 26.0  # helicopter stop relative to what it looks at
 SPLINE_SPEED = 10.0  # world units per second along a spline flight
+# The main menu's preview of a level (LvlData.PreviewIndex). The upgrade preview also has the menu
+# open the merge board or the squad cards when the player can pay for something there, and holds
+# back the steps that lead to buying the second unit: it belongs to the level played right after
+# the first win, while the upgrade steps run, and to the finale.
+PREVIEW_SQUAD, PREVIEW_UPGRADES = 0, 1
 
 
 def have(template):
@@ -260,11 +266,13 @@ def gantry_crane(name, pos, span=14, h=12, color="#d35400"):
 # combatants and props
 
 class Level:
-    def __init__(self, number, title, reward, slots):
+    def __init__(self, number, title, reward, slots, unlock=None, preview=0):
         self.number = number
         self.title = title
         self.reward = reward
         self.slots = slots
+        self.unlock = unlock    # asset name of the unit card a win unlocks (data/assets/unit_cards.json)
+        self.preview = preview  # the main menu's preview for the level (see PREVIEW_*)
         self.scenery = []
         self.cover = []
         self.groups = []       # (object, heli point object, spline object or None)
@@ -387,7 +395,9 @@ def scene_of(lv):
     spawn = [obj("S%d" % i, (lv.spawn[0] + (i - (lv.slots - 1) / 2) * 1.6, lv.spawn[1], lv.spawn[2] - (i % 2) * 1.2))
              for i in range(lv.slots)]
     data = {"type": "LvlData", "playerPos": "Helicopter/Player Pos", "moneyReward": lv.reward, "EnemyGroups": group_refs,
-            "Heli": "Helicopter", "PlayerUnitParent": "Squad Spawn", "ForceBulletTime": False, "PreviewIndex": 0}
+            "Heli": "Helicopter", "PlayerUnitParent": "Squad Spawn", "ForceBulletTime": False, "PreviewIndex": lv.preview}
+    if lv.unlock:
+        data["UnlockUnit"] = lv.unlock
     data.update(lv.data)
     objects = [obj("Level", (0, 0, 0), None, [data])]
     heli = {"template": "Helicopter", "name": "Helicopter", "position": first_heli["position"], "rotation": first_heli["rotation"]}
@@ -434,7 +444,7 @@ def street(lv, z0, z1, width=10, x=0, y=0):
 
 def level1():
     """Main Street: a short street fight through a walled market; one rooftop gunman."""
-    lv = Level(1, "Main Street", 120, 3)
+    lv = Level(1, "Main Street", 120, 3, unlock="Card Gunner")
     lv.spawn = (0, 0, -2)
     lv.scenery.append(ground("Ground", (0, 0, 40), (120, 160), "#8fb86a"))
     street(lv, -20, 100)
@@ -469,18 +479,18 @@ def level1():
     lv.barrel((-5.2, 0, 51.5))
     lv.barrel((0.5, 0, 51.5))
     lv.money_case((4.6, 0, 49.5), 40, 200)
-    # final walk: the squad gathers at the far end of the market
-    lv.walk("Gather", (20, 9, 52), (0, 0, 60), [(-3 + i * 1.5, 0, 58 + (i % 2)) for i in range(WALK_POINTS)])
+    # the level ends on the market fight: the sniper's shot that drops its last man rides the
+    # bullet camera
     lv.camera_angles = [camera_angle("A0", (0, 14, 90), (0, 0, 40), delay=0.3),
                         camera_angle("A1", (-18, 10, 46), (0, 0, 30), speed=1.5),
                         camera_angle("A2", (10, 6, -12), (0, 1, 20), speed=1.5, no_in=True)]
-    lv.groups_desc = ["fight", "fight", "walk"]
+    lv.groups_desc = ["fight", "fight"]
     return lv
 
 
 def level2():
     """Harbour: a stand-off at the gate, hostages to bring through the container yard."""
-    lv = Level(2, "Harbour", 180, 3)
+    lv = Level(2, "Harbour", 180, 3, preview=PREVIEW_UPGRADES)
     lv.spawn = (0, 0, -2)
     lv.scenery.append(ground("Quay", (0, 0, 45), (110, 150), "#a8a49a"))
     lv.scenery.append(obj("Water", (40, -0.6, 45), None, [mesh("box", (40, 0.2, 150), "#3a78a8")]))
@@ -539,7 +549,7 @@ def level2():
 
 def level3():
     """Rooftop Standoff: one kidnapper with a hostage; the level is one bullet-camera shot."""
-    lv = Level(3, "Rooftop Standoff", 240, 3)
+    lv = Level(3, "Rooftop Standoff", 240, 3, unlock="Card Bruiser")
     lv.spawn = (0, 0, -2)
     lv.scenery.append(ground("Ground", (0, 0, 40), (110, 140), "#8fb86a"))
     street(lv, -20, 90)
@@ -570,7 +580,7 @@ def level3():
 
 def level4():
     """Construction Site: clear the yard, ride the site elevator up to the deck and fight there."""
-    lv = Level(4, "Construction Site", 320, 4)
+    lv = Level(4, "Construction Site", 320, 4, unlock="Card Guardian")
     lv.spawn = (0, 0, -2)
     deck_y = 8.0
     lv.scenery.append(ground("Ground", (0, 0, 45), (120, 160), "#c2a878"))
@@ -636,7 +646,7 @@ def level4():
 
 def level5():
     """Downtown Bank: the longest fight, a barricade, a hostage-taker and a shoot-out on the plaza."""
-    lv = Level(5, "Downtown Bank", 450, 4)
+    lv = Level(5, "Downtown Bank", 450, 4, preview=PREVIEW_UPGRADES)
     lv.spawn = (0, 0, -2)
     lv.scenery.append(ground("Ground", (0, 0, 55), (130, 180), "#9da59a"))
     street(lv, -20, 120, width=12)
@@ -688,8 +698,8 @@ def level5():
     lv.barrel((-5, 0, 82.5))
     lv.barrel((-3, 0, 80))
     lv.money_case((-8, 0, 88), 120, 120)
-    lv.walk("Bank Steps", (28, 12, 74), (0, 0, 88), [(-4 + i * 1.6, 0, 89 + (i % 2)) for i in range(WALK_POINTS)])
-    lv.groups_desc = ["fight", "fight", "fight", "fight", "walk"]
+    # the finale ends on the plaza shoot-out: its last kill rides the bullet camera
+    lv.groups_desc = ["fight", "fight", "fight", "fight"]
     return lv
 
 
@@ -704,8 +714,21 @@ def check(lv):
     for b in barrels:
         near = [o for o in barrels if o is not b and math.dist(o, b) < BARREL_RADIUS]
         assert near, "barrel at %s in level %d has no barrel within the blast radius" % (b, lv.number)
-    last = lv.groups[-1][0]["components"][0]
-    assert last.get("Waypoint"), "level %d must end with a walk group" % lv.number
+    comps = [g["components"][0] for g, _, _ in lv.groups]
+    assert not comps[0].get("Waypoint"), "level %d must open with a fight" % lv.number
+    for i, c in enumerate(comps):
+        # a walk is left only as the level's last group or through an elevator
+        if c.get("Waypoint") and i < len(comps) - 1:
+            assert c.get("TriggerElevator"), "level %d: walk group %d is neither last nor an elevator ride" % (lv.number, i + 1)
+    assert lv.groups_desc == ["walk" if c.get("Waypoint") else "fight" for c in comps], "level %d: groups_desc" % lv.number
+    assert lv.preview in (PREVIEW_SQUAD, PREVIEW_UPGRADES), "level %d: preview %r" % (lv.number, lv.preview)
+    if lv.unlock:
+        assert lv.unlock in card_names(), "level %d unlocks %r, which is no unit card" % (lv.number, lv.unlock)
+
+
+def card_names():
+    with open(os.path.join(ROOT, "data", "assets", "unit_cards.json")) as f:
+        return [c["name"] for c in json.load(f)]
 
 
 def write(path, scene):

@@ -803,7 +803,9 @@ def bullets():
     enemy = {"name": "EnemyBullet", "components": [
         {"type": "MeshRenderer", "primitive": "capsule", "size": [0.035, 0.035, 0.16], "segments": 6, "color": "#fff07a"},
         {"type": "TrailRenderer", "time": 0.12, "startWidth": 0.04, "endWidth": 0, "minVertexDistance": 0.05,
-         "colorGradient": [[0, "#ffe066ff"], [1, "#ff804000"]], "blend": "Additive"}]}
+         "colorGradient": [[0, "#ffe066ff"], [1, "#ff804000"]], "blend": "Additive"},
+        # flies on its own once fired: 50 units a second, rolling 66 degrees per unit of speed
+        {"type": "EnemyBullet", "speed": 50, "spin": 66}]}
     sniper = {"name": "SniperBullet", "components": [
         {"type": "MeshRenderer", "parts": [
             part("cylinder", (0.022, 0.06, 0.022), (0, 0, -0.01), "#d9a53a", rot=(90, 0, 0), seg=8),

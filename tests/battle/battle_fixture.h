@@ -3,6 +3,7 @@
 // holding the level controller, a floor, the squad spawn points and the enemy groups.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/flow/lvl_data.h"
 #include "game/sniper/player_controller.h"
 #include "support/game_data.h"
+#include "support/paths.h"
 #include "support/steps.h"
 #include "support/temp_dir.h"
 
@@ -42,11 +44,7 @@ class Battle {
   Battle() {
     OpenPrefs(dir.path());
     Assets().Clear();
-    data = AddGameData();
-    data->entityRotationSpeed = 20;
-    data->deductibleHPTime = 0.5f;
-    data->deductibleHPScale = 1;
-    data->deductibleHPDist = 1;
+    Tune();
     world = std::make_unique<World>();
   }
   ~Battle() {
@@ -54,6 +52,17 @@ class Battle {
     world.reset();
     Assets().Clear();
     ClosePrefs();
+  }
+
+  /// Loads the shipped animation controllers and clips ("Combatant", ...) for templates that
+  /// carry an Animator. The tuning record is made anew; call it before adding cards.
+  void LoadShippedAnimation() {
+    const std::string root = dir / "data";
+    std::filesystem::create_directories(root + "/assets");
+    std::filesystem::copy(DataDir() + "/assets/anim", root + "/assets/anim", std::filesystem::copy_options::recursive);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(Assets().LoadFolder(root, errors)) << (errors.empty() ? "" : errors.front());
+    Tune();
   }
 
   /// Adds a unit card whose template is `templateName`.
@@ -115,6 +124,14 @@ class Battle {
   /// Steps until `done` or `seconds` of real frames have passed; true when done.
   template <class F> bool RunUntil(F done, float seconds, float dt = 1.0f / 60) {
     return StepUntil(*world, done, seconds, dt);
+  }
+
+  void Tune() {
+    data = AddGameData();
+    data->entityRotationSpeed = 20;
+    data->deductibleHPTime = 0.5f;
+    data->deductibleHPScale = 1;
+    data->deductibleHPDist = 1;
   }
 
   GameObject* Group(int i) const { return world->ActiveScene()->Find("Groups/G" + std::to_string(i)); }

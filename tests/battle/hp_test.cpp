@@ -140,14 +140,19 @@ TEST(TotalHPBar, FallsAtHalfABarPerSecondAndRisesAtOnce) {
   b.AddCard("UnitFixture");
   Prefs().SetInt("PlayerCard_1", 0);
   b.LoadLevel({Json::array()}, 2);
-  b.Start();
-  b.Frames(1);
-  ASSERT_EQ(b.gm->curPlayerUnits.size(), 2u);
   auto* obj = GameObject::Create("Squad");
   auto* bar = obj->AddComponent<TotalHPBar>();
   bar->SliderRT = obj->AddComponent<Image>();
+  bar->Group = obj->AddComponent<CanvasGroup>();
+  bar->Step(0.1f);  // on the main menu: no squad yet, nothing to show
+  EXPECT_FLOAT_EQ(bar->SliderRT->fillAmount, 0);
+  EXPECT_EQ(bar->Group->alpha, 0);
+  b.Start();
+  b.Frames(1);
+  ASSERT_EQ(b.gm->curPlayerUnits.size(), 2u);
   bar->Step(0.1f);
   EXPECT_FLOAT_EQ(bar->SliderRT->fillAmount, 1);
+  EXPECT_EQ(bar->Group->alpha, 1);
   Entity* first = b.gm->curPlayerUnits[0].Get();
   first->TakeDamage(150, {}, nullptr, {}, 1);  // dies at -50: still counted
   ASSERT_TRUE(first->death);
@@ -160,4 +165,7 @@ TEST(TotalHPBar, FallsAtHalfABarPerSecondAndRisesAtOnce) {
   b.gm->curPlayerUnits[0]->hp->NotAnimAddHP(100);     // the survivor: 200 of 200
   bar->Step(0.1f);
   EXPECT_FLOAT_EQ(bar->SliderRT->fillAmount, 0.5f);   // (-50 + 200) / 300, at once
+  b.gm->curPlayerUnits[0]->TakeDamage(1000, {}, nullptr, {}, 1);  // the whole squad dead: still shown
+  bar->Step(0.1f);
+  EXPECT_EQ(bar->Group->alpha, 1);
 }

@@ -13,6 +13,7 @@
 #include "engine/storage/storage.h"
 #include "game/combat/cover.h"
 #include "game/combat/entity.h"
+#include "game/combat/hp.h"
 #include "game/combat/props.h"
 #include "game/flow/game_data.h"
 #include "game/flow/game_manager.h"
@@ -32,21 +33,24 @@ constexpr LayerMask kGroundMask = 1;
 // What each level was designed to hold.
 struct Design {
   const char* scene;
-  int groups;            // enemy groups in play order, the last one a walk
-  int walkGroups;        // groups with Waypoint (the final walk, plus an elevator walk)
+  int groups;            // enemy groups in play order
+  bool endsOnWalk;       // the last group is a walk; otherwise the level ends on a fight
+  int walkGroups;        // groups with Waypoint (a final walk, an elevator walk)
   bool openingCamera;
   bool spline;           // a group flies a spline path
   bool elevator;
   int hostages;
   bool forceBulletTime;
+  const char* unlocks;   // the unit card a win unlocks, or nullptr
+  int previewIndex;
 };
 
 const Design kDesigns[] = {
-    {"Level1", 3, 1, true, false, false, 0, false},
-    {"Level2", 4, 1, false, true, false, 2, false},
-    {"Level3", 2, 1, false, false, false, 1, true},
-    {"Level4", 5, 2, true, false, true, 0, false},
-    {"Level5", 5, 1, false, true, false, 1, false},
+    {"Level1", 2, false, 0, true, false, false, 0, false, "Card Gunner", 0},
+    {"Level2", 4, true, 1, false, true, false, 2, false, nullptr, 1},
+    {"Level3", 2, true, 1, false, false, false, 1, true, "Card Bruiser", 0},
+    {"Level4", 5, true, 2, true, false, true, 0, false, "Card Guardian", 0},
+    {"Level5", 4, false, 0, false, true, false, 1, false, nullptr, 1},
 };
 
 class LevelScenes : public ::testing::Test {
@@ -105,14 +109,19 @@ TEST_F(LevelScenes, EachLevelHoldsItsDesign) {
     ASSERT_NE(lvl, nullptr);
     EXPECT_EQ(All<LvlData>().size(), 1u);
 
-    // groups, in play order; group 0 places the helicopter; the level ends with a walk
+    // groups, in play order; group 0 places the helicopter and is a fight; a walk that is not
+    // the last group ends in an elevator (nothing else leaves it)
     ASSERT_EQ(int(lvl->EnemyGroups.size()), d.groups);
-    for (const auto& g : lvl->EnemyGroups) {
+    for (size_t i = 0; i < lvl->EnemyGroups.size(); ++i) {
+      const auto& g = lvl->EnemyGroups[i];
       ASSERT_TRUE(g);
       EXPECT_TRUE(g->gameObject()->activeSelf()) << g->gameObject()->name << " must be active when the level loads";
       EXPECT_TRUE(g->HeliPoint) << g->gameObject()->name;
+      if (g->Waypoint && i + 1 < lvl->EnemyGroups.size()) {
+        EXPECT_TRUE(g->TriggerElevator) << g->gameObject()->name;
+      }
     }
-    EXPECT_TRUE(lvl->EnemyGroups.back()->Waypoint);
+    EXPECT_EQ(lvl->EnemyGroups.back()->Waypoint, d.endsOnWalk);
     EXPECT_FALSE(lvl->EnemyGroups.front()->Waypoint);
     int walks = 0;
     bool spline = false;
@@ -141,6 +150,8 @@ TEST_F(LevelScenes, EachLevelHoldsItsDesign) {
       EXPECT_FALSE(lvl->StartCameraRenderer->activeSelf()) << "the opening camera shows itself";
     }
     EXPECT_EQ(lvl->ForceBulletTime, d.forceBulletTime);
+    EXPECT_EQ(lvl->UnlockUnit ? lvl->UnlockUnit->name : "(none)", d.unlocks ? d.unlocks : "(none)");
+    EXPECT_EQ(lvl->PreviewIndex, d.previewIndex);
     const bool elevatorWalk = std::any_of(lvl->EnemyGroups.begin(), lvl->EnemyGroups.end(),
                                           [](const auto& g) { return g->Waypoint && g->TriggerElevator; });
     EXPECT_EQ(elevatorWalk, d.elevator);
@@ -242,6 +253,44 @@ TEST_F(LevelScenes, FlagsOfTheStagesAppearAcrossTheLevels) {
   EXPECT_EQ(openings, 2);
 }
 
+// What the levels offer beyond the fights: every card but the first (which a new player owns)
+// is won in some level; the main menu shows more than one preview, with the upgrade preview (whose
+// menu opens the upgrade screens and holds back the second-unit steps) on the level played right
+// after the first win and a squad preview on some later level, once the second card is won, so
+// those steps can run; and some levels end on a fight, so their last kill rides the bullet camera.
+TEST_F(LevelScenes, LevelsUnlockEveryCardShowBothPreviewsAndSomeEndOnAFight) {
+  auto* data = Assets().Find<GameData>("GameData");
+  ASSERT_NE(data, nullptr);
+  std::vector<int> unlockedBy(data->AllCards.size(), -1);
+  std::vector<int> previews;  // per level, in play order
+  int endOnFight = 0, secondCardAt = -1;
+  for (const Design& d : kDesigns) {  // the main scene's level list, in play order (tested above)
+    SCOPED_TRACE(d.scene);
+    const int level = int(previews.size());
+    LvlData* lvl = Load(d.scene);
+    ASSERT_NE(lvl, nullptr);
+    previews.push_back(lvl->PreviewIndex);
+    if (!lvl->EnemyGroups.back()->Waypoint) ++endOnFight;
+    if (!lvl->UnlockUnit) continue;
+    int card = -1;
+    for (size_t c = 0; c < data->AllCards.size(); ++c)
+      if (data->AllCards[c].Get() == lvl->UnlockUnit.Get()) card = int(c);
+    ASSERT_GE(card, 0) << lvl->UnlockUnit->name << " is not in GameData.AllCards";
+    EXPECT_EQ(unlockedBy[size_t(card)], -1) << lvl->UnlockUnit->name << " is unlocked twice";
+    unlockedBy[size_t(card)] = level;
+    if (card == 1) secondCardAt = level;
+  }
+  EXPECT_EQ(unlockedBy[0], -1) << "the first card is a new player's own";
+  for (size_t c = 1; c < unlockedBy.size(); ++c) EXPECT_GE(unlockedBy[c], 0) << data->AllCards[c]->name << " is never unlocked";
+  EXPECT_GE(std::set<int>(previews.begin(), previews.end()).size(), 2u);
+  ASSERT_GE(previews.size(), 3u);
+  EXPECT_EQ(previews[1], 1) << "the level after the first win shows the upgrade preview";
+  ASSERT_GE(secondCardAt, 0);
+  EXPECT_TRUE(std::any_of(previews.begin() + secondCardAt + 1, previews.end(), [](int p) { return p != 1; }))
+      << "no level after the second card is won lets the second-unit steps run";
+  EXPECT_GE(endOnFight, 2);
+}
+
 TEST_F(LevelScenes, BarrelsStandCloseEnoughToSetEachOtherOff) {
   auto* data = Assets().Find<GameData>("GameData");
   ASSERT_NE(data, nullptr);
@@ -316,6 +365,36 @@ TEST_F(LevelScenes, EveryStraightFlightStopSeesItsEnemiesWithinTheScopeLimits) {
       }
     }
   }
+}
+
+// The in-level screen shows the squad's health in one bar: hidden on the main menu, full once the
+// squad stands in the level, falling as the squad is hurt.
+TEST_F(LevelScenes, TheInLevelScreenShowsTheSquadsHealth) {
+  ASSERT_TRUE(world->LoadSceneNow("Main"));
+  for (int i = 0; i < 5 && !LvlData::Instance(); ++i) world->Step(1.0f / 60);
+  world->Step(1.0f / 60);
+  const auto bars = All<TotalHPBar>();
+  ASSERT_EQ(bars.size(), 1u);
+  TotalHPBar* bar = bars.front();
+  ASSERT_TRUE(bar->SliderRT);
+  ASSERT_TRUE(bar->Group);
+  EXPECT_TRUE(bar->gameObject()->activeInHierarchy());
+  EXPECT_EQ(bar->Group->alpha, 0) << "no squad on the main menu";
+
+  PlayerController* pc = PlayerController::Instance();
+  ASSERT_NE(pc, nullptr);
+  pc->StartGame();
+  for (int i = 0; i < 3; ++i) world->Step(1.0f / 60);
+  GameManager* gm = GameManager::Instance();
+  ASSERT_FALSE(gm->curPlayerUnits.empty());
+  EXPECT_EQ(bar->Group->alpha, 1);
+  EXPECT_FLOAT_EQ(bar->SliderRT->fillAmount, 1);
+  Entity* unit = gm->curPlayerUnits.front().Get();
+  const int maxHP = unit->hp->maxHP;
+  unit->hp->curHP = maxHP / 2;  // half of a squad of one
+  for (int i = 0; i < 120; ++i) world->Step(1.0f / 60);
+  EXPECT_NEAR(bar->SliderRT->fillAmount, float(unit->lastCurHP()) / float(maxHP), 0.02f);
+  EXPECT_LT(bar->SliderRT->fillAmount, 0.6f);
 }
 
 // The breakable crates of the first level: every loose part can be hit by the sniper's aiming

@@ -114,10 +114,11 @@ TEST(Autoplay, TheBotWinsTheFirstLevelAndTheProgressMovesOn) {
   EXPECT_GT(a.value("reward", 0), 0);
   EXPECT_EQ(a.value("money", -1), a.value("reward", -2)) << "a fresh profile starts with no money";
 
-  // what the game stored: the next level, and the money the attempt paid
+  // what the game stored: the next level, the money the attempt paid and the card the level unlocks
   eng::OpenPrefs(dir.path());
   EXPECT_EQ(eng::Prefs().GetInt("LastLevelIndex", -1), 1);
   EXPECT_EQ(eng::Prefs().GetInt("Money", -1), a.value("money", -2));
+  EXPECT_EQ(eng::Prefs().GetInt("Unit_Unlocked_1", 0), 1);
   eng::ClosePrefs();
 }
 

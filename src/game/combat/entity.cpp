@@ -5,6 +5,7 @@
 
 #include "game/combat/cloth.h"
 #include "game/combat/cover.h"
+#include "game/combat/enemy_bullet.h"
 #include "game/combat/model_parts.h"
 #include "game/flow/game_data.h"
 #include "game/flow/game_manager.h"
@@ -646,41 +647,22 @@ void Entity::Attack() {
     default: break;
   }
   if (sound && SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sound, weapon ? weapon->transform().position() : transform().position(), false, true);
-  StartCoroutine(FlyBullet(target));
+  FlyBullet(target.Get());
 }
 
-Routine Entity::FlyBullet(Ref<Entity> shotTarget) {
+EnemyBullet* Entity::FlyBullet(Entity* shotTarget) {
+  // Made beside the shooter, then the bullet takes its flight over (EnemyBullet::Launch).
   GameObject* made = Bullet ? World::Current().Instantiate(Bullet.name, Own().parent()) : nullptr;
   if (!made) made = GameObject::Create("Bullet", Own().parent());
   made->SetActive(true);
-  Ref<GameObject> bullet = made;
   if (weapon) {
     const Weapon* w = weapon.Get();
-    bullet->transform.SetPosition(w->particles ? w->particles->transform().position() : w->transform().position());
+    made->transform.SetPosition(w->particles ? w->particles->transform().position() : w->transform().position());
   }
-  if (shotTarget) {
-    const Vec3 d = shotTarget->position() + kUp - bullet->transform.position();
-    if (glm::length(d) > 1e-5f) bullet->transform.SetRotation(math::LookRotation(glm::normalize(d)));
-  }
-  while (true) {
-    if (!bullet) co_return;
-    if (!shotTarget) {
-      eng::Destroy(bullet.Get());
-      co_return;
-    }
-    const Vec3 aimPoint = shotTarget->position() + kUp;
-    Transform& t = bullet->transform;
-    t.SetPosition(math::MoveTowards(t.position(), aimPoint, 50 * Time::deltaTime()));
-    t.SetRotation(t.rotation() * math::AngleAxis(Time::deltaTime() * 50 * 66, math::kForward));
-    if (glm::distance(t.position(), aimPoint) < 0.1f) {
-      const Vec3 forward = t.forward();
-      eng::Destroy(bullet.Get());
-      Entity* hit = shotTarget.Get();
-      hit->TakeDamage(humanSettings.damage, forward, hit->Own().gameObject()->GetComponentInChildren<Rigidbody>(), aimPoint, 1);
-      co_return;
-    }
-    co_await NextFrame();
-  }
+  auto* bullet = made->GetComponent<EnemyBullet>();
+  if (!bullet) bullet = made->AddComponent<EnemyBullet>();
+  bullet->Launch(this, shotTarget);
+  return bullet;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 namespace game {
 
+class EnemyBullet;
 class EntityCoverExit;
 class EntityCoverSpot;
 
@@ -104,7 +105,9 @@ class Entity : public Component {
   bool Attack(const EntitySettings* settings, bool raycast, bool unreachable, bool superUnreachable);
   /// One shot at `target`.
   void Attack();
-  Routine FlyBullet(Ref<Entity> shotTarget);
+  /// Fires the visible bullet of that shot at `shotTarget`; the bullet flies and deals the
+  /// damage on its own.
+  EnemyBullet* FlyBullet(Entity* shotTarget);
   /// Speed of the shooting animation for the current pause state.
   float ShootingSpeed() const;
   /// An enemy's reach against `other`: its attack range + 5, +15 per own unreachable mark.

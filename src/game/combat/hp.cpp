@@ -184,7 +184,10 @@ void HPBar::Step(float dt) {
 
 // ---- TotalHPBar ----
 
-void TotalHPBar::Read(Fields& f) { f("SliderRT", SliderRT); }
+void TotalHPBar::Read(Fields& f) {
+  f("SliderRT", SliderRT);
+  f("Group", Group);
+}
 
 void TotalHPBar::Update() { Step(Time::deltaTime()); }
 
@@ -194,11 +197,14 @@ void TotalHPBar::Step(float dt) {
   if (!anyUnit)
     if (GameManager* gm = GameManager::Instance()) units = gm->curPlayerUnits;
   float sumMax = 0, sumCur = 0;
+  bool squad = false;
   for (const auto& u : units) {
     if (!u) continue;
+    squad = true;
     sumMax += float(u->lastMaxHP());
     sumCur += float(u->lastCurHP());
   }
+  if (Group) Group->alpha = squad ? 1.0f : 0.0f;
   const float f = sumCur / std::max(sumMax, 1.0f);
   if (f > _hp) _hp = f;
   else _hp = math::MoveTowards(_hp, f, 0.5f * dt);

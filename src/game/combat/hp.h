@@ -68,10 +68,13 @@ class HPBar : public Component {
   void LateUpdate() override;
 };
 
-/// One bar for the whole squad. JSON: {"type": "TotalHPBar", "SliderRT": "Path#Image"}
+/// One bar for the whole squad. JSON: {"type": "TotalHPBar", "SliderRT": "Path#Image",
+/// "Group": "Path#CanvasGroup"}; the optional group keeps the bar hidden (alpha 0) until there is
+/// a squad to show, so the main menu before the start shows no empty bar.
 class TotalHPBar : public Component {
  public:
   Ref<Image> SliderRT;
+  Ref<CanvasGroup> Group;
   float _hp = 0;
   std::vector<Ref<Entity>> units;
 

@@ -46,7 +46,8 @@ void WardrobeDresser::Read(Fields& f) {
 
 void WardrobeDresser::Start() {
   if (animatorBools.empty()) return;
-  auto* animator = GetComponent<Animator>();
+  // A prop's Animator may sit on the part it moves (the money case's lid), below the root.
+  auto* animator = GetComponentInChildren<Animator>(true);
   if (!animator) return LogWarning("WardrobeDresser on ", name(), ": no Animator for its bools");
   for (const std::string& b : animatorBools) animator->SetBool(b, true);
 }

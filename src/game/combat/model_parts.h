@@ -34,7 +34,8 @@ class BodySkin : public Component {
 
 /// Switches on the listed pieces (paths below this object, such as "Hats/Cowboy") when it wakes:
 /// dressed variants and the wardrobe scene are made with it.
-/// It can also hold bools of the Animator on its object on (an open money case on show).
+/// It can also hold bools of the first Animator on or under its object on (an open money case on
+/// show).
 /// JSON: {"type": "WardrobeDresser", "pieces": ["Hats/Cowboy", "Bodies/Shirt"], "animatorBools": ["Opened"]}
 class WardrobeDresser : public Component {
  public:
