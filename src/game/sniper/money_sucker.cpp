@@ -1,6 +1,5 @@
 #include "game/sniper/money_sucker.h"
 
-#include <algorithm>
 
 namespace game {
 
@@ -28,9 +27,7 @@ void MoneySucker::Read(Fields& f) {
   f("flightTime", flightTime);
 }
 
-int MoneySucker::InFlight() const {
-  return int(std::ranges::count_if(coins_, [](const Ref<GameObject>& c) { return bool(c); }));
-}
+int MoneySucker::InFlight() const { return int(coins_.size()); }
 
 void MoneySucker::OnEnable() {
   if (!from || !to || !coin) return;
@@ -48,25 +45,34 @@ void MoneySucker::Launch(int k, Vec3 start, Vec3 end) {
   const Vec2 scatter = Random::InsideUnitCircle() * spread;
   c->transform.localPosition = start;
   c->transform.localScale = Vec3{0};
-  Ref<GameObject> self(c);
+  Ref<GameObject> piece(c);
+  Ref<MoneySucker> self(this);
   Ref<GameObject> target = to;
   // Out of the reward in a burst, a moment's wait in turn, then into the banner's coin.
   auto flight = tween::NewSequence();
   flight->Append(tween::Scale(c, 1.0f, 0.15f)->SetEase(Ease::OutBack)->shared_from_this());
   flight->Join(tween::LocalMove(c, start + Vec3{scatter.x, scatter.y, 0}, 0.15f)->SetEase(Ease::OutCubic)->shared_from_this());
   flight->AppendInterval(interval * float(k));
-  flight->Append(tween::LocalMove(c, end, flightTime)->SetEase(Ease::InCubic)->shared_from_this());
-  flight->Join(tween::Scale(c, 0.6f, flightTime)->SetEase(Ease::InCubic)->shared_from_this());
-  flight->AppendCallback([self, target] {
-    if (self) Destroy(self.Get());
-    if (!target) return;
-    // The banner's coin swallows it with a small bump.
-    tween::Kill(target.Get());
-    target->transform.localScale = Vec3{1.25f};
-    tween::Scale(target.Get(), 1.0f, 0.12f)->SetRealTime()->SetTarget(target.Get());
+  flight->Append(tween::LocalMove(c, end, flightTime)->SetEase(Ease::InQuad)->shared_from_this());
+  flight->Join(tween::Scale(c, 0.6f, flightTime)->SetEase(Ease::InQuad)->shared_from_this());
+  flight->AppendCallback([piece, self, target] {
+    if (target) {
+      // The banner's coin swallows it with a small bump.
+      tween::Kill(target.Get());
+      target->transform.localScale = Vec3{1.25f};
+      tween::Scale(target.Get(), 1.0f, 0.12f)->SetRealTime()->SetTarget(target.Get());
+    }
+    if (self) self->Land(piece.Get());
   });
   flight->SetRealTime();
   flight->SetTarget(c);
+}
+
+void MoneySucker::Land(GameObject* c) {
+  std::erase_if(coins_, [c](const Ref<GameObject>& k) { return !k || k.Get() == c; });
+  if (c) Destroy(c);
+  // Done until the next case pays: switched off, so that showing the HUD again replays nothing.
+  if (coins_.empty()) gameObject()->SetActive(false);
 }
 
 void MoneySucker::OnDisable() {
