@@ -87,8 +87,11 @@ struct ShippedLevel : testing::Test {
 
 /// No warning or error was logged, but for the one that says the tests play without sound.
 void ExpectCleanLog() {
-  for (const LogLine& line : Log::Lines())
-    if (line.text.find("without sound") == std::string::npos) EXPECT_LT(line.level, LogLevel::Warning) << line.text;
+  for (const LogLine& line : Log::Lines()) {
+    if (line.text.find("without sound") == std::string::npos) {
+      EXPECT_LT(line.level, LogLevel::Warning) << line.text;
+    }
+  }
 }
 
 TEST_F(ShippedLevel, AShotBarrelBlowsUpWithItsEffect) {

@@ -22,7 +22,8 @@ class MoneyCase;
 
 /// JSON (main scene): {"type": "PlayerController",
 ///   "bulletOriginTransform": ["GunRig/GunHolder/Body0/Muzzle", ...],
-///   "bullets": ["SniperBullet", "SuperBullet"], "sniperGun": [...], "zooms": [...], "suppressors": [...], "magazins": [...],
+///   "bullets": ["SniperBullet", "SuperBullet"], "sniperGun": [...], "zooms": [...],
+///   "suppressors": [...], "magazins": [...],
 ///   "layerMask": 1, "blood": "Blood#ParticleSystem", "headshotEffect": "Headshot#ParticleSystem",
 ///   "HitMarker": "...", "HeadshotText": "...", "MoneyCaseText": "...", "MoneyCaseText2": "...#Text",
 ///   "MoneySucker": "..."}; every path is in the main scene.
