@@ -331,8 +331,9 @@ void GameManager::UpdateUpgrade(int i) {
   if (!data || i < 0 || i >= int(data->bulletCost.size()) || i >= int(upgrades.size())) return;
   if (upgrades[i].costTxt) upgrades[i].costTxt->text = std::to_string(data->bulletCost[i]);
   // The card tells how many rounds of its kind the level's attempts now start with.
-  if (const UpgradesUI& u = upgrades[i]; u.lvlTxt && !u.lvlFormat.empty())
-    u.lvlTxt->text = FormatCount(u.lvlFormat, PlayerController::LoadedRounds(i));
+  const UpgradesUI& u = upgrades[i];
+  if (PlayerController* pc = PlayerController::Instance(); pc && u.lvlTxt && !u.lvlFormat.empty())
+    u.lvlTxt->text = FormatCount(u.lvlFormat, pc->LoadedRounds(i));
   if (GameData::GetPlayerMoney() < data->bulletCost[0] && upgradesDiscription) upgradesDiscription->SetActive(false);
   UpdateCost(i);
 }

@@ -1,6 +1,5 @@
 #include "game/sniper/money_sucker.h"
 
-
 namespace game {
 
 LONGSHOT_COMPONENT(MoneySucker);

@@ -3,6 +3,7 @@
 #include "game/sniper/player_controller.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
@@ -149,8 +150,9 @@ void PlayerController::LateUpdate() {
   // 1. The round counters: each kind's counter shows its own rounds.
   if (gm) {
     const auto& labels = gm->bulletCounterTxt;
-    if (labels.size() > kOrdinaryBullet && labels[kOrdinaryBullet]) labels[kOrdinaryBullet]->text = std::to_string(BulletCount);
-    if (labels.size() > kSuperBullet && labels[kSuperBullet]) labels[kSuperBullet]->text = std::to_string(SuperBulletCount);
+    const int rounds[] = {BulletCount, SuperBulletCount};  // by bullet kind
+    for (size_t kind = 0; kind < labels.size() && kind < std::size(rounds); ++kind)
+      if (labels[kind]) labels[kind]->text = std::to_string(rounds[kind]);
   }
   // 2. Ride along with the level's sniper anchor.
   if (LvlData* lvl = LvlData::Instance(); lvl && lvl->playerPos)

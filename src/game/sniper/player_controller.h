@@ -107,7 +107,7 @@ class PlayerController : public Component, public ISingleton {
   static constexpr int kSuperBullet = 1;
   /// Rounds of a kind that every attempt of this level starts with: the magazine of the
   /// magazine level plus the ammunition bought for the level, or the super rounds bought.
-  static int LoadedRounds(int kind);
+  int LoadedRounds(int kind) const;
   /// A round of `kind` bought during the attempt goes into the rifle at once.
   void AddRound(int kind);
   /// Shows the models of the current part levels at their mount positions, refills the magazine

@@ -41,8 +41,8 @@ int Bought(int kind) { return std::max(0, Prefs().GetInt("Add Bullets" + std::to
 
 }  // namespace
 
-int PlayerController::LoadedRounds(int kind) {
-  if (kind == kOrdinaryBullet) return Ammo(Prefs().GetInt("MagazinLevel", 0)) + Bought(kOrdinaryBullet);
+int PlayerController::LoadedRounds(int kind) const {
+  if (kind == kOrdinaryBullet) return Ammo(MagazinLevel()) + Bought(kOrdinaryBullet);
   if (kind == kSuperBullet) return Bought(kSuperBullet);
   return 0;
 }
