@@ -822,7 +822,7 @@ def sniper_bullet(name, metal, core, glow, wide=0.08):
         {"type": "TrailRenderer", "time": 0.25, "startWidth": 0.02, "endWidth": 0.005, "minVertexDistance": 0.05,
          "colorGradient": [[0, core + "ff"], [1, core + "00"]], "blend": "Additive", "emitting": False},
         {"type": "CapsuleCollider", "radius": 0.012, "height": 0.08, "direction": 2},
-        {"type": "Rigidbody", "mass": 0.01, "useGravity": False, "isKinematic": True}],
+        {"type": "Rigidbody", "mass": 0.01, "useGravity": False, "isKinematic": True, "continuousCollision": True}],
         "children": [{"name": "Trail Wide", "components": [
             {"type": "TrailRenderer", "time": 0.6, "startWidth": wide, "endWidth": 0, "minVertexDistance": 0.1,
              "colorGradient": [[0, glow + "90"], [1, glow + "00"]], "blend": "Additive", "emitting": False}]}]}
