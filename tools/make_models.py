@@ -806,18 +806,28 @@ def bullets():
          "colorGradient": [[0, "#ffe066ff"], [1, "#ff804000"]], "blend": "Additive"},
         # flies on its own once fired: 50 units a second, rolling 66 degrees per unit of speed
         {"type": "EnemyBullet", "speed": 50, "spin": 66}]}
-    sniper = {"name": "SniperBullet", "components": [
+    return [enemy, sniper_bullet("SniperBullet", ("#d9a53a", "#b87333"), "#ffffff", "#a0d8ff"),
+            sniper_bullet("SuperBullet", ("#e8c04a", "#d8342a"), "#ffe27a", "#ff5a3c", wide=0.14)]
+
+
+def sniper_bullet(name, metal, core, glow, wide=0.08):
+    """A bullet kind of the sniper's rifle. PlayerController moves it along the shot with its
+    body kinematic, so the contacts come from the bullet's sweep and the physics reports; its
+    trails wait for Bullet.Shoot. `hitEffect` bursts where it passes through another enemy."""
+    case, tip = metal
+    return {"name": name, "components": [
         {"type": "MeshRenderer", "parts": [
-            part("cylinder", (0.022, 0.06, 0.022), (0, 0, -0.01), "#d9a53a", rot=(90, 0, 0), seg=8),
-            part("cone", (0.022, 0.04, 0.022), (0, 0, 0.04), "#b87333", rot=(90, 0, 0), seg=8)]},
+            part("cylinder", (0.022, 0.06, 0.022), (0, 0, -0.01), case, rot=(90, 0, 0), seg=8),
+            part("cone", (0.022, 0.04, 0.022), (0, 0, 0.04), tip, rot=(90, 0, 0), seg=8)]},
+        {"type": "Bullet", "leftTrail": "#TrailRenderer", "rightTrail": "Trail Wide#TrailRenderer",
+         "hitEffect": "HeadshotEffect"},
         {"type": "TrailRenderer", "time": 0.25, "startWidth": 0.02, "endWidth": 0.005, "minVertexDistance": 0.05,
-         "colorGradient": [[0, "#ffffffff"], [1, "#ffffff00"]], "blend": "Additive"},
+         "colorGradient": [[0, core + "ff"], [1, core + "00"]], "blend": "Additive", "emitting": False},
         {"type": "CapsuleCollider", "radius": 0.012, "height": 0.08, "direction": 2},
-        {"type": "Rigidbody", "mass": 0.01, "useGravity": False, "continuousCollision": True}],
+        {"type": "Rigidbody", "mass": 0.01, "useGravity": False, "isKinematic": True, "continuousCollision": True}],
         "children": [{"name": "Trail Wide", "components": [
-            {"type": "TrailRenderer", "time": 0.6, "startWidth": 0.08, "endWidth": 0, "minVertexDistance": 0.1,
-             "colorGradient": [[0, "#a0d8ff90"], [1, "#a0d8ff00"]], "blend": "Additive"}]}]}
-    return [enemy, sniper]
+            {"type": "TrailRenderer", "time": 0.6, "startWidth": wide, "endWidth": 0, "minVertexDistance": 0.1,
+             "colorGradient": [[0, glow + "90"], [1, glow + "00"]], "blend": "Additive", "emitting": False}]}]}
 
 
 def helicopter():

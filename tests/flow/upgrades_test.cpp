@@ -1,5 +1,7 @@
 #include "battle/battle_fixture.h"
 #include "flow/flow_fixture.h"
+#include "support/paths.h"
+#include "support/steps.h"
 
 using namespace flow;
 
@@ -103,4 +105,57 @@ TEST(SpawnPlayerUnits, AStoredCardOutsideTheListLeavesItsSlotEmpty) {
   EXPECT_EQ(spawn->transform.GetChild(0)->childCount(), 0u);
   EXPECT_EQ(spawn->transform.GetChild(1)->childCount(), 1u);
   EXPECT_EQ(spawn->transform.GetChild(2)->childCount(), 0u);
+}
+
+TEST(InLevelUpgrades, OnTheGamesMainSceneABuyReachesTheCardsAndTheRifleForEveryAttempt) {
+  TempDir dir;
+  OpenPrefs(dir.path());
+  Assets().Clear();
+  std::vector<std::string> errors;
+  ASSERT_TRUE(Assets().LoadFolder(DataDir(), errors)) << (errors.empty() ? "" : errors.front());
+  Prefs().SetInt("Money", 10000);
+  Prefs().SetInt("LastLevelIndex", 2);  // the super card shows from the third level on
+  {
+    World world;
+    world.dataRoot = DataDir();
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) world.Step(1.0f / 60);
+    };
+    auto find = [&](const std::string& path) { return world.GetScene("Main")->Find(path); };
+    auto text = [&](const std::string& path) { return find(path)->GetComponent<Text>()->text; };
+    ASSERT_TRUE(world.LoadSceneNow("Main"));
+    frames(30);
+    PlayerController* pc = PlayerController::Instance();
+    ASSERT_NE(pc, nullptr);
+    const int magazine = GameData::Default()->AmmoAmounts.at(0);
+    EXPECT_EQ(text("HUD/Upgrades/Upgrade 0/Level"), "AMMO " + std::to_string(magazine));
+    EXPECT_EQ(text("HUD/Upgrades/Upgrade 1/Level"), "SUPER 0");
+
+    for (const char* card : {"HUD/Upgrades/Upgrade 0", "HUD/Upgrades/Upgrade 1"}) {
+      ASSERT_TRUE(find(card)->activeInHierarchy()) << card;
+      find(card)->GetComponent<Button>()->Press();
+    }
+    EXPECT_EQ(text("HUD/Upgrades/Upgrade 0/Level"), "AMMO " + std::to_string(magazine + 1));
+    EXPECT_EQ(text("HUD/Upgrades/Upgrade 1/Level"), "SUPER 1");
+    EXPECT_EQ(pc->BulletCount, magazine + 1);
+    EXPECT_EQ(pc->SuperBulletCount, 1);
+
+    find("HUD/Start Screen/Start Button")->GetComponent<Button>()->Press();
+    frames(2);
+    EXPECT_EQ(text("SniperHUD/Bullet Counter/Count"), std::to_string(magazine + 1));
+    EXPECT_TRUE(find("SniperHUD/Super Counter")->activeInHierarchy());
+    EXPECT_EQ(text("SniperHUD/Super Counter/Count"), "1");
+
+    // The level again: the purchases stay with it.
+    GameManager::Instance()->ReloadSceneFast();
+    Ref<PlayerController> old = pc;
+    ASSERT_TRUE(StepUntil(world, [&] { return !old && PlayerController::Instance() && world.GetScene("Level3"); }, 5));
+    frames(30);
+    EXPECT_EQ(PlayerController::Instance()->BulletCount, magazine + 1);
+    EXPECT_EQ(PlayerController::Instance()->SuperBulletCount, 1);
+    EXPECT_EQ(text("HUD/Upgrades/Upgrade 0/Level"), "AMMO " + std::to_string(magazine + 1));
+    world.Shutdown();
+  }
+  Assets().Clear();
+  ClosePrefs();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/combat/props.h"
 #include "game/services/destruction.h"
 #include "game/sniper/bullet.h"
@@ -65,6 +67,44 @@ TEST(Collateral, PiecesFlyApartAndGoAfterTheirLifetime) {
   EXPECT_GT(spread, 0.6f);
   r.Frames(60 * 4);
   EXPECT_EQ(Pieces(), 0);
+}
+
+TEST(Collateral, TheBulletSetsOffWhatItPassesOnItsWay) {
+  // With multiple kills the bullet flies through the first enemy's chest on to the one further
+  // down the line of the shot; what stands between the two goes off as the bullet passes, long
+  // before it arrives. The line falls 0.03 a unit: 0.72 below the eye at the obstacle.
+  struct Case {
+    const char* what;
+    Json obstacle;
+    std::function<bool(Range&)> wentOff;
+  };
+  const Json crates = {{"name", "Crates"},
+                       {"components", {{{"type", "Destructible"}, {"objectType", "Root"}}}},
+                       {"children", {Part("Crate A", 0)}}};
+  const Json mcase = {{"name", "Case"}, {"position", {0, -0.72, 24}},
+                      {"components", {{{"type", "BoxCollider"}, {"size", {0.6, 0.6, 0.4}}}, {{"type", "MoneyCase"}, {"MoneyReward", 70}}}}};
+  std::vector<Case> cases = {
+      {"barrel", {{"name", "Barrel"}, {"template", "Barrel"}, {"position", {0, -1.17, 24}}},
+       [](Range& r) { return r.world->ActiveScene()->Find("Barrel") == nullptr; }},
+      {"money case", mcase,
+       [](Range& r) { return r.world->ActiveScene()->Find("Case")->GetComponent<MoneyCase>()->collected; }},
+      {"breakable part", crates, [](Range&) { return Pieces() == 4; }},
+  };
+  cases[2].obstacle["children"][0]["position"] = {0, -0.72, 24};
+  for (const Case& c : cases) {
+    Range r;
+    r.data->allowMultipleKills = true;
+    r.data->multipleKillCount = 2;
+    r.Load({{Vec3{0}, Vec3{0, -0.9, 30}}}, 100, Json::array(), Json::object(), Json::array({c.obstacle}));
+    r.Start();
+    r.ShootAt(Range::ChestOf(Vec3{0}));
+    ASSERT_TRUE(r.RunUntil([&] { return c.wentOff(r); }, 1)) << c.what;
+    EXPECT_EQ(FindObjectsOfType<Bullet>().size(), 1u) << c.what << ": still on its way";
+    r.RunUntil([&] { return r.pc->canControll; }, 2);
+    int alive = 0;
+    for (Entity* e : r.Enemies()) alive += !e->death;
+    EXPECT_EQ(alive, 0) << c.what;
+  }
 }
 
 TEST(Collateral, ShotThroughAMoneyCaseCollectsItAndShowsTheReward) {

@@ -41,7 +41,36 @@ int Alive(const Range& r) {
   return n;
 }
 
+/// Live copies of the bullet's hit effect.
+int HitEffects() {
+  int n = 0;
+  for (ParticleSystem* p : FindObjectsOfType<ParticleSystem>()) n += p->gameObject()->name == "HeadshotEffect";
+  return n;
+}
+
 }  // namespace
+
+TEST(Shot, TheGamesBulletFliesAfterItsVictimAtOneAndAHalfItsSize) {
+  Range r;
+  r.Load({{Vec3{0}, Vec3{6, 0, 0}}});
+  r.Start();
+  r.ShootAt(Range::HeadOf(Vec3{0}));
+  std::vector<Bullet*> flying = FindObjectsOfType<Bullet>();
+  ASSERT_EQ(flying.size(), 1u);
+  Bullet* b = flying[0];
+  EXPECT_EQ(b->gameObject()->name, "SniperBullet");
+  EXPECT_FLOAT_EQ(b->transform().localScale.x, 1.5f);  // the template's own scale is 1
+  ASSERT_TRUE(b->victim);
+  EXPECT_NEAR(b->victim->position().x, 0, 0.01f);
+  ASSERT_TRUE(b->leftTrail && b->rightTrail);
+  EXPECT_TRUE(b->leftTrail->emitting);
+  EXPECT_TRUE(b->rightTrail->emitting);
+  Rigidbody* body = b->GetComponent<Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_TRUE(body->isKinematic());  // moved by the shot, not thrown by the physics
+  ASSERT_TRUE(r.RunUntil([&] { return r.pc->canControll; }, 2));
+  EXPECT_EQ(Alive(r), 1);  // 100 × 2 for the head against 100 hit points
+}
 
 TEST(Shot, IntoEmptySkyFliesAHundredUnitsThenReloads) {
   Range r;
@@ -130,16 +159,17 @@ TEST(Shot, SlowMotionComesOnlyWithKillingHeadshotsNowAndThen) {
   (void)trials;
 }
 
-TEST(Shot, BarrelHitAlwaysSlowsTime) {
+TEST(Shot, BarrelHitAlwaysSlowsTimeAndBlowsItUp) {
   Range r;
-  Json barrel = {{"name", "Barrel"}, {"position", {-4, 0, 10}},
-                 {"components", {{{"type", "BoxCollider"}, {"size", {0.6, 1, 0.6}}}, {{"type", "Barrel"}}}}};
+  // The game's barrel stands on the ground; its middle is at eye height here.
+  Json barrel = {{"name", "Barrel"}, {"template", "Barrel"}, {"position", {-4, -0.45, 10}}};
   r.Load({{Vec3{0}}}, 100, Json::array(), Json::object(), Json::array({barrel}));
   r.Start();
   ShotRecord rec = Fire(r, {-4, 0, 10});
   EXPECT_FLOAT_EQ(rec.minTimeScale, 0.25f);
   EXPECT_FALSE(rec.bulletCamera);
   EXPECT_TRUE(rec.controlBack);
+  EXPECT_EQ(r.world->ActiveScene()->Find("Barrel"), nullptr);
 }
 
 TEST(Shot, FinalKillRidesTheBulletCameraUnlessAWalkFollows) {
@@ -214,4 +244,6 @@ TEST(Shot, MultipleKillsFlyOnToTheLastChosenEnemy) {
   r.RunUntil([&] { return FindObjectsOfType<Bullet>().empty(); }, 2);
   r.Frames(2);
   EXPECT_EQ(Alive(r), 1);
+  // The two it passed through were hit by the bullet itself, each with its hit effect.
+  EXPECT_EQ(HitEffects(), 2);
 }

@@ -1,9 +1,11 @@
 #pragma once
-// A small shooting range built in code: tuning, a bullet template, an enemy template with a head,
-// and a scene holding the level controller, the sniper (camera, rifle rig with two body levels),
-// its HUD (touch area and stick) and a level whose enemy groups stand in front of the sniper.
+// A small shooting range built in code: tuning, an enemy template with a head, and a scene holding
+// the level controller, the sniper (camera, rifle rig with two body levels), its HUD (touch area,
+// stick, the two round counters) and a level whose enemy groups stand in front of the sniper.
+// The rifle fires the game's own bullet templates.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "game/sniper/camera_controller.h"
 #include "game/sniper/player_controller.h"
 #include "support/game_data.h"
+#include "support/paths.h"
 #include "support/steps.h"
 #include "support/temp_dir.h"
 
@@ -31,6 +34,14 @@ struct InputPump : EngineSystem {
   SystemOrder Order() const override { return SystemOrder::Input; }
   void BeginFrame() override { Input::Update(); }
 };
+
+/// Registers a template of the shipped game, read from data/templates.
+inline void AddShippedTemplate(const std::string& name) {
+  const std::string file = DataDir() + "/templates/" + name + ".json";
+  std::ifstream in(file);
+  ASSERT_TRUE(in) << file;
+  Assets().AddTemplate(name, Json::parse(in), file);
+}
 
 /// An enemy: a kinematic body with a whole-body capsule, a torso box and a "head" sphere, each
 /// with an EntityRef.
@@ -75,12 +86,7 @@ class Range {
     data->bulletSpeed = 200;
     data->bulletCamFirstShot = false;
     data->entityRotationSpeed = 20;
-    Assets().AddTemplate("RangeBullet", Json::parse(R"({"name": "RangeBullet", "components": [
-        {"type": "Bullet", "leftTrail": "#TrailRenderer", "rightTrail": "Wide#TrailRenderer"},
-        {"type": "TrailRenderer", "emitting": false},
-        {"type": "SphereCollider", "radius": 0.02},
-        {"type": "Rigidbody", "isKinematic": true, "useGravity": false}],
-      "children": [{"name": "Wide", "components": [{"type": "TrailRenderer", "emitting": false}]}]})"));
+    for (const char* name : {"SniperBullet", "SuperBullet", "HeadshotEffect", "Barrel"}) AddShippedTemplate(name);
     // One squad unit far behind the sniper, out of every fight, so that a kill with enemies
     // left is not a lost level.
     Assets().AddTemplate("RangeUnit", Json::parse(R"({"name": "RangeUnit", "layer": 10, "components": [
@@ -152,7 +158,8 @@ class Range {
         {{"name", "GM"},
          {"components",
           {{{"type", "GameManager"}, {"entityLayerMask", 1}, {"stick", "HUD/Stick"}, {"aim", "HUD/Aim"}, {"sniperAim", "HUD/Scope"},
-            {"bulletCounter", {"HUD/Counter"}}, {"bulletCounterTxt", {"HUD/Counter#Text"}}}}}},
+            {"bulletCounter", {"HUD/Counter", "HUD/Super Counter"}},
+            {"bulletCounterTxt", {"HUD/Counter#Text", "HUD/Super Counter#Text"}}}}}},
         {{"name", "Player Pos"}, {"position", {0, 0, 0}}},
         {{"name", "Spawn"}, {"children", {{{"name", "S0"}, {"position", {0, -1.8, -40}}}}}},
         {{"name", "Level"}, {"components", {lvl}}},
@@ -161,7 +168,7 @@ class Range {
          {"components",
           {{{"type", "PlayerController"},
             {"bulletOriginTransform", {"Sniper/Rig/Holder/Body 0/Muzzle", "Sniper/Rig/Holder/Body 1/Muzzle"}},
-            {"bullets", {"RangeBullet"}},
+            {"bullets", {"SniperBullet", "SuperBullet"}},
             {"sniperGun", {"Sniper/Rig/Holder/Body 0", "Sniper/Rig/Holder/Body 1"}},
             {"zooms", paths("Zoom")},
             {"suppressors", paths("Suppressor")},
@@ -192,7 +199,8 @@ class Range {
             {"components", {rt({0.5, 0.5}, {0, 0}, {300, 80}), {{"type", "Text"}, {"text", "HEADSHOT"}}}}},
            {{"name", "Case Text"}, {"active", false}, {"components", {rt({0.5, 1}, {0, -100}, {300, 80}), {{"type", "CanvasGroup"}}}}},
            {{"name", "Case Reward"}, {"active", false}, {"components", {rt({0.5, 0.5}, {0, 0}, {300, 80}), {{"type", "Text"}}}}},
-           {{"name", "Counter"}, {"active", false}, {"components", {rt({0, 0}, {100, 100}, {100, 100}), {{"type", "Text"}}}}}}}}};
+           {{"name", "Counter"}, {"active", false}, {"components", {rt({0, 0}, {100, 100}, {100, 100}), {{"type", "Text"}}}}},
+           {{"name", "Super Counter"}, {"active", false}, {"components", {rt({0, 0}, {220, 100}, {100, 100}), {{"type", "Text"}}}}}}}}};
     for (auto& e : extra) objects.push_back(e);
     world->RegisterSceneJson("Range", Json{{"objects", objects}});
     ASSERT_TRUE(world->LoadSceneNow("Range"));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
 
 #include "engine/storage/storage.h"
 #include "game/flow/game_data.h"
@@ -75,6 +76,12 @@ void Play(const char* pack, bool pitch = false) {
 int Headshots() {
   PlayerController* pc = PlayerController::Instance();
   return pc ? pc->HeadshotCount : 0;
+}
+
+/// `format` with its "{0}" replaced by `count`.
+std::string FormatCount(std::string format, int count) {
+  if (const size_t at = format.find("{0}"); at != std::string::npos) format.replace(at, 3, std::to_string(count));
+  return format;
 }
 
 void ResetUpgradeCounts() {
@@ -323,6 +330,10 @@ void GameManager::UpdateUpgrade(int i) {
   GameData* data = GameData::Default();
   if (!data || i < 0 || i >= int(data->bulletCost.size()) || i >= int(upgrades.size())) return;
   if (upgrades[i].costTxt) upgrades[i].costTxt->text = std::to_string(data->bulletCost[i]);
+  // The card tells how many rounds of its kind the level's attempts now start with.
+  const UpgradesUI& u = upgrades[i];
+  if (PlayerController* pc = PlayerController::Instance(); pc && u.lvlTxt && !u.lvlFormat.empty())
+    u.lvlTxt->text = FormatCount(u.lvlFormat, pc->LoadedRounds(i));
   if (GameData::GetPlayerMoney() < data->bulletCost[0] && upgradesDiscription) upgradesDiscription->SetActive(false);
   UpdateCost(i);
 }
@@ -351,9 +362,10 @@ void GameManager::Upgrade(int i) {
   if (!data->TryPayUI(data->bulletCost[i])) return;
   data->Pay();
   data->UpdateMoney();
-  // 3-4. count the purchase for this level
+  // 3-4. count the purchase for this level; the round goes into the rifle at once
   const std::string key = "Add Bullets" + std::to_string(i);
   Prefs().SetInt(key, Prefs().GetInt(key, 0) + 1);
+  if (PlayerController* pc = PlayerController::Instance()) pc->AddRound(i);
   UpdateUpgrade(i);
   // 5-6. the ammunition label jumps and flashes green (real time)
   if (i < 2 && i < int(bulletCounterTxt.size()) && bulletCounterTxt[i]) {

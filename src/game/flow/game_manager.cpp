@@ -40,6 +40,7 @@ void GameManager::UpgradesUI::Read(Fields& f) {
   f("countTxt", countTxt);
   f("costTxt", costTxt);
   f("cashIcon", cashIcon);
+  f("lvlFormat", lvlFormat);
 }
 
 void GameManager::Read(Fields& f) {

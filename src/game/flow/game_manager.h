@@ -32,7 +32,7 @@ class IHeli {
 /// JSON (main scene): {"type": "GameManager", "lvlCounter": "...", "lvlCounterTxt": "...#Text",
 /// "MainScreen": "...", "startButton": "...", "entityLayerMask": 1, "soldierLvl": 3,
 /// "upgrades": [{"root": ..., "icon": [..], "lvlTxt": .., "countTxt": .., "costTxt": ..,
-/// "cashIcon": [..]}, {...}], ...}; every UI reference is optional.
+/// "cashIcon": [..], "lvlFormat": "AMMO {0}"}, {...}], ...}; every UI reference is optional.
 class GameManager : public Component, public ISingleton {
  public:
   /// One in-level upgrade button and the parts of it tinted by affordability.
@@ -43,6 +43,9 @@ class GameManager : public Component, public ISingleton {
     Ref<Text> countTxt;
     Ref<Text> costTxt;
     std::vector<Ref<Image>> cashIcon;
+    /// What lvlTxt says about the rounds this upgrade loads for the level ("{0}" is their
+    /// number: the magazine with the ammunition bought, or the super rounds); empty leaves it.
+    std::string lvlFormat;
     void Read(Fields& f);
   };
 
@@ -115,7 +118,8 @@ class GameManager : public Component, public ISingleton {
   /// Launches cash icon k carrying `amount` after `delay` seconds of game time.
   void LaunchCash(int k, int amount, float delay);
 
-  // In-level upgrades.
+  // In-level upgrades: upgrade i buys a round of the sniper's bullet kind i for every attempt
+  // of the level (an ordinary round more in the magazine, or a super round).
   void ShowUpgrades();
   void UpdateUpgrade(int i);
   void UpdateCost(int i);

@@ -54,8 +54,10 @@ void Bullet::OnCollisionEnter(const Collision& collision) {
 void Bullet::Sweep(Vec3 from, Vec3 to, LayerMask mask) {
   const float length = glm::distance(from, to);
   if (length < 0.00001f) return;
-  for (const RaycastHit& hit : Physics().RaycastAll(from, (to - from) / length, length, mask))
-    if (hit.collider) Touch(hit.collider, hit.rigidbody, hit.point);
+  for (const RaycastHit& hit : Physics().RaycastAll(from, (to - from) / length, length, mask)) {
+    if (!hit.collider || hit.collider->transform().IsChildOf(&transform())) continue;  // its own lies on the stretch too
+    Touch(hit.collider, hit.rigidbody, hit.point);
+  }
 }
 
 void Bullet::Touch(Collider* other, Rigidbody* body, Vec3 point) {

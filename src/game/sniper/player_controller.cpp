@@ -3,6 +3,7 @@
 #include "game/sniper/player_controller.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
@@ -90,7 +91,7 @@ void PlayerController::StartGame() {
   gameStart = true;
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
-  if (!gm->bulletCounter.empty()) SetShown(gm->bulletCounter[0], true);
+  ShowCounters(true);
   SetShown(gm->aim, true);
   SetShown(gm->stick, true);
   gm->StartGame();
@@ -119,10 +120,8 @@ void PlayerController::StickDown() {
   if (gm) SetShown(gm->sniperAim, true);
   const int body = BodyLevel();
   if (body >= 0 && body < int(sniperGun.size())) SetShown(sniperGun[body], false);
-  if (gm) {
-    if (!gm->bulletCounter.empty()) SetShown(gm->bulletCounter[0], false);
-    SetShown(gm->aim, false);
-  }
+  ShowCounters(false);
+  if (gm) SetShown(gm->aim, false);
   if (CameraController* cc = CameraController::Instance())
     if (GameData* data = GameData::Default()) cc->SetFOV(-data->aimZoom, false);
 }
@@ -154,9 +153,13 @@ Quat PlayerController::TurnAim(Quat aim, Vec2 v, float s, Vec2 clamp) {
 void PlayerController::LateUpdate() {
   GameManager* gm = GameManager::Instance();
   const GameData* data = GameData::Default();
-  // 1. The bullet counter.
-  if (gm && curBullet >= 0 && curBullet < int(gm->bulletCounterTxt.size()) && gm->bulletCounterTxt[curBullet])
-    gm->bulletCounterTxt[curBullet]->text = std::to_string(BulletCount);
+  // 1. The round counters: each kind's counter shows its own rounds.
+  if (gm) {
+    const auto& labels = gm->bulletCounterTxt;
+    const int rounds[] = {BulletCount, SuperBulletCount};  // by bullet kind
+    for (size_t kind = 0; kind < labels.size() && kind < std::size(rounds); ++kind)
+      if (labels[kind]) labels[kind]->text = std::to_string(rounds[kind]);
+  }
   // 2. Ride along with the level's sniper anchor.
   if (LvlData* lvl = LvlData::Instance(); lvl && lvl->playerPos)
     transform().SetPositionAndRotation(lvl->playerPos->transform.position(), lvl->playerPos->transform.rotation());

@@ -21,8 +21,9 @@ class EntityRef;
 class MoneyCase;
 
 /// JSON (main scene): {"type": "PlayerController",
-///   "bulletOriginTransform": ["GunRig/GunHolder/Body0/Muzzle", ...], "bullets": ["SniperBullet"],
-///   "sniperGun": [...], "zooms": [...], "suppressors": [...], "magazins": [...],
+///   "bulletOriginTransform": ["GunRig/GunHolder/Body0/Muzzle", ...],
+///   "bullets": ["SniperBullet", "SuperBullet"], "sniperGun": [...], "zooms": [...],
+///   "suppressors": [...], "magazins": [...],
 ///   "layerMask": 1, "blood": "Blood#ParticleSystem", "headshotEffect": "Headshot#ParticleSystem",
 ///   "HitMarker": "...", "HeadshotText": "...", "MoneyCaseText": "...", "MoneyCaseText2": "...#Text",
 ///   "MoneySucker": "..."}; every path is in the main scene.
@@ -58,6 +59,8 @@ class PlayerController : public Component, public ISingleton {
   Vec2 touchPos{0};
   std::vector<Vec3> zoomPoses, suppressorPoses, magazinPoses;
   int BulletCount = 0;
+  /// Super rounds left in this attempt; fired before the magazine's ordinary rounds.
+  int SuperBulletCount = 0;
   int HeadshotCount = 0;
   Ref<GameObject> HitMarker, HeadshotText, MoneyCaseText;
   Ref<Text> MoneyCaseText2;
@@ -98,7 +101,17 @@ class PlayerController : public Component, public ISingleton {
   void DoMoneyCaseText(Vec3 position, int reward);
 
   // ---- rifle and ammunition ----
-  /// Shows the models of the current part levels at their mount positions, refills the magazine.
+  /// Bullet kinds: kind i is what in-level upgrade i buys ("Add Bullets" + i), with the bullet
+  /// template bullets[i] and the counter bulletCounter[i] of the level controller.
+  static constexpr int kOrdinaryBullet = 0;
+  static constexpr int kSuperBullet = 1;
+  /// Rounds of a kind that every attempt of this level starts with: the magazine of the
+  /// magazine level plus the ammunition bought for the level, or the super rounds bought.
+  int LoadedRounds(int kind) const;
+  /// A round of `kind` bought during the attempt goes into the rifle at once.
+  void AddRound(int kind);
+  /// Shows the models of the current part levels at their mount positions, refills the magazine
+  /// and loads the super rounds (the first of them chambered).
   void UpdateUpgrades();
   /// Hides the gun holder (the main menu's 3D model view).
   void DisableGun();
@@ -131,6 +144,9 @@ class PlayerController : public Component, public ISingleton {
   void CameraKick();
   void FastReload();
   Routine Reload();
+  /// Shows or hides the round counters: the ordinary one, and the super one while it has rounds.
+  void ShowCounters(bool shown);
+  bool SuperChambered() const { return curBullet == kSuperBullet && SuperBulletCount > 0; }
 };
 
 }  // namespace game

@@ -1,6 +1,11 @@
-// The rifle: part models per level at their mount positions, the bullet counter and the two
+// The rifle: part models per level at their mount positions, the rounds it is loaded with (the
+// magazine, what the in-level upgrades add to it, the super rounds), their counters and the two
 // reloads that end every ordinary shot.
+#include <algorithm>
+#include <string>
+
 #include "engine/anim/anim.h"
+#include "engine/storage/storage.h"
 #include "game/flow/game_data.h"
 #include "game/flow/game_manager.h"
 #include "game/services/sound_holder.h"
@@ -31,7 +36,33 @@ int Ammo(int magazinLevel) {
   return data->AmmoAmounts[magazinLevel];
 }
 
+/// Purchases of in-level upgrade `kind` for the level being played.
+int Bought(int kind) { return std::max(0, Prefs().GetInt("Add Bullets" + std::to_string(kind), 0)); }
+
 }  // namespace
+
+int PlayerController::LoadedRounds(int kind) const {
+  if (kind == kOrdinaryBullet) return Ammo(MagazinLevel()) + Bought(kOrdinaryBullet);
+  if (kind == kSuperBullet) return Bought(kSuperBullet);
+  return 0;
+}
+
+void PlayerController::AddRound(int kind) {
+  if (kind == kOrdinaryBullet) {
+    ++BulletCount;
+  } else if (kind == kSuperBullet) {
+    ++SuperBulletCount;
+    if (curBullet != kSuperBullet) ChooseBullet(kSuperBullet);
+  }
+}
+
+void PlayerController::ShowCounters(bool shown) {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  const auto& counters = gm->bulletCounter;
+  if (counters.size() > kOrdinaryBullet) SetShown(counters[kOrdinaryBullet], shown);
+  if (counters.size() > kSuperBullet) SetShown(counters[kSuperBullet], shown && SuperBulletCount > 0);
+}
 
 void PlayerController::UpdateUpgrades() {
   // 1.-2. The gun holder and the body of the current level.
@@ -44,8 +75,11 @@ void PlayerController::UpdateUpgrades() {
   Mount(zooms, zoomPoses, ZoomLevel(), bodyModel, body);
   Mount(suppressors, suppressorPoses, SuppressorLevel(), bodyModel, body);
   Mount(magazins, magazinPoses, MagazinLevel(), bodyModel, body);
-  // 6. A full magazine.
-  BulletCount = Ammo(MagazinLevel());
+  // 6. A full magazine, with the rounds bought for this level; the super rounds go in first.
+  BulletCount = LoadedRounds(kOrdinaryBullet);
+  SuperBulletCount = LoadedRounds(kSuperBullet);
+  const int chambered = SuperBulletCount > 0 ? kSuperBullet : kOrdinaryBullet;
+  if (curBullet != chambered) ChooseBullet(chambered);
 }
 
 void PlayerController::DisableGun() {
@@ -60,7 +94,8 @@ void PlayerController::ChooseBullet(int i) {
   if (GameManager* gm = GameManager::Instance()) {
     const auto& counters = gm->bulletCounter;
     if (i >= 0 && i < int(counters.size()) && counters[i]) curBulletTween = tween::Scale(counters[i].Get(), 1.1f, 0.2f);
-    if (curBullet >= 0 && curBullet < int(counters.size()) && counters[curBullet])
+    // Choosing the kind already chosen keeps its counter grown rather than shrinking it again.
+    if (curBullet != i && curBullet >= 0 && curBullet < int(counters.size()) && counters[curBullet])
       oldBulletTween = tween::Scale(counters[curBullet].Get(), 0.75f, 0.2f);
   }
   curBullet = i;
@@ -71,7 +106,7 @@ void PlayerController::FastReload() {
   if (failAnim) return;
   // 2. Scope down, rifle up, controls back at once.
   GameManager* gm = GameManager::Instance();
-  if (gm && !gm->bulletCounter.empty()) SetShown(gm->bulletCounter[0], true);
+  ShowCounters(true);
   if (gm) SetShown(gm->sniperAim, false);
   const int body = BodyLevel();
   if (body >= 0 && body < int(sniperGun.size())) SetShown(sniperGun[body], true);
@@ -88,7 +123,7 @@ Routine PlayerController::Reload() {
   if (failAnim) co_return;
   // 2. Scope down, rifle up.
   GameManager* gm = GameManager::Instance();
-  if (gm && !gm->bulletCounter.empty()) SetShown(gm->bulletCounter[0], true);
+  ShowCounters(true);
   if (gm) SetShown(gm->sniperAim, false);
   const int body = BodyLevel();
   Ref<GameObject> model = body >= 0 && body < int(sniperGun.size()) ? sniperGun[body] : nullptr;
@@ -116,7 +151,7 @@ Routine PlayerController::Reload() {
     SetShown(gm->stick, true);
   }
   canControll = true;
-  BulletCount = Ammo(MagazinLevel());
+  BulletCount = LoadedRounds(kOrdinaryBullet);
 }
 
 }  // namespace game

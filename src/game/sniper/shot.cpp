@@ -183,12 +183,13 @@ Routine PlayerController::Shoot() {
   Ref<Barrel> barrel = hitCollider ? hitCollider->GetComponent<Barrel>() : nullptr;
   Ref<MoneyCase> mcase = hitCollider ? hitCollider->GetComponent<MoneyCase>() : nullptr;
 
-  // 6. The bullet.
+  // 6. The bullet of the chosen kind (an ordinary one when the level has no template for it).
+  const bool super = SuperChambered();
   Ref<Entity> victim = targetEntity ? targetEntity->As<Entity>() : nullptr;
   const Quat aimAlong = math::LookRotation(DirectionOrZero(startPos, endPos) == Vec3{0} ? view : endPos - startPos);
   GameObject* spawned = nullptr;
-  if (curBullet >= 0 && curBullet < int(bullets.size()) && bullets[curBullet])
-    spawned = World::Current().Instantiate(bullets[curBullet].name, startPos, aimAlong);
+  const int kind = curBullet >= 0 && curBullet < int(bullets.size()) && bullets[curBullet] ? curBullet : kOrdinaryBullet;
+  if (kind < int(bullets.size()) && bullets[kind]) spawned = World::Current().Instantiate(bullets[kind].name, startPos, aimAlong);
   Ref<GameObject> bulletObject(spawned);
   Ref<Bullet> bullet = spawned ? spawned->GetComponent<Bullet>() : nullptr;
   if (bullet) bullet->Shoot(victim.Get());
@@ -199,8 +200,12 @@ Routine PlayerController::Shoot() {
   const Vec3 offset2 = forceBulletTime ? 5.0f * cam.right() + 2.5f * math::kUp - 7.5f * cam.forward()
                                        : 1.5f * glm::cross(bulletForward, math::kRight) - 3.0f * bulletForward;
 
-  // 8.-9. One bullet less; the damage of this shot.
-  --BulletCount;
+  // 8.-9. One round less (a super round leaves the magazine alone); the damage of this shot.
+  if (super) {
+    if (--SuperBulletCount == 0) ChooseBullet(kOrdinaryBullet);
+  } else {
+    --BulletCount;
+  }
   auto at = [](const std::vector<float>& table, int i) {
     return i >= 0 && i < int(table.size()) ? table[i] : 0.0f;
   };
@@ -210,7 +215,8 @@ Routine PlayerController::Shoot() {
     ++HeadshotCount;
   }
   if (data->allowMultipleKills) damage = kMultiKillDamage;
-  const int dealt = int(damage);  // truncated: 37.9 against 38 hit points does not kill
+  int dealt = int(damage);  // truncated: 37.9 against 38 hit points does not kill
+  if (super && victim) dealt = std::max(dealt, victim->lastCurHP());  // kills whatever it hits
   const bool kills = victim && dealt >= victim->lastCurHP();
 
   // 10. A killing headshot sometimes slows time as the bullet closes in; a barrel always does.
@@ -234,6 +240,9 @@ Routine PlayerController::Shoot() {
     if (data->bulletCamFirstShot && !endBullet) endBullet = tempEndBullet = true;
     firstShot = false;
   }
+  // A super round always rides the bullet camera; unless it ends the fighting, the game goes on
+  // after it as after the preview.
+  if (super && !endBullet) endBullet = tempEndBullet = true;
 
   // 13. Bullet camera, or a kick of the camera.
   if (endBullet) {
