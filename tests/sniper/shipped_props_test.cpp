@@ -24,6 +24,7 @@ namespace {
 
 /// Applies injected touches at the start of every frame, as the platform does in the game.
 struct InputPump : EngineSystem {
+  SystemOrder Order() const override { return SystemOrder::Input; }
   void BeginFrame() override { Input::Update(); }
 };
 
