@@ -140,3 +140,19 @@ TEST(Autoplay, ASeededRunRepeatsExactly) {
   }
   EXPECT_NE(first[0].value("trace", ""), first[1].value("trace", "")) << "two different fights";
 }
+
+TEST(Autoplay, TenAttemptsOnTheShippedDataLogNothingUnexpected) {
+  // Every warning or error of a bot run is a fault in code or data: a name the data lacks, a
+  // reference that did not resolve, a routine that found its object missing.
+  TempDir dir;
+  const RunResult r = RunLongshot({"--autoplay", "--headless", "--attempts", "10", "--profile", dir.path(), "--seed", "1"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(JsonLines(r.out).size(), 10u) << r.out;
+  std::istringstream err(r.err);
+  std::vector<std::string> unexpected;
+  for (std::string line; std::getline(err, line);) {
+    const bool bad = line.rfind("[warning]", 0) == 0 || line.rfind("[error]", 0) == 0;
+    if (bad && line.find("runs without sound") == std::string::npos) unexpected.push_back(line);
+  }
+  EXPECT_EQ(unexpected, std::vector<std::string>{});
+}
