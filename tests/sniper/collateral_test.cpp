@@ -78,19 +78,18 @@ TEST(Collateral, TheBulletSetsOffWhatItPassesOnItsWay) {
     Json obstacle;
     std::function<bool(Range&)> wentOff;
   };
-  const Json crates = {{"name", "Crates"},
-                       {"components", {{{"type", "Destructible"}, {"objectType", "Root"}}}},
-                       {"children", {Part("Crate A", 0)}}};
+  Json crate = Part("Crate A", 0);
+  crate["position"] = {0, -0.72, 24};
+  const Json crates = {{"name", "Crates"}, {"components", {{{"type", "Destructible"}, {"objectType", "Root"}}}}, {"children", {crate}}};
   const Json mcase = {{"name", "Case"}, {"position", {0, -0.72, 24}},
                       {"components", {{{"type", "BoxCollider"}, {"size", {0.6, 0.6, 0.4}}}, {{"type", "MoneyCase"}, {"MoneyReward", 70}}}}};
-  std::vector<Case> cases = {
+  const std::vector<Case> cases = {
       {"barrel", {{"name", "Barrel"}, {"template", "Barrel"}, {"position", {0, -1.17, 24}}},
        [](Range& r) { return r.world->ActiveScene()->Find("Barrel") == nullptr; }},
       {"money case", mcase,
        [](Range& r) { return r.world->ActiveScene()->Find("Case")->GetComponent<MoneyCase>()->collected; }},
       {"breakable part", crates, [](Range&) { return Pieces() == 4; }},
   };
-  cases[2].obstacle["children"][0]["position"] = {0, -0.72, 24};
   for (const Case& c : cases) {
     Range r;
     r.data->allowMultipleKills = true;
