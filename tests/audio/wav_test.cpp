@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/audio/audio.h"
+#include "engine/core/json.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "battle/battle_fixture.h"
+#include "engine/core/json.h"
 #include "game/combat/enemy_bullet.h"
 #include "support/paths.h"
 

@@ -2,6 +2,8 @@
 // enemy straight ahead and, where it matters, a hostage behind the unit.
 #include "battle/battle_fixture.h"
 
+#include "engine/core/json.h"
+
 using namespace battle;
 
 namespace {

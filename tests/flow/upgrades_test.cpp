@@ -1,4 +1,5 @@
 #include "battle/battle_fixture.h"
+#include "engine/core/json.h"
 #include "flow/flow_fixture.h"
 
 using namespace flow;

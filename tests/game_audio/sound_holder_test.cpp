@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 #include "game/services/sound_holder.h"
 
 using namespace eng;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"

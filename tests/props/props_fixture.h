@@ -1,6 +1,7 @@
 #pragma once
 // A small level built in code on top of the shipped designer data (so the real barrel, case and
 // effect templates are used): the level controller, a floor, one enemy group and extra objects.
+#include "engine/core/json.h"
 #include "support/paths.h"
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // Money cases, the scenery animation of a group, camera-facing objects and floating icons.
 #include "engine/platform/platform.h"
+#include "engine/core/json.h"
 #include "props/props_fixture.h"
 
 namespace props_test {

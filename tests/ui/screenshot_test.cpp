@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/json.h"
 #include "ui/ui_fixture.h"
 
 using namespace eng;
