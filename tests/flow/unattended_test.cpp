@@ -84,10 +84,12 @@ TEST(Autostart, WithAScreenshotItDrawsTheFightOffscreen) {
 }
 
 TEST(UnattendedFlags, BadCombinationsAndValuesAreRefused) {
+  TempDir dir;
+  const std::string png = dir / "x.png";
   const std::vector<std::vector<std::string>> bad = {
       {"--autostart", "--autoplay"},
-      {"--autoplay", "--screenshot", "/tmp/x.png"},
-      {"--autostart", "--headless", "--screenshot", "/tmp/x.png"},
+      {"--autoplay", "--screenshot", png},
+      {"--autostart", "--headless", "--screenshot", png},
       {"--autoplay", "--frames", "10"},
       {"--level", "-1"},
       {"--level", "two"},
@@ -99,6 +101,7 @@ TEST(UnattendedFlags, BadCombinationsAndValuesAreRefused) {
     const RunResult r = RunLongshot(args);
     EXPECT_EQ(r.exitCode, 2) << args.front() << " " << args.back();
   }
+  EXPECT_FALSE(std::filesystem::exists(png)) << "a refused command line draws nothing";
 }
 
 TEST(Autoplay, TheBotWinsTheFirstLevelAndTheProgressMovesOn) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_fixture.h"
+#include "combat/battle_fixture.h"
 #include "engine/physics/physics.h"
 #include "engine/storage/storage.h"
 #include "game/combat/entity.h"

@@ -2,7 +2,7 @@
 // always goes through a later frame.
 #include "engine/platform/platform.h"
 #include "engine/core/json.h"
-#include "props/props_fixture.h"
+#include "combat/props_fixture.h"
 
 namespace props_test {
 namespace {
