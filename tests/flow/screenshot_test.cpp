@@ -20,6 +20,15 @@ struct Picture {
         for (int c = 0; c < 3; ++c) sum[c] += rgba[(size_t(y) * w + x) * 4 + c];
     return {float(sum[0] / n), float(sum[1] / n), float(sum[2] / n)};
   }
+  // Mean colour of the 5x5 pixels around a point given as fractions of the size (0,0 = top left).
+  std::array<float, 3> At(float fx, float fy) const {
+    double sum[3] = {0, 0, 0};
+    const int cx = int(fx * w), cy = int(fy * h);
+    for (int y = cy - 2; y <= cy + 2; ++y)
+      for (int x = cx - 2; x <= cx + 2; ++x)
+        for (int c = 0; c < 3; ++c) sum[c] += rgba[(size_t(y) * w + x) * 4 + c];
+    return {float(sum[0] / 25), float(sum[1] / 25), float(sum[2] / 25)};
+  }
 };
 
 bool Load(const std::string& path, Picture& p) {
@@ -32,7 +41,8 @@ bool Load(const std::string& path, Picture& p) {
 }
 }  // namespace
 
-// The main scene with its level, rendered offscreen: sky above, lit ground below, not blank.
+// The main scene with its level, rendered offscreen: sky above, lit ground below, not blank, and
+// the menu over it.
 TEST(Screenshot, MainSceneShowsSkyAboveAndGroundBelow) {
   TempDir dir;
   const std::string png = dir / "main.png";
@@ -49,4 +59,19 @@ TEST(Screenshot, MainSceneShowsSkyAboveAndGroundBelow) {
   EXPECT_GT(sky[0] + sky[1] + sky[2], 300) << "and bright";
   EXPECT_NE(int(ground[0] + ground[1] + ground[2]), int(sky[0] + sky[1] + sky[2]));
   EXPECT_GT(ground[0] + ground[1] + ground[2], 90) << "the ground is lit, not black";
+
+  // The menu is drawn over the level where it belongs: the green start button low in the middle
+  // (left of its label), the gold coin of the money counter top right, the dark level pill at the
+  // top in the middle (left of its text).
+  const auto start = p.At(0.40f, 0.86f);
+  EXPECT_GT(start[1], 150) << "start button";
+  EXPECT_GT(start[1], start[0] + 60) << "start button";
+  EXPECT_GT(start[1], start[2] + 60) << "start button";
+  const auto coin = p.At(0.84f, 0.072f);
+  EXPECT_GT(coin[0], 200) << "coin";
+  EXPECT_GT(coin[1], 150) << "coin";
+  EXPECT_LT(coin[2], 100) << "coin";
+  const auto pill = p.At(0.41f, 0.072f);
+  EXPECT_LT(pill[0] + pill[1] + pill[2], 360) << "level pill";
+  EXPECT_LT(pill[0] + pill[1] + pill[2] + 150, sky[0] + sky[1] + sky[2]) << "the level pill is darker than the sky behind it";
 }
