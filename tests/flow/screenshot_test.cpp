@@ -4,34 +4,11 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "flow/picture.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
-namespace {
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgba;
-  // Mean colour of a band of rows, from fraction y0 to y1 of the height (0 = top).
-  std::array<float, 3> Band(float y0, float y1) const {
-    double sum[3] = {0, 0, 0};
-    int n = 0;
-    for (int y = int(y0 * h); y < int(y1 * h); ++y)
-      for (int x = 0; x < w; x += 4, ++n)
-        for (int c = 0; c < 3; ++c) sum[c] += rgba[(size_t(y) * w + x) * 4 + c];
-    return {float(sum[0] / n), float(sum[1] / n), float(sum[2] / n)};
-  }
-  // Mean colour of the 5x5 pixels around a point given as fractions of the size (0,0 = top left).
-  std::array<float, 3> At(float fx, float fy) const {
-    double sum[3] = {0, 0, 0};
-    const int cx = int(fx * w), cy = int(fy * h);
-    for (int y = cy - 2; y <= cy + 2; ++y)
-      for (int x = cx - 2; x <= cx + 2; ++x)
-        for (int c = 0; c < 3; ++c) sum[c] += rgba[(size_t(y) * w + x) * 4 + c];
-    return {float(sum[0] / 25), float(sum[1] / 25), float(sum[2] / 25)};
-  }
-};
-
-bool Load(const std::string& path, Picture& p) {
+bool LoadPicture(const std::string& path, Picture& p) {
   int channels = 0;
   unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &channels, 4);
   if (!data) return false;
@@ -39,7 +16,6 @@ bool Load(const std::string& path, Picture& p) {
   stbi_image_free(data);
   return true;
 }
-}  // namespace
 
 // The main scene with its level, rendered offscreen: sky above, lit ground below, not blank, and
 // the menu over it.
@@ -50,7 +26,7 @@ TEST(Screenshot, MainSceneShowsSkyAboveAndGroundBelow) {
   if (r.err.find("could not open the offscreen") != std::string::npos) GTEST_SKIP() << "no offscreen GL here";
   ASSERT_EQ(r.exitCode, 0) << r.err;
   Picture p;
-  ASSERT_TRUE(Load(png, p));
+  ASSERT_TRUE(LoadPicture(png, p));
   EXPECT_EQ(p.w, 640);
   EXPECT_EQ(p.h, 360);
   const auto sky = p.Band(0.0f, 0.08f);

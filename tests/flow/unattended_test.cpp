@@ -10,6 +10,7 @@
 #include "engine/core/core.h"
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
+#include "flow/picture.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -81,6 +82,15 @@ TEST(Autostart, WithAScreenshotItDrawsTheFightOffscreen) {
   ASSERT_TRUE(j.is_object()) << r.out;
   EXPECT_EQ(j.value("result", ""), "timeout");
   EXPECT_GT(std::filesystem::file_size(png), 100u) << r.err;
+  // The picture is of the fight: the size asked for, sky above the lit level, not one flat colour.
+  Picture p;
+  ASSERT_TRUE(LoadPicture(png, p));
+  EXPECT_EQ(p.w, 160);
+  EXPECT_EQ(p.h, 90);
+  const auto sky = p.Band(0.0f, 0.08f), ground = p.Band(0.85f, 1.0f);
+  EXPECT_GT(sky[2], sky[0]) << "the top rows are sky: bluer than red";
+  EXPECT_GT(ground[0] + ground[1] + ground[2], 90) << "the level is lit, not black";
+  EXPECT_NE(int(ground[0] + ground[1] + ground[2]), int(sky[0] + sky[1] + sky[2]));
 }
 
 TEST(UnattendedFlags, BadCombinationsAndValuesAreRefused) {
