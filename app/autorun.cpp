@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "game/flow/autoplay.h"
 #include "game/flow/game_manager.h"

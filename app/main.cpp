@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/scene_loader.h"

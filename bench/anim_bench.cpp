@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/anim.h"
+#include "engine/core/json.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/core/json.h"
 
 namespace {
 

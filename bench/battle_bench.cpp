@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 #include "engine/physics/physics.h"
 #include "engine/storage/storage.h"
 #include "game/combat/cover.h"

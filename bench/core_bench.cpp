@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "game/flow/level_manager.h"
 

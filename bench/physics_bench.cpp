@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 #include "engine/physics/physics.h"
 
 using namespace eng;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 #include "engine/render/render.h"
 
 using namespace eng;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "engine/core/json.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/storage/storage.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 #include "engine/ui/ui.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/anim.h"
+#include "engine/core/json.h"
 
 namespace anim_test {
 using namespace eng;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "anim/anim_fixture.h"
+#include "engine/core/json.h"
 #include "support/temp_dir.h"
 
 using namespace anim_test;

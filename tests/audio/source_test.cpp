@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 
 using namespace eng;
 

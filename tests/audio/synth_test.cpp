@@ -8,6 +8,7 @@
 
 #include "audio/signal.h"
 #include "engine/audio/audio.h"
+#include "engine/core/json.h"
 
 using namespace eng;
 using audio_test::Signal;

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "engine/audio/audio.h"
+#include "engine/core/json.h"
+#include "support/temp_dir.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -15,16 +17,8 @@ namespace {
 
 class WavTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "longshot-wav-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  void SetUp() override { ASSERT_FALSE(dir_.path().empty()); }
+  std::string Path(const std::string& name) const { return dir_ / name; }
 
   // A WAV file from its parts: fmt fields, then any chunks in order.
   std::string Write(const std::string& name, uint16_t format, uint16_t channels, uint16_t bits,
@@ -64,7 +58,7 @@ class WavTest : public testing::Test {
     for (int i = 0; i < 4; ++i) s.push_back(char((v >> (8 * i)) & 0xff));
   }
 
-  fs::path dir_;
+  TempDir dir_;
 };
 
 }  // namespace

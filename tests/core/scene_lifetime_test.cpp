@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 
 using namespace eng;
 

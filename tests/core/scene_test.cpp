@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 #include "support/temp_dir.h"
 
 using namespace eng;

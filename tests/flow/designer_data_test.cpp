@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/json.h"
 #include "game/flow/game_data.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"

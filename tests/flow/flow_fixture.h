@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
 #include "game/flow/game_data.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "game/flow/game_data.h"
 #include "game/flow/scriptable_initializer.h"

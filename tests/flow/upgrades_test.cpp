@@ -1,4 +1,5 @@
-#include "battle/battle_fixture.h"
+#include "combat/battle_fixture.h"
+#include "engine/core/json.h"
 #include "flow/flow_fixture.h"
 #include "support/paths.h"
 #include "support/steps.h"

@@ -2,6 +2,7 @@
 // coming and going, worlds coming and going, and bodies read from scene data.
 #include <cmath>
 
+#include "engine/core/json.h"
 #include "physics/physics_fixture.h"
 
 namespace physics_test {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 #include "engine/physics/physics.h"
 
 namespace physics_test {

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 #include "engine/platform/platform.h"
 
 using namespace eng;

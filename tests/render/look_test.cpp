@@ -2,6 +2,7 @@
 // JSON the way designers write it. Set LONGSHOT_SHOT_DIR to keep the pictures.
 #include <set>
 
+#include "engine/core/json.h"
 #include "render/render_fixture.h"
 
 namespace render_test {

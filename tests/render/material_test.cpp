@@ -1,6 +1,8 @@
 // Materials: designer assets shared by name, per-renderer copies, JSON forms, tweens.
 #include "render/render_fixture.h"
 
+#include "engine/core/json.h"
+
 namespace render_test {
 namespace {
 

@@ -1,6 +1,8 @@
 // Particles and trails simulate on the game clock without GL.
 #include "render/render_fixture.h"
 
+#include "engine/core/json.h"
+
 namespace render_test {
 namespace {
 

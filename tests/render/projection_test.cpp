@@ -1,6 +1,8 @@
 // Camera projection without GL: screen size from Screen, no platform at all.
 #include "render/render_fixture.h"
 
+#include "engine/core/json.h"
+
 namespace render_test {
 namespace {
 

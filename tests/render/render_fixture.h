@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "engine/render/render.h"
 
 namespace render_test {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "render/render_fixture.h"
+#include "support/temp_dir.h"
 
 namespace render_test {
 namespace {
@@ -366,7 +367,9 @@ TEST_F(WorldFixture, RenderSystemWithoutGLStillRunsOverlays) {
   });
   Frame();
   EXPECT_TRUE(called);
-  EXPECT_FALSE(headless.SaveScreenshot("/tmp/never.png"));
+  TempDir dir;
+  EXPECT_FALSE(headless.SaveScreenshot(dir / "never.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "never.png"));
   world.RemoveSystem(&headless);
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "game/services/save_data.h"
 #include "support/temp_dir.h"

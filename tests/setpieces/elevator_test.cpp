@@ -2,6 +2,7 @@
 // the travel, the time-out and the cancelled run.
 #include <algorithm>
 
+#include "engine/core/json.h"
 #include "setpieces/setpiece_fixture.h"
 
 using namespace setpieces;

@@ -2,6 +2,8 @@
 // the opening camera that hands over to gameplay.
 #include "setpieces/setpiece_fixture.h"
 
+#include "engine/core/json.h"
+
 using namespace setpieces;
 
 namespace {

@@ -2,6 +2,7 @@
 // A level built in code around the set pieces: the level controller, the sniper, a helicopter
 // with its two rotors and seat, group stops, and optionally a squad, an elevator and an
 // opening camera.
+#include "engine/core/json.h"
 #include "support/paths.h"
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 // code moves are where it expects them.
 #include "setpieces/setpiece_fixture.h"
 
+#include "engine/core/json.h"
+
 using namespace setpieces;
 
 TEST(SetPieceTemplates, HelicopterCarriesItsRotorsFollowerAndSeat) {

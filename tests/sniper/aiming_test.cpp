@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/json.h"
 #include "game/combat/props.h"
 #include "game/sniper/bullet.h"
 #include "sniper/sniper_fixture.h"

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/json.h"
 #include "game/combat/props.h"
 #include "game/services/destruction.h"
 #include "game/sniper/bullet.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/json.h"
 #include "game/sniper/bullet.h"
 #include "sniper/sniper_fixture.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"

@@ -10,12 +10,12 @@
 
 namespace storage_test {
 
-// A fresh folder under /tmp, removed with everything in it.
+// A fresh folder in the system's temporary folder, removed with everything in it.
 class TempFolder {
  public:
   TempFolder() {
-    char pattern[] = "/tmp/longshot-storage-XXXXXX";
-    const char* made = mkdtemp(pattern);
+    std::string pattern = (std::filesystem::temp_directory_path() / "longshot-storage-XXXXXX").string();
+    const char* made = mkdtemp(pattern.data());
     EXPECT_NE(made, nullptr) << "mkdtemp failed";
     if (made) path_ = made;
   }

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-// A fresh folder under /tmp, removed with everything in it when the test ends.
+// A fresh folder in the system's temporary folder, removed with everything in it when the test ends.
 class TempDir {
  public:
   TempDir() {

@@ -2,6 +2,8 @@
 // localPosition mirror, camera and world canvases, and the JSON a designer writes.
 #include "ui/ui_fixture.h"
 
+#include "engine/core/json.h"
+
 using namespace ui_test;
 
 namespace {

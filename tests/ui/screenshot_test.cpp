@@ -1,9 +1,12 @@
 // Draws sample screens offscreen and writes them to /tmp for a look by eye: the squad menu in
 // landscape and portrait, and the mission HUD over a 3D scene with health bars and damage
 // numbers. The checks read back a few pixels whose colour only the right drawing gives.
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/json.h"
+#include "support/temp_dir.h"
 #include "ui/ui_fixture.h"
 
 using namespace eng;
@@ -293,6 +296,15 @@ struct Pixels {
     const uint8_t* c = &rgba[(size_t(y) * w + x) * 4];
     return {c[0] / 255.f, c[1] / 255.f, c[2] / 255.f, 1};
   }
+  // How many pixels lie within `tolerance` of a colour on each channel.
+  int Count(const Color& want, float tolerance = 0.06f) const {
+    int n = 0;
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+      if (std::abs(rgba[i] / 255.f - want.r) < tolerance && std::abs(rgba[i + 1] / 255.f - want.g) < tolerance &&
+          std::abs(rgba[i + 2] / 255.f - want.b) < tolerance)
+        ++n;
+    return n;
+  }
 };
 
 // One offscreen window, renderer and event system for a sample screen.
@@ -317,14 +329,15 @@ class Offscreen {
     events.reset();
     platform.Shutdown();
   }
-  Pixels Shoot(const std::string& path) {
+  Pixels Shoot(const std::string& name) {
     for (int i = 0; i < 3; ++i) world.Step(1 / 60.f);
-    EXPECT_TRUE(render.SaveScreenshot(path));
+    EXPECT_TRUE(render.SaveScreenshot(shots / name));
     Pixels px;
     EXPECT_TRUE(render.ReadPixels(px.rgba, px.w, px.h));
     platform.Present();
     return px;
   }
+  TempDir shots;
   World world;
   Platform platform;
   RenderSystem render;
@@ -339,7 +352,7 @@ TEST(UiScreenshot, SquadMenuLandscapeAndPortrait) {
     float match;
     const char* file;
   };
-  for (Shot s : {Shot{1600, 900, 1, "/tmp/longshot_ui_menu_landscape.png"}, Shot{720, 1440, 0, "/tmp/longshot_ui_menu_portrait.png"}}) {
+  for (Shot s : {Shot{1600, 900, 1, "menu_landscape.png"}, Shot{720, 1440, 0, "menu_portrait.png"}}) {
     SCOPED_TRACE(s.file);
     Offscreen o;
     if (!o.Start(s.w, s.h)) GTEST_SKIP() << "no offscreen GL here";
@@ -388,14 +401,23 @@ TEST(UiScreenshot, IconSheet) {
     }
     Ui::Label(&canvas->transform(), EnumNames<UiIcon>::names[i], {0, 1}, {x, y - 110}, {190, 40}, 26, Color::White(), TextAnchor::MiddleCenter, false);
   }
-  o.Shoot("/tmp/longshot_ui_icons.png");
+  const Pixels px = o.Shoot("icons.png");
+  // The sheet is drawn: the background between the tiles, both kinds of tile, and icons in both
+  // colours on them.
+  EXPECT_EQ(px.w, 1400);
+  EXPECT_EQ(px.h, 560);
+  EXPECT_GT(px.Count({0.13f, 0.15f, 0.22f, 1}, 0.02f), 1400 * 560 / 20) << "background";
+  EXPECT_GT(px.Count({0.93f, 0.94f, 0.97f, 1}, 0.02f), 170 * 170 / 10) << "light tiles";
+  EXPECT_GT(px.Count({0.22f, 0.3f, 0.5f, 1}, 0.02f), 170 * 170 / 10) << "dark tiles";
+  EXPECT_GT(px.Count(kGold, 0.03f), 500) << "gold icons";
+  EXPECT_GT(px.Count(kInk, 0.03f), 500) << "ink icons";
 }
 
 TEST(UiScreenshot, MissionHudOverTheScene) {
   Offscreen o;
   if (!o.Start(1600, 900)) GTEST_SKIP() << "no offscreen GL here";
   BuildMission();
-  const Pixels px = o.Shoot("/tmp/longshot_ui_hud.png");
+  const Pixels px = o.Shoot("hud.png");
   const UiDrawStats& stats = UiRenderer::Get().LastStats();
   EXPECT_EQ(stats.canvases, 3);
   EXPECT_EQ(stats.labels3D, 1);
@@ -427,7 +449,7 @@ TEST(UiScreenshot, CameraImagePassesFilterWorldSpaceUiButNotTheHud) {
   auto* pass = cam->gameObject()->AddComponent<ImagePass>();
   pass->effect = "desaturate";
   pass->material()->SetFloat("_Desaturation", 1);
-  const Pixels px = o.Shoot("/tmp/longshot_ui_hud_grey.png");
+  const Pixels px = o.Shoot("hud_grey.png");
   auto at = [&](Vec3 world) {
     const Vec3 p = cam->WorldToScreenPoint(world);
     return px.At({p.x, p.y});

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "engine/ui/ui.h"
 
 namespace ui_test {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/anim/anim_internal.h"
+#include "engine/core/json.h"
 
 namespace eng {
 

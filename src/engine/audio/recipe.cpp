@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/synth.h"
+#include "engine/core/json.h"
 
 namespace eng {
 namespace synth {

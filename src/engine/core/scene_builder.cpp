@@ -1,5 +1,6 @@
 #include "engine/core/scene_builder.h"
 
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 

@@ -1,11 +1,13 @@
 #include "engine/core/serialize.h"
 
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/core/scene_builder.h"
@@ -115,6 +117,128 @@ void Fields::Mismatch(const std::string& ptr, const char* expected, const Json& 
   ctx_.Error(ptr, std::string("expected ") + expected + ", got " + TypeOf(got) + " " + shown);
 }
 
+const Json* Fields::Member(const char* name) const {
+  if (!obj_.is_object()) return nullptr;
+  auto it = obj_.find(name);
+  return it == obj_.end() ? nullptr : &*it;
+}
+
+bool Fields::IsNull(const Json& j) { return j.is_null(); }
+const std::string* Fields::StringOf(const Json& j) { return j.get_ptr<const std::string*>(); }
+bool Fields::IsArray(const Json& j) { return j.is_array(); }
+bool Fields::IsObject(const Json& j) { return j.is_object(); }
+std::size_t Fields::Size(const Json& j) { return j.size(); }
+const Json& Fields::Element(const Json& j, std::size_t i) { return j[i]; }
+
+bool Fields::ReadInteger(const Json& j, long long& value, const std::string& ptr, const char* expected) {
+  if (!j.is_number_integer()) {
+    Mismatch(ptr, expected, j);
+    return false;
+  }
+  value = j.get<long long>();
+  return true;
+}
+
+bool Fields::ReadEnumName(const Json& j, const char* const* names, std::size_t count, int& index, const std::string& ptr) {
+  if (!j.is_string()) return false;
+  const std::string& s = j.get_ref<const std::string&>();
+  for (std::size_t i = 0; i < count; ++i)
+    if (s == names[i]) {
+      index = int(i);
+      return true;
+    }
+  index = -1;
+  ctx_.Error(ptr, "unknown value " + j.dump());
+  return true;
+}
+
+void Fields::ReadBasic(const Json& j, bool& value, const std::string& ptr) {
+  if (!j.is_boolean()) return Mismatch(ptr, "a boolean", j);
+  value = j.get<bool>();
+}
+
+void Fields::ReadBasic(const Json& j, float& value, const std::string& ptr) {
+  if (!j.is_number()) return Mismatch(ptr, "a number", j);
+  value = j.get<float>();
+}
+
+void Fields::ReadBasic(const Json& j, double& value, const std::string& ptr) {
+  if (!j.is_number()) return Mismatch(ptr, "a number", j);
+  value = j.get<double>();
+}
+
+void Fields::ReadBasic(const Json& j, std::string& value, const std::string& ptr) {
+  if (!j.is_string()) return Mismatch(ptr, "a string", j);
+  value = j.get<std::string>();
+}
+
+namespace {
+template <typename V>
+void ReadVector(const Json& j, V& value, const std::string& ptr, Fields& f,
+                void (Fields::*mismatch)(const std::string&, const char*, const Json&)) {
+  constexpr int n = V::length();
+  if (!j.is_array() || int(j.size()) != n)
+    return (f.*mismatch)(ptr, n == 2 ? "an array of 2 numbers" : n == 3 ? "an array of 3 numbers" : "an array of 4 numbers", j);
+  for (int i = 0; i < n; ++i) {
+    if (!j[i].is_number()) return (f.*mismatch)(ptr + "/" + std::to_string(i), "a number", j[i]);
+    value[i] = j[i].get<float>();
+  }
+}
+}  // namespace
+
+void Fields::ReadBasic(const Json& j, Vec2& value, const std::string& ptr) { ReadVector(j, value, ptr, *this, &Fields::Mismatch); }
+void Fields::ReadBasic(const Json& j, Vec3& value, const std::string& ptr) { ReadVector(j, value, ptr, *this, &Fields::Mismatch); }
+void Fields::ReadBasic(const Json& j, Vec4& value, const std::string& ptr) { ReadVector(j, value, ptr, *this, &Fields::Mismatch); }
+
+void Fields::ReadBasic(const Json& j, Quat& value, const std::string& ptr) {
+  Vec3 e{0};
+  ReadBasic(j, e, ptr);
+  value = math::Euler(e);
+}
+
+void Fields::ReadBasic(const Json& j, Color& value, const std::string& ptr) {
+  if (j.is_string()) {
+    if (!Color::FromHex(j.get<std::string>(), value)) ctx_.Error(ptr, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + j.dump());
+  } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+    float c[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (!j[i].is_number()) return Mismatch(ptr + "/" + std::to_string(i), "a number", j[i]);
+      c[i] = j[i].get<float>();
+    }
+    value = {c[0], c[1], c[2], c[3]};
+  } else {
+    return Mismatch(ptr, "a colour", j);
+  }
+}
+
+void Fields::ReadBasic(const Json& j, AnimationCurve& value, const std::string& ptr) {
+  // [[time, value, inTangent, outTangent], ...] or [[time, value], ...] (tangents 0)
+  if (!j.is_array()) return Mismatch(ptr, "an array of keys", j);
+  value.keys.clear();
+  for (size_t i = 0; i < j.size(); ++i) {
+    const Json& k = j[i];
+    if (!k.is_array() || (k.size() != 2 && k.size() != 4)) return Mismatch(ptr + "/" + std::to_string(i), "a key [time, value(, in, out)]", k);
+    Keyframe key;
+    float* f[4] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
+    for (size_t c = 0; c < k.size(); ++c) {
+      if (!k[c].is_number()) return Mismatch(ptr + "/" + std::to_string(i) + "/" + std::to_string(c), "a number", k[c]);
+      *f[c] = k[c].get<float>();
+    }
+    value.keys.push_back(key);
+  }
+}
+
+void Fields::ReadBasic(const Json& j, Ease& value, const std::string& ptr) {
+  if (!j.is_string() || !EaseFromName(j.get<std::string>(), value)) return Mismatch(ptr, "an ease name such as \"OutQuad\"", j);
+}
+
+void Fields::ReadBasic(const Json& j, TemplateRef& value, const std::string& ptr) {
+  if (j.is_null()) { value.name.clear(); return; }
+  if (!j.is_string()) return Mismatch(ptr, "a template name", j);
+  value.name = j.get<std::string>();
+  if (!Assets().FindTemplate(value.name)) ctx_.Error(ptr, "no template named \"" + value.name + "\"");
+}
+
 GameObject* ResolvePath(const LoadContext& ctx, const std::string& path) {
   if (ctx.root) {
     if (path.empty() || path == ".") return ctx.root;
@@ -168,6 +292,9 @@ AssetDatabase& Assets() {
 }
 
 // ---- AssetDatabase ----
+
+AssetDatabase::AssetDatabase() = default;
+AssetDatabase::~AssetDatabase() = default;
 
 Asset* AssetDatabase::Add(std::unique_ptr<Asset> asset) {
   Asset* raw = asset.get();

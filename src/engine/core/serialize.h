@@ -2,11 +2,16 @@
 // Designer data: the component and asset registries, and Fields, the reader that fills a
 // component's or asset's fields from JSON. Every problem is recorded with the file and the JSON
 // pointer of the field; a load with problems is refused as a whole.
+//
+// The JSON library is only declared here: it is most of what a game file would otherwise compile.
+// Code that builds or walks JSON itself includes engine/core/json.h.
 #include <concepts>
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -83,7 +88,7 @@ class Fields {
   /// Whether the member is there. A name asked about counts as read: it is no unknown field.
   bool Has(const char* name) const {
     Note(name);
-    return obj_.is_object() && obj_.contains(name);
+    return Member(name) != nullptr;
   }
   /// A field the data may carry that nothing reads: data of that shape still loads.
   void Accept(const char* name) { Note(name); }
@@ -104,14 +109,42 @@ class Fields {
   template <typename T> void Read(const char* name, T& value, bool required) {
     Note(name);
     const std::string ptr = pointer_ + "/" + name;
-    if (!obj_.is_object() || !obj_.contains(name)) {
+    const Json* member = Member(name);
+    if (!member) {
       if (required) ctx_.Error(ptr, "missing field");
       return;
     }
-    ReadValue(obj_.at(name), value, ptr);
+    ReadValue(*member, value, ptr);
   }
   void Mismatch(const std::string& ptr, const char* expected, const Json& got);
   void Note(const char* name) const;
+  const Json* Member(const char* name) const;  // nullptr when missing or the node is no object
+
+  // Values of a fixed shape, read in serialize.cpp where the JSON library is complete.
+  void ReadBasic(const Json& j, bool& value, const std::string& ptr);
+  void ReadBasic(const Json& j, float& value, const std::string& ptr);
+  void ReadBasic(const Json& j, double& value, const std::string& ptr);
+  void ReadBasic(const Json& j, std::string& value, const std::string& ptr);
+  void ReadBasic(const Json& j, Vec2& value, const std::string& ptr);
+  void ReadBasic(const Json& j, Vec3& value, const std::string& ptr);
+  void ReadBasic(const Json& j, Vec4& value, const std::string& ptr);
+  void ReadBasic(const Json& j, Quat& value, const std::string& ptr);
+  void ReadBasic(const Json& j, Color& value, const std::string& ptr);
+  void ReadBasic(const Json& j, AnimationCurve& value, const std::string& ptr);
+  void ReadBasic(const Json& j, Ease& value, const std::string& ptr);
+  void ReadBasic(const Json& j, TemplateRef& value, const std::string& ptr);
+  /// An integer member; false (with the mismatch recorded as `expected`) when it is none.
+  bool ReadInteger(const Json& j, long long& value, const std::string& ptr, const char* expected);
+  /// A name for an enumeration: its index in `names`, or -1 with the problem recorded. False
+  /// when the node is no string (the caller may accept a number instead).
+  bool ReadEnumName(const Json& j, const char* const* names, std::size_t count, int& index, const std::string& ptr);
+  // The little of a node's shape the templates below look at.
+  static bool IsNull(const Json& j);
+  static const std::string* StringOf(const Json& j);  // nullptr when the node is no string
+  static bool IsArray(const Json& j);
+  static bool IsObject(const Json& j);
+  static std::size_t Size(const Json& j);
+  static const Json& Element(const Json& j, std::size_t i);
 
   const Json& obj_;
   std::string pointer_;
@@ -144,6 +177,8 @@ bool RegisterAssetType(const std::string& name, AssetFactory factory);
 /// Every designer asset and template, loaded from a data folder.
 class AssetDatabase {
  public:
+  AssetDatabase();
+  ~AssetDatabase();
   /// Loads data/assets/**/*.json and the template files of data/templates/. On any problem
   /// nothing is kept, `errors` lists every problem (file, JSON pointer, what) and false returns.
   bool LoadFolder(const std::string& dataRoot, std::vector<std::string>& errors);
@@ -176,84 +211,31 @@ AssetDatabase& Assets();
 
 template <typename T>
 void Fields::ReadValue(const Json& j, T& value, const std::string& ptr) {
-  if constexpr (std::is_same_v<T, bool>) {
-    if (!j.is_boolean()) return Mismatch(ptr, "a boolean", j);
-    value = j.get<bool>();
+  if constexpr (std::is_same_v<T, bool> || std::is_floating_point_v<T> || std::is_same_v<T, std::string> ||
+                std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4> ||
+                std::is_same_v<T, Quat> || std::is_same_v<T, Color> || std::is_same_v<T, AnimationCurve> ||
+                std::is_same_v<T, Ease> || std::is_same_v<T, TemplateRef>) {
+    ReadBasic(j, value, ptr);
   } else if constexpr (std::is_integral_v<T>) {
-    if (!j.is_number_integer()) return Mismatch(ptr, "an integer", j);
-    value = j.get<T>();
-  } else if constexpr (std::is_floating_point_v<T>) {
-    if (!j.is_number()) return Mismatch(ptr, "a number", j);
-    value = j.get<T>();
-  } else if constexpr (std::is_same_v<T, std::string>) {
-    if (!j.is_string()) return Mismatch(ptr, "a string", j);
-    value = j.get<std::string>();
-  } else if constexpr (std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>) {
-    constexpr int n = T::length();
-    if (!j.is_array() || int(j.size()) != n) return Mismatch(ptr, n == 2 ? "an array of 2 numbers" : n == 3 ? "an array of 3 numbers" : "an array of 4 numbers", j);
-    for (int i = 0; i < n; ++i) {
-      if (!j[i].is_number()) return Mismatch(ptr + "/" + std::to_string(i), "a number", j[i]);
-      value[i] = j[i].get<float>();
-    }
-  } else if constexpr (std::is_same_v<T, Quat>) {
-    Vec3 e{0};
-    ReadValue(j, e, ptr);
-    value = math::Euler(e);
-  } else if constexpr (std::is_same_v<T, Color>) {
-    if (j.is_string()) {
-      if (!Color::FromHex(j.get<std::string>(), value)) ctx_.Error(ptr, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + j.dump());
-    } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-      float c[4] = {1, 1, 1, 1};
-      for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return Mismatch(ptr + "/" + std::to_string(i), "a number", j[i]);
-        c[i] = j[i].get<float>();
-      }
-      value = {c[0], c[1], c[2], c[3]};
-    } else {
-      return Mismatch(ptr, "a colour", j);
-    }
-  } else if constexpr (std::is_same_v<T, AnimationCurve>) {
-    // [[time, value, inTangent, outTangent], ...] or [[time, value], ...] (tangents 0)
-    if (!j.is_array()) return Mismatch(ptr, "an array of keys", j);
-    value.keys.clear();
-    for (size_t i = 0; i < j.size(); ++i) {
-      const Json& k = j[i];
-      if (!k.is_array() || (k.size() != 2 && k.size() != 4)) return Mismatch(ptr + "/" + std::to_string(i), "a key [time, value(, in, out)]", k);
-      Keyframe key;
-      float* f[4] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
-      for (size_t c = 0; c < k.size(); ++c) {
-        if (!k[c].is_number()) return Mismatch(ptr + "/" + std::to_string(i) + "/" + std::to_string(c), "a number", k[c]);
-        *f[c] = k[c].get<float>();
-      }
-      value.keys.push_back(key);
-    }
-  } else if constexpr (std::is_same_v<T, Ease>) {
-    if (!j.is_string() || !EaseFromName(j.get<std::string>(), value)) return Mismatch(ptr, "an ease name such as \"OutQuad\"", j);
+    long long v = 0;
+    if (ReadInteger(j, v, ptr, "an integer")) value = static_cast<T>(v);
   } else if constexpr (std::is_enum_v<T>) {
     if constexpr (NamedEnum<T>) {
-      if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        int i = 0;
-        for (const char* n : EnumNames<T>::names) {
-          if (s == n) { value = T(i); return; }
-          ++i;
-        }
-        ctx_.Error(ptr, "unknown value " + j.dump());
+      int i = -1;
+      constexpr std::size_t count = std::size(EnumNames<T>::names);
+      if (ReadEnumName(j, EnumNames<T>::names, count, i, ptr)) {
+        if (i >= 0) value = T(i);
         return;
       }
     }
-    if (!j.is_number_integer()) return Mismatch(ptr, "an enumeration value", j);
-    value = T(j.get<int>());
-  } else if constexpr (std::is_same_v<T, TemplateRef>) {
-    if (j.is_null()) { value.name.clear(); return; }
-    if (!j.is_string()) return Mismatch(ptr, "a template name", j);
-    value.name = j.get<std::string>();
-    if (!Assets().FindTemplate(value.name)) ctx_.Error(ptr, "no template named \"" + value.name + "\"");
+    long long v = 0;
+    if (ReadInteger(j, v, ptr, "an enumeration value")) value = T(int(v));
   } else if constexpr (IsAssetRef<T>::value) {
     using A = typename IsAssetRef<T>::type;
-    if (j.is_null()) { value = {}; return; }
-    if (!j.is_string()) return Mismatch(ptr, "an asset name", j);
-    value.name = j.get<std::string>();
+    if (IsNull(j)) { value = {}; return; }
+    const std::string* name = StringOf(j);
+    if (!name) return Mismatch(ptr, "an asset name", j);
+    value.name = *name;
     value.ptr = nullptr;
     // Assets may refer to assets defined later in the folder: resolve once everything is read.
     LoadContext* ctx = &ctx_;
@@ -266,10 +248,11 @@ void Fields::ReadValue(const Json& j, T& value, const std::string& ptr) {
     });
   } else if constexpr (IsRef<T>::value) {
     using R = typename IsRef<T>::type;
-    if (j.is_null()) { value.Reset(); return; }
-    if (!j.is_string()) return Mismatch(ptr, "an object path", j);
+    if (IsNull(j)) { value.Reset(); return; }
+    const std::string* text = StringOf(j);
+    if (!text) return Mismatch(ptr, "an object path", j);
     // "Path/To/Object" or "Path/To/Object#TypeName" to pick one component of several.
-    const std::string full = j.get<std::string>();
+    const std::string full = *text;
     const size_t hash = full.find('#');
     const std::string path = full.substr(0, hash);
     const std::string type = hash == std::string::npos ? std::string() : full.substr(hash + 1);
@@ -291,12 +274,13 @@ void Fields::ReadValue(const Json& j, T& value, const std::string& ptr) {
       }
     });
   } else if constexpr (requires { value.push_back(std::declval<typename T::value_type>()); }) {
-    if (!j.is_array()) return Mismatch(ptr, "an array", j);
+    if (!IsArray(j)) return Mismatch(ptr, "an array", j);
+    const std::size_t n = Size(j);
     value.clear();
-    value.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) ReadValue(j[i], value[i], ptr + "/" + std::to_string(i));
+    value.resize(n);
+    for (size_t i = 0; i < n; ++i) ReadValue(Element(j, i), value[i], ptr + "/" + std::to_string(i));
   } else if constexpr (Readable<T>) {
-    if (!j.is_object()) return Mismatch(ptr, "an object", j);
+    if (!IsObject(j)) return Mismatch(ptr, "an object", j);
     Fields nested(j, ptr, ctx_);
     value.Read(nested);
     nested.RefuseUnknown();

@@ -1,6 +1,7 @@
 // Renderer components, the light, the camera and its projection math.
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/json.h"
 #include "engine/render/render_internal.h"
 
 namespace eng {

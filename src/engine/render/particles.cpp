@@ -2,6 +2,8 @@
 // finish and destroy their objects the same way headless.
 #include "engine/render/render_internal.h"
 
+#include "engine/core/json.h"
+
 namespace eng {
 
 void ParticleSystem::Burst::Read(Fields& f) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "engine/core/json.h"
 #include "engine/render/render_internal.h"
 
 namespace eng {

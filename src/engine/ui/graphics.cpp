@@ -1,6 +1,7 @@
 // Graphic and Image, and the mesh builder that turns them (and text) into batched quads.
 #include <cmath>
 
+#include "engine/core/json.h"
 #include "engine/ui/ui_internal.h"
 
 namespace eng {

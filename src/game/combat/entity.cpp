@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/json.h"
 #include "game/combat/cloth.h"
 #include "game/combat/cover.h"
 #include "game/combat/enemy_bullet.h"

@@ -1,5 +1,6 @@
 #include "game/flow/level_manager.h"
 
+#include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/scene_loader.h"

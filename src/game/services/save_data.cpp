@@ -1,8 +1,8 @@
 #include "game/services/save_data.h"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
+#include "engine/core/json.h"
 #include "engine/storage/storage.h"
 
 namespace game {

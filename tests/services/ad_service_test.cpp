@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "game/services/ad_service.h"
 

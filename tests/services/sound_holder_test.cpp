@@ -9,7 +9,9 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 #include "game/services/sound_holder.h"
+#include "support/temp_dir.h"
 
 using namespace eng;
 using game::SoundOption;
@@ -259,9 +261,8 @@ class SoundDataTest : public testing::Test {
  protected:
   void SetUp() override {
     setenv("ALSOFT_DRIVERS", "null", 1);
-    std::string pattern = (fs::temp_directory_path() / "longshot-sounds-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
+    ASSERT_FALSE(dir.path().empty());
+    root = dir.path();
     fs::create_directories(root / "assets");
     fs::copy(fs::path(SourceDir()) / "data/assets/sounds", root / "assets/sounds");
     world.RegisterSceneJson("Empty", Json::object());
@@ -269,14 +270,13 @@ class SoundDataTest : public testing::Test {
   }
   void TearDown() override {
     Assets().Clear();
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
   std::vector<std::string> Load() {
     std::vector<std::string> errors;
     Assets().LoadFolder(root.string(), errors);
     return errors;
   }
+  TempDir dir;
   fs::path root;
   World world;
 };

@@ -1,7 +1,7 @@
 // The humanoid's ragdoll: what the combat code finds on it, and that it falls and settles.
 #include "engine/anim/anim.h"
 #include "game/combat/entity_ref.h"
-#include "models/models_fixture.h"
+#include "combat/models_fixture.h"
 
 namespace models_test {
 namespace {

@@ -1,6 +1,7 @@
 // Money cases, the scenery animation of a group, camera-facing objects and floating icons.
 #include "engine/platform/platform.h"
-#include "props/props_fixture.h"
+#include "engine/core/json.h"
+#include "combat/props_fixture.h"
 
 namespace props_test {
 namespace {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 #include "engine/storage/storage.h"
+#include "flow/picture.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -80,13 +82,24 @@ TEST(Autostart, WithAScreenshotItDrawsTheFightOffscreen) {
   ASSERT_TRUE(j.is_object()) << r.out;
   EXPECT_EQ(j.value("result", ""), "timeout");
   EXPECT_GT(std::filesystem::file_size(png), 100u) << r.err;
+  // The picture is of the fight: the size asked for, sky above the lit level, not one flat colour.
+  Picture p;
+  ASSERT_TRUE(LoadPicture(png, p));
+  EXPECT_EQ(p.w, 160);
+  EXPECT_EQ(p.h, 90);
+  const auto sky = p.Band(0.0f, 0.08f), ground = p.Band(0.85f, 1.0f);
+  EXPECT_GT(sky[2], sky[0]) << "the top rows are sky: bluer than red";
+  EXPECT_GT(ground[0] + ground[1] + ground[2], 90) << "the level is lit, not black";
+  EXPECT_NE(int(ground[0] + ground[1] + ground[2]), int(sky[0] + sky[1] + sky[2]));
 }
 
 TEST(UnattendedFlags, BadCombinationsAndValuesAreRefused) {
+  TempDir dir;
+  const std::string png = dir / "x.png";
   const std::vector<std::vector<std::string>> bad = {
       {"--autostart", "--autoplay"},
-      {"--autoplay", "--screenshot", "/tmp/x.png"},
-      {"--autostart", "--headless", "--screenshot", "/tmp/x.png"},
+      {"--autoplay", "--screenshot", png},
+      {"--autostart", "--headless", "--screenshot", png},
       {"--autoplay", "--frames", "10"},
       {"--level", "-1"},
       {"--level", "two"},
@@ -98,6 +111,7 @@ TEST(UnattendedFlags, BadCombinationsAndValuesAreRefused) {
     const RunResult r = RunLongshot(args);
     EXPECT_EQ(r.exitCode, 2) << args.front() << " " << args.back();
   }
+  EXPECT_FALSE(std::filesystem::exists(png)) << "a refused command line draws nothing";
 }
 
 TEST(Autoplay, TheBotWinsTheFirstLevelAndTheProgressMovesOn) {

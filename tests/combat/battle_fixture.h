@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "engine/physics/physics.h"
 #include "engine/storage/storage.h"
 #include "game/combat/entity.h"

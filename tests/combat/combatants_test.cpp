@@ -9,7 +9,7 @@
 #include "engine/ui/ui.h"
 #include "game/combat/hp.h"
 #include "game/flow/game_data.h"
-#include "models/models_fixture.h"
+#include "combat/models_fixture.h"
 
 namespace models_test {
 namespace {

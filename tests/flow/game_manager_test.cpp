@@ -1,6 +1,7 @@
 #include <map>
 
-#include "battle/battle_fixture.h"
+#include "combat/battle_fixture.h"
+#include "engine/core/json.h"
 
 using namespace battle;
 

@@ -1,7 +1,8 @@
 // A combatant's bullet flies to its end whatever becomes of the shooter or its group meanwhile.
 #include <fstream>
 
-#include "battle/battle_fixture.h"
+#include "combat/battle_fixture.h"
+#include "engine/core/json.h"
 #include "game/combat/enemy_bullet.h"
 #include "support/paths.h"
 

@@ -1,6 +1,8 @@
 // The stage flags the shipped levels use, each beside the same set-up without it: one unit, one
 // enemy straight ahead and, where it matters, a hostage behind the unit.
-#include "battle/battle_fixture.h"
+#include "combat/battle_fixture.h"
+
+#include "engine/core/json.h"
 
 using namespace battle;
 

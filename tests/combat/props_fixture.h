@@ -1,6 +1,7 @@
 #pragma once
 // A small level built in code on top of the shipped designer data (so the real barrel, case and
 // effect templates are used): the level controller, a floor, one enemy group and extra objects.
+#include "engine/core/json.h"
 #include "support/paths.h"
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/battle_fixture.h"
+#include "combat/battle_fixture.h"
 #include "engine/physics/physics.h"
 #include "engine/storage/storage.h"
 #include "game/combat/entity.h"

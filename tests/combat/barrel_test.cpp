@@ -1,7 +1,8 @@
 // Exploding barrels: damage by distance, the push on loose bodies, and the chain reaction that
 // always goes through a later frame.
 #include "engine/platform/platform.h"
-#include "props/props_fixture.h"
+#include "engine/core/json.h"
+#include "combat/props_fixture.h"
 
 namespace props_test {
 namespace {

@@ -1,4 +1,5 @@
-#include "battle/battle_fixture.h"
+#include "combat/battle_fixture.h"
+#include "engine/core/json.h"
 #include "engine/ui/ui.h"
 
 using namespace battle;

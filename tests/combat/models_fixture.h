@@ -1,5 +1,6 @@
 #pragma once
 // A world with the shipped designer data loaded and one empty scene to put models in.
+#include "engine/core/json.h"
 #include "support/paths.h"
 #include <gtest/gtest.h>
 

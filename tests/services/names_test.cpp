@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/core.h"
+#include "engine/core/json.h"
 #include "game/flow/game_data.h"
 #include "game/names.h"
 #include "game/services/sound_holder.h"

@@ -4,25 +4,11 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "flow/picture.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
-namespace {
-struct Picture {
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgba;
-  // Mean colour of a band of rows, from fraction y0 to y1 of the height (0 = top).
-  std::array<float, 3> Band(float y0, float y1) const {
-    double sum[3] = {0, 0, 0};
-    int n = 0;
-    for (int y = int(y0 * h); y < int(y1 * h); ++y)
-      for (int x = 0; x < w; x += 4, ++n)
-        for (int c = 0; c < 3; ++c) sum[c] += rgba[(size_t(y) * w + x) * 4 + c];
-    return {float(sum[0] / n), float(sum[1] / n), float(sum[2] / n)};
-  }
-};
-
-bool Load(const std::string& path, Picture& p) {
+bool LoadPicture(const std::string& path, Picture& p) {
   int channels = 0;
   unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &channels, 4);
   if (!data) return false;
@@ -30,9 +16,9 @@ bool Load(const std::string& path, Picture& p) {
   stbi_image_free(data);
   return true;
 }
-}  // namespace
 
-// The main scene with its level, rendered offscreen: sky above, lit ground below, not blank.
+// The main scene with its level, rendered offscreen: sky above, lit ground below, not blank, and
+// the menu over it.
 TEST(Screenshot, MainSceneShowsSkyAboveAndGroundBelow) {
   TempDir dir;
   const std::string png = dir / "main.png";
@@ -40,7 +26,7 @@ TEST(Screenshot, MainSceneShowsSkyAboveAndGroundBelow) {
   if (r.err.find("could not open the offscreen") != std::string::npos) GTEST_SKIP() << "no offscreen GL here";
   ASSERT_EQ(r.exitCode, 0) << r.err;
   Picture p;
-  ASSERT_TRUE(Load(png, p));
+  ASSERT_TRUE(LoadPicture(png, p));
   EXPECT_EQ(p.w, 640);
   EXPECT_EQ(p.h, 360);
   const auto sky = p.Band(0.0f, 0.08f);
@@ -49,4 +35,19 @@ TEST(Screenshot, MainSceneShowsSkyAboveAndGroundBelow) {
   EXPECT_GT(sky[0] + sky[1] + sky[2], 300) << "and bright";
   EXPECT_NE(int(ground[0] + ground[1] + ground[2]), int(sky[0] + sky[1] + sky[2]));
   EXPECT_GT(ground[0] + ground[1] + ground[2], 90) << "the ground is lit, not black";
+
+  // The menu is drawn over the level where it belongs: the green start button low in the middle
+  // (left of its label), the gold coin of the money counter top right, the dark level pill at the
+  // top in the middle (left of its text).
+  const auto start = p.At(0.40f, 0.86f);
+  EXPECT_GT(start[1], 150) << "start button";
+  EXPECT_GT(start[1], start[0] + 60) << "start button";
+  EXPECT_GT(start[1], start[2] + 60) << "start button";
+  const auto coin = p.At(0.84f, 0.072f);
+  EXPECT_GT(coin[0], 200) << "coin";
+  EXPECT_GT(coin[1], 150) << "coin";
+  EXPECT_LT(coin[2], 100) << "coin";
+  const auto pill = p.At(0.41f, 0.072f);
+  EXPECT_LT(pill[0] + pill[1] + pill[2], 360) << "level pill";
+  EXPECT_LT(pill[0] + pill[1] + pill[2] + 150, sky[0] + sky[1] + sky[2]) << "the level pill is darker than the sky behind it";
 }

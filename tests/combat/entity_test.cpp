@@ -1,5 +1,6 @@
 #include <set>
-#include "battle/battle_fixture.h"
+#include "combat/battle_fixture.h"
+#include "engine/core/json.h"
 #include "game/combat/cover.h"
 #include "game/sniper/player_controller.h"
 

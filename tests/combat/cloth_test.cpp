@@ -1,6 +1,6 @@
 // Clothing pieces hang their parts on the body's bones of the same names, and give them back.
 #include "game/combat/cloth.h"
-#include "models/models_fixture.h"
+#include "combat/models_fixture.h"
 
 namespace models_test {
 namespace {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/anim.h"
+#include "engine/core/json.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"

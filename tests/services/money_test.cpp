@@ -1,6 +1,7 @@
 // The two values of the currency (stored and display money) and the money counters: what they
 // show, when they jump and flash, and the count-up of the secondary counters on real time.
 #include "engine/platform/platform.h"
+#include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "game/flow/game_data.h"
 #include "game/services/money.h"

@@ -7,7 +7,7 @@
 #include "game/combat/cloth.h"
 #include "game/combat/model_parts.h"
 #include "game/combat/weapon.h"
-#include "models/models_fixture.h"
+#include "combat/models_fixture.h"
 
 namespace models_test {
 namespace {
