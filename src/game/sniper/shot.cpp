@@ -446,7 +446,7 @@ Routine PlayerController::ShotFeedback(Vec3 endPos, bool headshot) {
 }
 
 void PlayerController::DoMoneyCaseText(Vec3 position, int reward) {
-  // 1. The banner fades in after a second, pays into the counter, and fades out again.
+  // The banner fades in after a second, pays into the counter, and fades out again.
   SetShown(MoneySucker, false);
   SetShown(MoneyCaseText, true);
   if (CanvasGroup* group = MoneyCaseText ? MoneyCaseText->GetComponent<CanvasGroup>() : nullptr) {
@@ -463,7 +463,7 @@ void PlayerController::DoMoneyCaseText(Vec3 position, int reward) {
   } else if (GameData* data = GameData::Default()) {
     data->AddUIMoney(reward);  // no banner to wait for
   }
-  // 2. The reward floats up from the case.
+  // Meanwhile the reward floats up from the case.
   if (MoneyCaseText2) {
     Text* label = MoneyCaseText2.Get();
     label->text = "+" + std::to_string(reward);
