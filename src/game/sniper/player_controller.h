@@ -134,7 +134,18 @@ class PlayerController : public Component, public ISingleton {
 
  private:
   void MainDown();
+  // The parts of the late step, in the order it runs them.
+  /// Each bullet kind's counter shows its own rounds.
+  void StepCounters();
+  /// Rides along with the level's sniper anchor.
+  void StepAnchor();
+  /// A release fires in aim mode and brings the stick back in look mode.
+  void StepRelease();
+  /// Turns the aim by the drag and the camera after it.
+  void StepAim(float dt);
+  /// Money cases in the middle of the view open.
   void StepMoneyCases();
+  /// The rifle sways and trails the camera.
   void StepSway(float dt);
   /// The gun rig: the parent of the gun holder (the parent of the current body model).
   Transform* GunRig() const;
