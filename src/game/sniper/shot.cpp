@@ -98,8 +98,9 @@ void ShakeLocalPosition(GameObject* obj, float duration, float strength, int vib
       ->SetTarget(obj);
 }
 
-/// In a promotional level a hit on an enemy ends the scripted part of the fight: the squad may
-/// walk on, a hostage on a two-point path skips its first point, and the enemies leave theirs.
+/// In a promotional level the scene is scripted until the player hits someone: then the group
+/// stops waiting for the player and blocking the waypoints, a hostage on a two-point path skips
+/// its first point, and the living enemies leave their scripted paths.
 void OpenPromoWaypoints() {
   GameManager* gm = GameManager::Instance();
   if (!gm) return;
