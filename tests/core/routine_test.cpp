@@ -24,6 +24,16 @@ class Runner : public Component {
     co_await Frames(2);
     log.push_back("3");
   }
+  // Steps split into child routines that never wait still run in the frame they start in.
+  Routine Straight() {
+    co_await Mark("a");
+    co_await Mark("b");
+    log.push_back("c");
+  }
+  Routine Mark(std::string tag) {
+    log.push_back(tag);
+    co_return;
+  }
 };
 
 struct RoutineTest : testing::Test {
@@ -51,6 +61,12 @@ TEST_F(RoutineTest, RunsToFirstWaitAtOnceThenStepsAndChildRoutines) {
   world.Step(1 / 60.f);
   world.Step(1 / 60.f);
   EXPECT_EQ(runner->log, (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(world.RoutineCount(), 0u);
+}
+
+TEST_F(RoutineTest, ChildRoutinesThatNeverWaitCostNoFrame) {
+  runner->StartCoroutine(runner->Straight());
+  EXPECT_EQ(runner->log, (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(world.RoutineCount(), 0u);
 }
 

@@ -6,7 +6,8 @@
 //     co_await RealSeconds(1);           // real time
 //     co_await Until([&] { return ready; });
 //     co_await NextFrame();
-//     co_await Child();                  // runs another routine to its end
+//     co_await Child();                  // runs another routine to its end; entering and
+//                                        // leaving it costs no frame
 //   }
 //   StartCoroutine(Opening());
 //

@@ -57,7 +57,7 @@ void Barrel::Explode() {
   // 0 at the barrel, 1 at the edge of the blast.
   auto reach = [R](float distance) { return R > 0 ? std::clamp(distance / R, 0.0f, 1.0f) : 0.0f; };
 
-  // 1. Enemies in reach; the squad, hostages and previews are never hurt.
+  // Enemies in reach; the squad, hostages and previews are never hurt.
   if (data) {
     for (Entity* e : FindObjectsOfType<Entity>()) {
       if (e->death || e->type != EntityType::Human) continue;
@@ -71,7 +71,7 @@ void Barrel::Explode() {
     }
   }
 
-  // 2. Loose bodies, among them the ragdolls of the enemies just killed.
+  // Loose bodies, among them the ragdolls of the enemies just killed.
   if (data) {
     for (Rigidbody* body : FindObjectsOfType<Rigidbody>()) {
       if (body->isKinematic()) continue;
@@ -80,7 +80,7 @@ void Barrel::Explode() {
     }
   }
 
-  // 3. The barrels around catch fire; the nearest burn the shortest.
+  // The barrels around catch fire; the nearest burn the shortest.
   if (data) {
     for (Barrel* other : FindObjectsOfType<Barrel>()) {
       const float d = glm::distance(other->transform().position(), B);
@@ -90,7 +90,7 @@ void Barrel::Explode() {
     }
   }
 
-  // 4. The blast itself.
+  // The blast itself.
   if (data && data->BarrelExplosion) World::Current().Instantiate(data->BarrelExplosion.name, B, math::kIdentity);
   if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kBarrelExplosion, B);
   StopAllCoroutines();
@@ -133,22 +133,20 @@ void MoneyCase::Close() {
 
 void MoneyCase::Collect() {
   if (collected) return;
-  // 1. Open for good and leave the list of cases to look at.
+  // Open for good and leave the list of cases the sniper looks at.
   Open();
   collected = true;
   std::erase(AllCases(), this);
   listed_ = false;
-  // 2. Bursts.
   if (MoneyParticles) MoneyParticles->Play();
   if (ExplosionParticles) ExplosionParticles->Play();
-  // 3. The end of the level pays the case out.
+  // The end of the level pays the case out.
   if (GameManager* gm = GameManager::Instance()) gm->MoneyCaseRewards.push_back(MoneyReward);
-  // 4.-5. Sound and a medium impact.
   PlaySoundPack(sounds::kWinMoney);
   Vibration::Haptic(Vibration::Impact::Medium, false, true);
-  // 6. The floating reward text (it adds the money to the counters once it has faded in).
+  // The floating reward text (it adds the money to the counters once it has faded in).
   if (PlayerController* sniper = PlayerController::Instance()) sniper->DoMoneyCaseText(transform().position(), MoneyReward);
-  // 7. The case shrinks away and takes no more shots.
+  // The case shrinks away and takes no more shots.
   if (Animator) tween::Scale(Animator->gameObject(), 0.0f, 0.1f)->SetEase(Ease::InCubic);
   if (BoxCollider* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
 }
@@ -216,14 +214,14 @@ void Emote::EndShow() { time = 0; }
 
 Routine Emote::Show() {
   GameObject* icon = thisTransform.Get();
-  // 1. Grow from nothing to the icon's own size.
+  // Grow from nothing to the icon's own size.
   const Vec3 size = icon->transform.localScale;
   icon->transform.localScale = Vec3{0};
   TweenPtr grow = tween::Scale(icon, size, showTime)->SetEase(scaleCurve)->shared_from_this();
-  // 2. Out by both radii.
+  // Hover up and to the side of the parent, clear of both radii, with a gentle wobble; a
+  // negative time hovers until EndShow.
   const float r = thisRadius * 1.33f + parentRadius;
   float elapsed = 0;
-  // 3. Hover up and to the side of the parent with a gentle wobble.
   while ((elapsed < time || time < 0) && parent) {
     elapsed += Time::deltaTime();
     const float g = Time::time() * 0.5f;
@@ -234,7 +232,7 @@ Routine Emote::Show() {
                                 w * (std::cos(g) * me.up() + std::sin(g) * me.right()));
     co_await NextFrame();
   }
-  // 4. Shrink away and go.
+  // Shrink away and go.
   if (grow) grow->Kill(false);
   Ref<GameObject> self = icon;
   tween::Scale(icon, 0.0f, showTime)->OnComplete([self] {

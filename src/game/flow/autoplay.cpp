@@ -201,12 +201,7 @@ Routine AutoplayBot::Tap(Vec2 p) {
 }
 
 Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
-  // 1. The main menu of a fresh main scene; press its start button.
-  int settled = 0;
-  co_await Until([&] {
-    settled = MenuWaiting(GameManager::Instance()) ? settled + 1 : 0;
-    return settled >= kSettleFrames;
-  });
+  co_await WaitForMenu(kSettleFrames);
   Ref<GameManager> gm = GameManager::Instance();
   const int moneyBefore = Prefs().GetInt("Money", 0);
   if (LevelManager* lm = LevelManager::Default()) a.level = lm->CurrentLevelIndex;
@@ -216,21 +211,47 @@ Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
     won_ = won;
     endTime_ = World::Current().time();
   });
+  co_await PressStart(gm);
+
+  const double startTime = World::Current().time();
+  trace_ = kTraceBasis;
+  traceStart_ = startTime;
+  traceSeconds_ = 0;
+  tracing_ = true;
+  Ref<PlayerController> pc = PlayerController::Instance();
+  co_await Fight(gm, pc, startTime, a);
+  a.headshots = pc ? pc->HeadshotCount : 0;
+  a.result = ended_ ? (won_ ? "win" : "lose") : "timeout";
+  a.seconds = (ended_ ? endTime_ : World::Current().time()) - startTime;
+  tracing_ = false;
+  a.trace = trace_;
+  if (gm) gm->onGameEnded.Remove(handler);
+
+  co_await LeaveLevel(gm);
+  co_await WaitForMenu(1);
+  a.money = Prefs().GetInt("Money", 0);
+  a.reward = a.money - moneyBefore;
+}
+
+Routine AutoplayBot::WaitForMenu(int frames) {
+  int settled = 0;
+  co_await Until([&] {
+    settled = MenuWaiting(GameManager::Instance()) ? settled + 1 : 0;
+    return settled >= frames;
+  });
+}
+
+Routine AutoplayBot::PressStart(Ref<GameManager> gm) {
   while (gm && !gm->GameStarted()) {
     Vec2 p;
     const bool found = ScreenCentreOf(gm->startButton.Get(), p);
     if (found) co_await Tap(p);
     else co_await Frames(10);
   }
-  const double startTime = World::Current().time();
-  trace_ = kTraceBasis;
-  traceStart_ = startTime;
-  traceSeconds_ = 0;
-  tracing_ = true;
-  auto timedOut = [&] { return World::Current().time() - startTime > maxSeconds; };
+}
 
-  // 2. Shoot until the level ends.
-  Ref<PlayerController> pc = PlayerController::Instance();
+Routine AutoplayBot::Fight(Ref<GameManager> gm, Ref<PlayerController> pc, double startTime, AutoplayAttempt& a) {
+  auto timedOut = [&] { return World::Current().time() - startTime > maxSeconds; };
   while (gm && pc && !ended_ && !timedOut()) {
     co_await Until([&] {
       return !gm || !pc || ended_ || timedOut() ||
@@ -245,14 +266,11 @@ Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
     }
     co_await Shoot(enemy, a);
   }
-  a.headshots = pc ? pc->HeadshotCount : 0;
-  a.result = ended_ ? (won_ ? "win" : "lose") : "timeout";
-  a.seconds = (ended_ ? endTime_ : World::Current().time()) - startTime;
-  tracing_ = false;
-  a.trace = trace_;
-  if (gm) gm->onGameEnded.Remove(handler);
+}
 
-  // 3. Leave the level through the end window (or the retry button) and wait for the reload.
+Routine AutoplayBot::LeaveLevel(Ref<GameManager> gm) {
+  // Through the end window's finish button (the retry button after a timeout), as a player
+  // would, until the main scene goes.
   while (gm) {
     GameObject* button = nullptr;
     if (ended_) {
@@ -275,13 +293,6 @@ Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
       co_await Frames(10);
     }
   }
-  settled = 0;
-  co_await Until([&] {
-    settled = MenuWaiting(GameManager::Instance()) ? settled + 1 : 0;
-    return settled >= 1;
-  });
-  a.money = Prefs().GetInt("Money", 0);
-  a.reward = a.money - moneyBefore;
 }
 
 Routine AutoplayBot::Shoot(Entity* target, AutoplayAttempt& a) {

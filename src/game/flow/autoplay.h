@@ -12,6 +12,7 @@ namespace game {
 
 class Entity;
 class GameManager;
+class PlayerController;
 
 /// What one attempt came to.
 struct AutoplayAttempt {
@@ -50,6 +51,13 @@ class AutoplayBot : public Component {
  private:
   Routine Play();
   Routine PlayLevel(AutoplayAttempt& a);
+  /// Until the main menu of a fresh main scene has been waiting for `frames` frames in a row.
+  Routine WaitForMenu(int frames);
+  Routine PressStart(Ref<GameManager> gm);
+  /// Shoots until the level ends or the attempt times out.
+  Routine Fight(Ref<GameManager> gm, Ref<PlayerController> pc, double startTime, AutoplayAttempt& a);
+  /// Presses the button that leaves the level and waits for the main scene to go.
+  Routine LeaveLevel(Ref<GameManager> gm);
   Routine Shoot(Entity* enemy, AutoplayAttempt& a);
   Routine Tap(Vec2 screenPoint);
   /// The nearest live enemy of the current group whose head the scope can reach and see.

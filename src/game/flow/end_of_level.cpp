@@ -94,6 +94,61 @@ void StoreNextLevel(int index) {
   Prefs().SetInt(LevelManager::PREFS_KEY_LAST_INDEX, Prefs().GetInt(LevelManager::PREFS_KEY_LEVEL_ID, 0));
 }
 
+/// The won level counts as passed and the next one is chosen; once the last level of the list
+/// is won, the levels come in random order for good.
+void StoreWin(int curLvl) {
+  Prefs().SetInt("Cur Attempt", 0);
+  LevelManager* lm = LevelManager::Default();
+  if (!lm) return;
+  lm->SetPassedLevels(std::max(lm->passedLevels(), curLvl) + 1);
+  const int count = LevelCount();
+  if (curLvl >= count - 1) lm->SetRandomMode(true);
+  StoreNextLevel(NextLevelIndex(lm->randomMode(), curLvl, count));
+}
+
+/// The card the level rewards becomes available on the squad card screen.
+void UnlockCard(const GameData& data, const LvlData& lvl) {
+  if (!lvl.UnlockUnit) return;
+  for (size_t c = 0; c < data.AllCards.size(); ++c)
+    if (data.AllCards[c].Get() == lvl.UnlockUnit.Get()) {
+      Prefs().SetInt("Unit_Unlocked_" + std::to_string(c), 1);
+      return;
+    }
+}
+
+// A cash icon bursts out, hovers, and flies into the money counter.
+constexpr float kCashBurst = 0.2f, kCashHover = 0.66f, kCashToCounter = 0.33f;
+
+/// Flies a cash icon from the middle of the canvas (scattered within 100 canvas units) into the
+/// main money counter, which counts `amount` as the icon lands.
+void FlyCash(GameObject* icon, GameObject* canvas, int amount) {
+  Vec3 centre{0};
+  if (auto* rect = canvas->GetComponent<RectTransform>()) {
+    const Rect r = rect->rect();
+    centre = Vec3{r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0};
+  }
+  const Vec2 scatter = Random::InsideUnitCircle() * 100.0f;
+  const Vec3 burst = centre + Vec3{scatter.x, scatter.y, 0};
+  Vec3 counter = burst;
+  if (UIMoney* main = UIMoney::Main()) {
+    if (auto* rect = main->GetComponent<RectTransform>()) rect->SyncLayout();
+    counter = canvas->transform.InverseTransformPoint(main->transform().position());
+    counter.z = 0;
+  }
+  icon->transform.localScale = Vec3{0};
+  Ref<GameObject> iconRef = icon;
+  auto flight = tween::NewSequence();
+  flight->Append(tween::Scale(icon, 1.0f, kCashBurst));
+  flight->Join(tween::LocalMove(icon, burst, kCashBurst));
+  flight->AppendInterval(kCashHover);
+  flight->Append(tween::LocalMove(icon, counter, kCashToCounter));
+  flight->AppendCallback([iconRef, amount] {
+    if (iconRef) Destroy(iconRef.Get());
+    if (GameData* d = GameData::Default()) d->AddUIMoney(amount);
+  });
+  flight->SetTarget(icon);
+}
+
 }  // namespace
 
 // ---- Win and Lose ----
@@ -123,37 +178,21 @@ void GameManager::Lose() {
 Routine GameManager::WinRoutine() {
   GameData* data = GameData::Default();
   LvlData* lvl = LvlData::Instance();
-  // 1. the retry control goes; a pause on game time
+  // The retry control goes; the window follows after a pause on game time.
   if (retryButton) retryButton->SetActive(false);
   co_await Seconds(data ? data->delayBetweenEndGame : 1);
-  // 2-3. the window, the level label and the win text
   Play(sounds::kWin);
   MainEndWindow();
   PopIn(lvlCounter.Get(), kPopTime, 0);
   PopIn(winTxt.Get(), kPopTime, 0.2f);
-  // 4-8. the payout
   const int moneyReward = lvl ? lvl->moneyReward : 0;
   const int total = data ? AttemptReward(true, moneyReward, data->FailRewardPercent, data->HeadshotReward, Headshots(),
                                          MoneyCaseRewards)
                          : moneyReward;
   PayOut(total, moneyReward, "NEXT LEVEL");
-  // 9-13. the next level
-  Prefs().SetInt("Cur Attempt", 0);
-  if (LevelManager* lm = LevelManager::Default()) {
-    lm->SetPassedLevels(std::max(lm->passedLevels(), curLvl) + 1);
-    const int count = LevelCount();
-    if (curLvl >= count - 1) lm->SetRandomMode(true);  // for good
-    StoreNextLevel(NextLevelIndex(lm->randomMode(), curLvl, count));
-  }
-  // 14-16. the upgrade counts, the unlocked card, the tutorial
+  StoreWin(curLvl);
   ResetUpgradeCounts();
-  if (data && lvl && lvl->UnlockUnit) {
-    for (size_t c = 0; c < data->AllCards.size(); ++c)
-      if (data->AllCards[c].Get() == lvl->UnlockUnit.Get()) {
-        Prefs().SetInt("Unit_Unlocked_" + std::to_string(c), 1);
-        break;
-      }
-  }
+  if (data && lvl) UnlockCard(*data, *lvl);
   if (TutorialStage() == 0) SetTutorialStage(1);
 }
 
@@ -203,38 +242,14 @@ void GameManager::LaunchCash(int k, int amount, float delay) {
     if (k == 0) Play(sounds::kWinMoney);
     GameObject* parent = self->canvas.Get();
     GameObject* icon = data->cashUI && parent ? World::Current().Instantiate(data->cashUI.name, &parent->transform) : nullptr;
-    if (!icon) {  // nothing to fly: the money lands when the icon would have
-      tween::DelayedCall(0.2f + 0.66f + 0.33f, [amount] {
-        if (GameData* d = GameData::Default()) d->AddUIMoney(amount);
-      });
+    if (icon) {
+      FlyCash(icon, parent, amount);
       return;
     }
-    // A random point within 100 canvas units of the canvas centre, then the main counter.
-    Vec3 centre{0};
-    if (auto* rect = parent->GetComponent<RectTransform>()) {
-      const Rect r = rect->rect();
-      centre = Vec3{r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0};
-    }
-    const Vec2 scatter = Random::InsideUnitCircle() * 100.0f;
-    const Vec3 burst = centre + Vec3{scatter.x, scatter.y, 0};
-    Vec3 counter = burst;
-    if (UIMoney* main = UIMoney::Main()) {
-      if (auto* rect = main->GetComponent<RectTransform>()) rect->SyncLayout();
-      counter = parent->transform.InverseTransformPoint(main->transform().position());
-      counter.z = 0;
-    }
-    icon->transform.localScale = Vec3{0};
-    Ref<GameObject> iconRef = icon;
-    auto flight = tween::NewSequence();
-    flight->Append(tween::Scale(icon, 1.0f, 0.2f));
-    flight->Join(tween::LocalMove(icon, burst, 0.2f));
-    flight->AppendInterval(0.66f);
-    flight->Append(tween::LocalMove(icon, counter, 0.33f));
-    flight->AppendCallback([iconRef, amount] {
-      if (iconRef) Destroy(iconRef.Get());
+    // Nothing to fly: the money lands when the icon would have.
+    tween::DelayedCall(kCashBurst + kCashHover + kCashToCounter, [amount] {
       if (GameData* d = GameData::Default()) d->AddUIMoney(amount);
     });
-    flight->SetTarget(icon);
   })->SetTarget(this);
 }
 
@@ -358,16 +373,16 @@ void GameManager::UpdateMoney() {
 void GameManager::Upgrade(int i) {
   GameData* data = GameData::Default();
   if (!data || i < 0 || i >= int(data->bulletCost.size())) return;
-  // 1-2. pay from the display money, then store it
+  // Paid from the display money, then stored.
   if (!data->TryPayUI(data->bulletCost[i])) return;
   data->Pay();
   data->UpdateMoney();
-  // 3-4. count the purchase for this level; the round goes into the rifle at once
+  // The purchase counts for every attempt of this level; the round goes into the rifle at once.
   const std::string key = "Add Bullets" + std::to_string(i);
   Prefs().SetInt(key, Prefs().GetInt(key, 0) + 1);
   if (PlayerController* pc = PlayerController::Instance()) pc->AddRound(i);
   UpdateUpgrade(i);
-  // 5-6. the ammunition label jumps and flashes green (real time)
+  // The ammunition label jumps and flashes green (real time).
   if (i < 2 && i < int(bulletCounterTxt.size()) && bulletCounterTxt[i]) {
     Text* label = bulletCounterTxt[i].Get();
     CounterRest& rest = counterRest_[i];
@@ -379,7 +394,6 @@ void GameManager::Upgrade(int i) {
     label->color = kMoneyFlashGreen;
     bulletCounterColorTween[i] = tween::ColorTo(label, rest.color, 0.2f)->SetRealTime()->shared_from_this();
   }
-  // 7.
   Play(sounds::kBuy);
 }
 

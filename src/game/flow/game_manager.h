@@ -140,7 +140,8 @@ class GameManager : public Component, public ISingleton {
   Routine StartupRoutine();
   Routine WinRoutine();
   Routine LoseRoutine();
-  /// Steps 1-3 of Win and Lose; false when the level has already ended.
+  /// What Win and Lose start with: the attempt ends, reports its result and preloads an
+  /// interstitial; false when the level has already ended.
   bool EndOnce(bool won);
   /// The part of the end window both routines share after the wait (the reward, the icons).
   void PayOut(int total, int lastIcon, const char* finishText);

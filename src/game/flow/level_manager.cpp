@@ -70,11 +70,11 @@ int LevelManager::GetCorrectedIndex(int levelIndex) const {
 bool LevelManager::SelectableLevel(int& i, bool indexCheck) const {
   if (indexCheck) i = GetCorrectedIndex(i);
   if (i < 0 || i >= int(Levels.size())) {
-    LogError("<color=red>Level index ", i, " is outside the level list</color>");
+    LogError("Level index ", i, " is outside the level list");
     return false;
   }
   if (!Levels[i].LevelScene) {
-    LogError("<color=red>Level entry ", i, " has no level attached</color>");
+    LogError("Level entry ", i, " has no level attached");
     return false;
   }
   return true;
@@ -108,19 +108,19 @@ void LevelManager::SelectLevelHard(int i, bool indexCheck) {
 
 void LevelManager::SelLevelParams(const Level& level) {
   World& world = World::Current();
-  // 1. leave the previous level scene
+  // The previous level scene goes first.
   if (currentLevel) {
     if (Scene* main = world.GetScene(MainSceneName())) world.SetActiveScene(main);
     if (currentLevel->LevelScene && !currentLevel->LevelScene->empty()) world.UnloadScene(*currentLevel->LevelScene);
   }
-  // 2. capture the lighting in force (the main scene's)
+  // The level is lit with the lighting in force now: the main scene's.
   const RenderSettings& rs = CurrentRenderSettings();
   skybox = rs.skybox;
   realtimeShadowColor = rs.subtractiveShadowColor;
   skyColor = rs.ambientSkyColor;
   equatorColor = rs.ambientEquatorColor;
   groundColor = rs.ambientGroundColor;
-  // 3-4. ask for the level scene; it comes up next frame
+  // The level scene comes up at the start of the next frame.
   if (!level.LevelScene || level.LevelScene->empty()) return;
   currentLevel = level;
   if (!handlerId_)

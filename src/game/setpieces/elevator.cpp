@@ -94,12 +94,32 @@ void Elevator::SendHeliOn() {
 }
 
 Routine Elevator::Running() {
-  // 1. Open up for the squad.
   LogInfo("opening doors...");
-  MoveDoors(true);
-  co_await Seconds(DoorOpeningDuration);
+  co_await Doors(true);
+  co_await Board();
+  LogInfo("closing doors...");
+  co_await Doors(false);
+  if (Squad().empty()) {
+    LogInfo("everyone died! cancelling elevator");
+    co_return;
+  }
+  co_await Travel();
+  LogInfo("opening doors again...");
+  co_await Doors(true);
+  co_await Unload();
+  // Close behind the last one.
+  LogInfo("closing doors...");
+  MoveDoors(false);
+  running = false;
+}
 
-  // 2.-3. Wait for the whole living squad, or leave without the missing ones.
+Routine Elevator::Doors(bool open) {
+  MoveDoors(open);
+  co_await Seconds(DoorOpeningDuration);
+}
+
+Routine Elevator::Board() {
+  // The whole living squad, or leave without the missing ones after a while.
   LogInfo("waiting for all units...");
   float timeout = 0;
   while (countInside.size() < Squad().size()) {
@@ -112,17 +132,9 @@ Routine Elevator::Running() {
   }
   LogInfo("elevator delay...");
   co_await Seconds(kDepartDelay);
+}
 
-  // 4. Close.
-  LogInfo("closing doors...");
-  MoveDoors(false);
-  co_await Seconds(DoorOpeningDuration);
-
-  // 5. Depart, unless nobody is left to carry.
-  if (Squad().empty()) {
-    LogInfo("everyone died! cancelling elevator");
-    co_return;
-  }
+Routine Elevator::Travel() {
   state = 1;
   LogInfo("moving elevator...");
   SendHeliOn();
@@ -130,7 +142,8 @@ Routine Elevator::Running() {
   Entity* first = Squad().front().Get();
   const float diff = first ? UnitTransform(*first).position().y - transform().position().y : 0;
 
-  // 6. Travel, carrying every living unit (counted in or not), then settle exactly.
+  // Every living unit rides along, counted in or not; at the floor everything settles exactly,
+  // the units at the height the first one rode at.
   const bool up = HeightGain >= 0;
   while (Short(transform().position().y, finalY, up)) {
     const Vec3 step = math::kUp * (RaisingSpeed * Time::deltaTime() * (up ? 1.0f : -1.0f));
@@ -147,22 +160,14 @@ Routine Elevator::Running() {
     p = t.position();
     t.SetPosition({p.x, finalY + diff, p.z});
   }
+}
 
-  // 7. Open at the new floor.
-  LogInfo("opening doors again...");
-  MoveDoors(true);
-  co_await Seconds(DoorOpeningDuration);
-
-  // 8. The next group starts at once; the doors stay open until every counted unit is out.
+Routine Elevator::Unload() {
+  // The next group starts at once; the doors stay open until every counted unit is out.
   LogInfo("waiting until everyone leaves...");
   if (GameManager* gm = GameManager::Instance()) gm->NextGroup();
   state = 2;
   co_await Until([this] { return countInside.empty(); });
-
-  // 9. Close behind the last one.
-  LogInfo("closing doors...");
-  MoveDoors(false);
-  running = false;
 }
 
 }  // namespace game

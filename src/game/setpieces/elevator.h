@@ -54,7 +54,16 @@ class Elevator : public Component {
   void OnTriggerExit(Collider* other) override;
 
  private:
+  /// Doors open, the squad boards, doors close, the ride, doors open, the squad leaves.
   Routine Running();
+  /// Moves the doors and waits until they are there.
+  Routine Doors(bool open);
+  /// Waits for the living squad to be inside (or not much longer), then a moment more.
+  Routine Board();
+  /// Carries the cabin and the living squad by HeightGain.
+  Routine Travel();
+  /// Starts the next group and waits until every counted unit has left.
+  Routine Unload();
   /// Slides both leaves to their open or closed anchors over DoorOpeningDuration.
   void MoveDoors(bool open);
   /// Sends the helicopter to the stop of the group after the current one.

@@ -76,21 +76,21 @@ void Heli::DoStartCamera(GameObject* secondCamera, const std::vector<Ref<EnemyGr
   GameManager* gm = GameManager::Instance();
   if (!secondCamera || !lvl || !gm) return;
 
-  // 1. The second camera takes over; the player cannot aim during the fly-through.
+  // The second camera takes over; the player cannot aim during the fly-through.
   secondCamera->SetActive(true);
   ShowControls(false);
 
-  // 2. The helicopter waits at the first group's stop.
+  // The helicopter waits at the first group's stop.
   if (!lvl->EnemyGroups.empty() && lvl->EnemyGroups[0]) TeleportTo(lvl->EnemyGroups[0]->HeliPoint.Get());
 
-  // 3. The camera starts at the first angle.
+  // The camera starts at the first angle.
   const EnemyGroup* first = points.empty() ? nullptr : points[0].Get();
   if (first) {
     secondCamera->transform.SetPositionAndRotation(first->transform().position(), first->transform().rotation());
     gm->blockWaypoints = first->BlockWaypoints;
   }
 
-  // 4. One real-time sequence through the remaining angles and down to the sniper's seat.
+  // One real-time sequence through the remaining angles and down to the sniper's seat.
   SequencePtr seq = tween::NewSequence();
   seq->SetRealTime()->SetTarget(this);
   if (first && first->SpecialDelay > 0) seq->AppendInterval(first->SpecialDelay);
@@ -120,7 +120,7 @@ void Heli::DoStartCamera(GameObject* secondCamera, const std::vector<Ref<EnemyGr
     seq->Append(move)->Join(turn);
   }
 
-  // 5. Back to the sniper's own camera, and the level begins.
+  // Then back to the sniper's own camera, and the level begins.
   Ref<GameObject> cam = secondCamera;
   seq->OnComplete([cam] {
     if (cam) cam->SetActive(false);

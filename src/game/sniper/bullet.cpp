@@ -30,7 +30,7 @@ void Bullet::EndShoot() {
 }
 
 void Bullet::ProcessCollateralDamage(Collider* collider, Rigidbody* body) {
-  // 1. A loose part of a breakable object (a root holding several meshes) breaks.
+  // A loose part of a breakable object (a root holding several meshes) breaks.
   if (body) {
     if (Transform* parent = body->transform().parent()) {
       Destructible* root = parent->gameObject()->GetComponent<Destructible>();
@@ -38,7 +38,7 @@ void Bullet::ProcessCollateralDamage(Collider* collider, Rigidbody* body) {
         if (Destructible* own = body->GetComponent<Destructible>()) own->Demolish();
     }
   }
-  // 2. Barrels and money cases on the way go off.
+  // Barrels and money cases on the way go off.
   if (collider) {
     if (Barrel* barrel = collider->GetComponent<Barrel>()) barrel->Explode();
     if (MoneyCase* mcase = collider->GetComponent<MoneyCase>()) mcase->Collect();

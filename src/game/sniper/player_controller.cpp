@@ -151,31 +151,43 @@ Quat PlayerController::TurnAim(Quat aim, Vec2 v, float s, Vec2 clamp) {
 }
 
 void PlayerController::LateUpdate() {
+  StepCounters();
+  StepAnchor();
+  const float dt = Time::deltaTime();  // game time: zero while the level waits for its start
+  StepRelease();
+  StepAim(dt);
+  if (canControll && canShoot) StepMoneyCases();
+  StepSway(dt);
+}
+
+void PlayerController::StepCounters() {
   GameManager* gm = GameManager::Instance();
-  const GameData* data = GameData::Default();
-  // 1. The round counters: each kind's counter shows its own rounds.
-  if (gm) {
-    const auto& labels = gm->bulletCounterTxt;
-    const int rounds[] = {BulletCount, SuperBulletCount};  // by bullet kind
-    for (size_t kind = 0; kind < labels.size() && kind < std::size(rounds); ++kind)
-      if (labels[kind]) labels[kind]->text = std::to_string(rounds[kind]);
-  }
-  // 2. Ride along with the level's sniper anchor.
+  if (!gm) return;
+  const auto& labels = gm->bulletCounterTxt;
+  const int rounds[] = {BulletCount, SuperBulletCount};  // by bullet kind
+  for (size_t kind = 0; kind < labels.size() && kind < std::size(rounds); ++kind)
+    if (labels[kind]) labels[kind]->text = std::to_string(rounds[kind]);
+}
+
+void PlayerController::StepAnchor() {
   if (LvlData* lvl = LvlData::Instance(); lvl && lvl->playerPos)
     transform().SetPositionAndRotation(lvl->playerPos->transform.position(), lvl->playerPos->transform.rotation());
-  // 3. Game time: zero while the level waits for its start.
-  const float dt = Time::deltaTime();
-  // 4. Release: fire in aim mode, bring the stick back in look mode.
-  if (Input::pointerReleased() && canShoot) {
-    if (canControll) {
-      if (down == Down::Stick)
-        StartCoroutine(Shoot());
-      else if (down == Down::Default && gm)
-        SetShown(gm->stick, true);
-    }
-    down = Down::None;
+}
+
+void PlayerController::StepRelease() {
+  if (!Input::pointerReleased() || !canShoot) return;
+  if (canControll) {
+    if (down == Down::Stick)
+      StartCoroutine(Shoot());
+    else if (GameManager* gm = GameManager::Instance(); down == Down::Default && gm)
+      SetShown(gm->stick, true);
   }
-  // 5. The drag since the last late step, shaped so that fast swipes turn further.
+  down = Down::None;
+}
+
+void PlayerController::StepAim(float dt) {
+  const GameData* data = GameData::Default();
+  // The drag since the last late step, shaped so that fast swipes turn further.
   Vec2 v{0};
   float s = 0;
   if (down != Down::None) {
@@ -189,7 +201,7 @@ void PlayerController::LateUpdate() {
     oldDownPos = p;
     if (data) s = down == Down::Stick ? data->aimControlSensetive : data->defaultControlSensetive;
   }
-  // 6. The aim rotation and the camera smoothed towards it.
+  // The aim rotation, and the camera smoothed towards it unless a scripted camera owns it.
   Transform* cam = camTransform ? &camTransform->transform : nullptr;
   const float smooth = data ? data->smoothSensetive : 0;
   if (resettingCamera) {
@@ -204,15 +216,11 @@ void PlayerController::LateUpdate() {
     targetRotation = TurnAim(targetRotation, v, s, clamp);
     if (!failAnim && cam) cam->localRotation = math::Slerp(cam->localRotation, targetRotation, dt * smooth);
   }
-  // 7. No roll.
+  // The view never rolls.
   if (!failAnim && cam) {
     const Vec3 e = cam->eulerAngles();
     cam->SetEulerAngles({e.x, e.y, 0});
   }
-  // 8. Money cases in the middle of the view open.
-  if (canControll && canShoot) StepMoneyCases();
-  // 9. The rifle sways and trails the camera.
-  StepSway(dt);
 }
 
 void PlayerController::StepMoneyCases() {
@@ -264,9 +272,8 @@ void PlayerController::CamLookUpdate(Vec3 target, float deltaTime) {
 void PlayerController::FailCam(Entity* targetUnit) { StartCoroutine(FailCamRoutine(targetUnit)); }
 
 Routine PlayerController::FailCamRoutine(Ref<Entity> targetUnit) {
-  // 1. A bullet camera or another fail camera owns the camera already.
-  if (failAnim) co_return;
-  // 2. Controls off, normal field of view, no overlays.
+  if (failAnim) co_return;  // a bullet camera or another fail camera owns the camera already
+  // Controls off, normal field of view, no overlays.
   canControll = false;
   failAnim = true;
   if (CameraController* cc = CameraController::Instance()) cc->SetFOV(0, false);
@@ -275,7 +282,7 @@ Routine PlayerController::FailCamRoutine(Ref<Entity> targetUnit) {
     SetShown(gm->aim, false);
     SetShown(gm->stick, false);
   }
-  // 3. Watch the unit from 10 units away, slowing time while it still lives. Runs until the
+  // Watch the unit from 10 units away, slowing time while it still lives. Runs until the
   //    scene goes.
   Vec3 P = targetUnit ? targetUnit->position() : Vec3{0};
   for (;;) {

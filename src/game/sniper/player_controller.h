@@ -134,12 +134,42 @@ class PlayerController : public Component, public ISingleton {
 
  private:
   void MainDown();
+  // The parts of the late step, in the order it runs them.
+  /// Each bullet kind's counter shows its own rounds.
+  void StepCounters();
+  /// Rides along with the level's sniper anchor.
+  void StepAnchor();
+  /// A release fires in aim mode and brings the stick back in look mode.
+  void StepRelease();
+  /// Turns the aim by the drag and the camera after it.
+  void StepAim(float dt);
+  /// Money cases in the middle of the view open.
   void StepMoneyCases();
+  /// The rifle sways and trails the camera.
   void StepSway(float dt);
   /// The gun rig: the parent of the gun holder (the parent of the current body model).
   Transform* GunRig() const;
   Routine FailCamRoutine(Ref<Entity> targetUnit);
+  /// The shot, from the release to the hand-over, as the steps below.
+  struct Shot;
   Routine Shoot();
+  /// The aiming ray at the release: where the bullet goes and whom it follows.
+  void Aim(Shot& shot);
+  /// With multiple kills: on to a body part further along the ray.
+  void AimThrough(Shot& shot);
+  void LaunchBullet(Shot& shot);
+  /// One round less, the damage, and whether time slows as the bullet closes in.
+  void Damage(Shot& shot);
+  /// The bullet camera (final kill, first-shot preview, super round) or a kick of the camera.
+  void ChooseCamera(Shot& shot);
+  /// Moves the bullet each frame until it arrives.
+  Routine Flight(Shot& shot);
+  /// What the bullet passed goes off; the bullet goes.
+  void Arrive(Shot& shot);
+  /// The damage on the target and the hit feedback.
+  Routine Hit(Shot& shot);
+  /// A reload, or the end of the level after a final kill's bullet camera.
+  void HandOver(Shot& shot);
   Routine ShotFeedback(Vec3 endPos, bool headshot);
   void CameraKick();
   void FastReload();

@@ -65,17 +65,17 @@ void PlayerController::ShowCounters(bool shown) {
 }
 
 void PlayerController::UpdateUpgrades() {
-  // 1.-2. The gun holder and the body of the current level.
+  // The gun holder and the body of the current level.
   const int body = BodyLevel();
   if (!sniperGun.empty() && sniperGun[0])
     if (Transform* holder = sniperGun[0]->transform.parent()) holder->gameObject()->SetActive(true);
   for (size_t i = 0; i < sniperGun.size(); ++i) SetShown(sniperGun[i], int(i) == body);
   Transform* bodyModel = body >= 0 && body < int(sniperGun.size()) && sniperGun[body] ? &sniperGun[body]->transform : nullptr;
-  // 3.-5. The other parts on it.
+  // The other parts on it.
   Mount(zooms, zoomPoses, ZoomLevel(), bodyModel, body);
   Mount(suppressors, suppressorPoses, SuppressorLevel(), bodyModel, body);
   Mount(magazins, magazinPoses, MagazinLevel(), bodyModel, body);
-  // 6. A full magazine, with the rounds bought for this level; the super rounds go in first.
+  // A full magazine, with the rounds bought for this level; the super rounds go in first.
   BulletCount = LoadedRounds(kOrdinaryBullet);
   SuperBulletCount = LoadedRounds(kSuperBullet);
   const int chambered = SuperBulletCount > 0 ? kSuperBullet : kOrdinaryBullet;
@@ -102,9 +102,8 @@ void PlayerController::ChooseBullet(int i) {
 }
 
 void PlayerController::FastReload() {
-  // 1. A scripted camera owns the view: the controls stay off.
-  if (failAnim) return;
-  // 2. Scope down, rifle up, controls back at once.
+  if (failAnim) return;  // a scripted camera owns the view: the controls stay off
+  // Scope down, rifle up, controls back at once.
   GameManager* gm = GameManager::Instance();
   ShowCounters(true);
   if (gm) SetShown(gm->sniperAim, false);
@@ -119,9 +118,8 @@ void PlayerController::FastReload() {
 }
 
 Routine PlayerController::Reload() {
-  // 1.
-  if (failAnim) co_return;
-  // 2. Scope down, rifle up.
+  if (failAnim) co_return;  // a scripted camera owns the view: the controls stay off
+  // Scope down, rifle up.
   GameManager* gm = GameManager::Instance();
   ShowCounters(true);
   if (gm) SetShown(gm->sniperAim, false);
@@ -129,7 +127,7 @@ Routine PlayerController::Reload() {
   Ref<GameObject> model = body >= 0 && body < int(sniperGun.size()) ? sniperGun[body] : nullptr;
   SetShown(model, true);
   if (CameraController* cc = CameraController::Instance()) cc->SetFOV(0, false);
-  // 3. The reload animation at three quarters of the body's rate.
+  // The reload animation at three quarters of the body's rate.
   const GameData* data = GameData::Default();
   float rate = data && body >= 0 && body < int(data->FireRates.size()) ? data->FireRates[body] : 1.0f;
   if (rate <= 0) rate = 1;  // designer data promises positive rates; never wait forever
@@ -139,13 +137,12 @@ Routine PlayerController::Reload() {
       animator->SetTrigger("Reload");
     }
   if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(sounds::kReload, false, false);
-  // 4. Game time.
-  co_await Seconds(1 / rate);
-  // 5. The camera was taken or the level ended meanwhile: the controls stay hidden.
+  co_await Seconds(1 / rate);  // game time: slow motion stretches the reload
+  // The camera was taken or the level ended meanwhile: the controls stay hidden.
   if (failAnim) co_return;
   gm = GameManager::Instance();
   if (gm && gm->endGame) co_return;
-  // 6. Controls back with a full magazine.
+  // Controls back with a full magazine.
   if (gm) {
     SetShown(gm->aim, true);
     SetShown(gm->stick, true);

@@ -30,6 +30,7 @@ constexpr float kMultiKillDamage = 1000000;
 constexpr float kSpinPerUnit = 66;         // degrees of bullet spin per world unit travelled
 constexpr float kArrival = 0.1f;
 constexpr float kSlowMotionFloor = 0.25f;  // reached at three quarters of the way
+constexpr float kSlowMotionLinger = 0.25f; // real seconds the floor holds after a slow-motion arrival
 constexpr LayerMask kCollateralMask = 129; // layers 0 and 7
 constexpr float kBulletCamFov = 10;
 
@@ -97,6 +98,23 @@ void ShakeLocalPosition(GameObject* obj, float duration, float strength, int vib
       ->SetTarget(obj);
 }
 
+/// In a promotional level the scene is scripted until the player hits someone: then the group
+/// stops waiting for the player and blocking the waypoints, a hostage on a two-point path skips
+/// its first point, and the living enemies leave their scripted paths.
+void OpenPromoWaypoints() {
+  GameManager* gm = GameManager::Instance();
+  if (!gm) return;
+  if (EnemyGroup* group = gm->CurrentGroup()) {
+    group->WaitForPlayer = false;
+    group->BlockWaypoints = false;
+  }
+  gm->blockWaypoints = false;
+  for (const Ref<Entity>& hostage : gm->curHostages)
+    if (hostage && hostage->SpecialWaypoints.size() == 2) hostage->SpecialWaypoints.erase(hostage->SpecialWaypoints.begin());
+  for (const Ref<Entity>& enemy : gm->curHumans)
+    if (enemy && !enemy->death) enemy->SpecialWaypoints.clear();
+}
+
 }  // namespace
 
 bool PlayerController::AimHit(Vec3 origin, Vec3 direction, LayerMask mask, RaycastHit& out) {
@@ -118,90 +136,142 @@ void PlayerController::CameraKick() {
       });
 }
 
-Routine PlayerController::Shoot() {
-  GameData* data = GameData::Default();
-  if (!camTransform || !data) co_return;
-  Transform& cam = camTransform->transform;
-  LvlData* level = LvlData::Instance();
-  Ref<LvlData> lvl(level);
-  const bool forceBulletTime = level && level->ForceBulletTime;
+/// What one shot carries from the release to the hand-over.
+struct PlayerController::Shot {
+  Ref<LvlData> level;
+  bool forceBulletTime = false;
+  int body = 0;                 // the body level at the release
+  Vec3 eye{0}, view{0};         // the camera at the release
+  Vec3 startPos{0};             // the muzzle
+  Vec3 endPos{0};               // follows the target while it moves
+  Ref<EntityRef> targetEntity;  // the hit body part of a living enemy, or none
+  Vec3 targetPos{0};            // the hit point in that body part's own space
+  bool headshot = false;
+  bool doSlowdown = false;      // time slows as the bullet closes in
+  Ref<Collider> hitCollider;
+  Ref<Barrel> barrel;
+  Ref<MoneyCase> mcase;
+  Ref<Entity> victim;
+  Ref<GameObject> bulletObject;
+  Ref<Bullet> bullet;
+  float speed = 0;
+  Vec3 offset2{0};              // where the bullet camera rides, from the bullet
+  bool super = false;           // a super round was chambered
+  float damage = 0;
+  int dealt = 0;                // the damage truncated: 37.9 against 38 hit points does not kill
+  bool kills = false;
+  bool endBullet = false;       // the camera rides the bullet
+  bool tempEndBullet = false;   // ... only as a preview: the game goes on after it
+  Vec3 startCamPos{0};          // the camera's local pose, which a preview gives back
+  Quat startCamRot = math::kIdentity;
+  Vec3 impact{0};               // the bullet's direction at arrival
+};
 
-  // 1. No new press of the stick until a reload gives control back.
+Routine PlayerController::Shoot() {
+  if (!camTransform || !GameData::Default()) co_return;
+  Shot shot;
+  Aim(shot);
+  LaunchBullet(shot);
+  Damage(shot);
+  ChooseCamera(shot);
+  co_await NextFrame();
+  co_await Flight(shot);
+  Arrive(shot);
+  if (shot.targetEntity && shot.victim) co_await Hit(shot);
+  // The post-hit waits run on real time so that they last as long in slow motion.
+  if (shot.doSlowdown) co_await RealSeconds(kSlowMotionLinger);
+  Time::SetTimeScale(1);
+  HandOver(shot);
+}
+
+void PlayerController::Aim(Shot& shot) {
+  const GameData* data = GameData::Default();
+  const Transform& cam = camTransform->transform;
+  shot.level = LvlData::Instance();
+  shot.forceBulletTime = shot.level && shot.level->ForceBulletTime;
+
+  // No new press of the stick until a reload gives control back.
   canControll = false;
   Play(sounds::kPlayerShoot);
 
-  // 2. From the muzzle to a point far along the view.
-  const int body = BodyLevel();
+  // From the muzzle to a point far along the view, unless the ray finds something nearer.
+  shot.body = BodyLevel();
+  const int body = shot.body;
   const bool bodyInRange = body >= 0 && body < int(bulletOriginTransform.size()) && bulletOriginTransform[body];
-  const Vec3 startPos = bodyInRange ? bulletOriginTransform[body]->transform.position() : cam.position();
-  Vec3 endPos = cam.position() + kMissDistance * cam.forward();
-  Ref<EntityRef> targetEntity;
-  Vec3 targetPos{0};
-  bool headshot = false;
-  bool doSlowdown = false;
-  Ref<Collider> hitCollider;
+  shot.startPos = bodyInRange ? bulletOriginTransform[body]->transform.position() : cam.position();
+  shot.endPos = cam.position() + kMissDistance * cam.forward();
 
-  // 3. The aiming ray from the centre of the view.
-  const Vec3 eye = cam.position(), view = cam.forward();
+  // The aiming ray from the centre of the view.
+  shot.eye = cam.position();
+  shot.view = cam.forward();
   RaycastHit hit;
-  if (AimHit(eye, view, layerMask, hit)) {
-    endPos = hit.point;
-    hitCollider = hit.collider;
+  if (AimHit(shot.eye, shot.view, layerMask, hit)) {
+    shot.endPos = hit.point;
+    shot.hitCollider = hit.collider;
     EntityRef* ref = nullptr;
     if (LivingHuman(hit.collider, &ref)) {
-      targetEntity = ref;
-      targetPos = ref->transform().InverseTransformPoint(hit.point);
-      headshot = IsHeadName(hit.collider->name());
+      shot.targetEntity = ref;
+      shot.targetPos = ref->transform().InverseTransformPoint(hit.point);
+      shot.headshot = IsHeadName(hit.collider->name());
     }
   }
+  if (data->allowMultipleKills) AimThrough(shot);
 
-  // 4. Multiple kills: the bullet flies on to a body part further along the ray; the enemies it
-  //    passes are hit by the bullet itself.
-  if (data->allowMultipleKills) {
-    std::vector<RaycastHit> hits = Physics().RaycastAll(eye, view, kAimReach, layerMask);
-    std::sort(hits.begin(), hits.end(), [&](const RaycastHit& a, const RaycastHit& b) {
-      return glm::distance(a.point, eye) < glm::distance(b.point, eye);
-    });
-    std::vector<EntityRef*> chosen;
-    for (const RaycastHit& h : hits) {
-      EntityRef* ref = nullptr;
-      Entity* entity = LivingHuman(h.collider, &ref);
-      if (!entity) continue;
-      if ((targetEntity && targetEntity->As<Entity>() == entity) || std::ranges::count(chosen, ref)) continue;
-      endPos = h.point;
-      hitCollider = h.collider;
-      targetEntity = ref;
-      targetPos = ref->transform().InverseTransformPoint(h.point);
-      const bool sameEntity = std::ranges::any_of(chosen, [&](EntityRef* r) { return r->As<Entity>() == entity; });
-      if (sameEntity) continue;
-      chosen.push_back(ref);
-      if (int(chosen.size()) >= data->multipleKillCount) break;
-    }
+  // What sits on the hit collider itself.
+  shot.barrel = shot.hitCollider ? shot.hitCollider->GetComponent<Barrel>() : nullptr;
+  shot.mcase = shot.hitCollider ? shot.hitCollider->GetComponent<MoneyCase>() : nullptr;
+}
+
+void PlayerController::AimThrough(Shot& shot) {
+  // The bullet flies on to a body part further along the ray; the enemies it passes are hit by
+  // the bullet itself. A headshot is still the first ray's.
+  const GameData* data = GameData::Default();
+  const Vec3 eye = shot.eye;
+  std::vector<RaycastHit> hits = Physics().RaycastAll(eye, shot.view, kAimReach, layerMask);
+  std::sort(hits.begin(), hits.end(), [&](const RaycastHit& a, const RaycastHit& b) {
+    return glm::distance(a.point, eye) < glm::distance(b.point, eye);
+  });
+  std::vector<EntityRef*> chosen;
+  for (const RaycastHit& h : hits) {
+    EntityRef* ref = nullptr;
+    Entity* entity = LivingHuman(h.collider, &ref);
+    if (!entity) continue;
+    if ((shot.targetEntity && shot.targetEntity->As<Entity>() == entity) || std::ranges::count(chosen, ref)) continue;
+    shot.endPos = h.point;
+    shot.hitCollider = h.collider;
+    shot.targetEntity = ref;
+    shot.targetPos = ref->transform().InverseTransformPoint(h.point);
+    const bool sameEntity = std::ranges::any_of(chosen, [&](EntityRef* r) { return r->As<Entity>() == entity; });
+    if (sameEntity) continue;
+    chosen.push_back(ref);
+    if (int(chosen.size()) >= data->multipleKillCount) break;
   }
+}
 
-  // 5. What sits on the hit collider itself.
-  Ref<Barrel> barrel = hitCollider ? hitCollider->GetComponent<Barrel>() : nullptr;
-  Ref<MoneyCase> mcase = hitCollider ? hitCollider->GetComponent<MoneyCase>() : nullptr;
-
-  // 6. The bullet of the chosen kind (an ordinary one when the level has no template for it).
-  const bool super = SuperChambered();
-  Ref<Entity> victim = targetEntity ? targetEntity->As<Entity>() : nullptr;
-  const Quat aimAlong = math::LookRotation(DirectionOrZero(startPos, endPos) == Vec3{0} ? view : endPos - startPos);
+void PlayerController::LaunchBullet(Shot& shot) {
+  // The bullet of the chosen kind (an ordinary one when the level has no template for it).
+  shot.super = SuperChambered();
+  shot.victim = shot.targetEntity ? shot.targetEntity->As<Entity>() : nullptr;
+  const Vec3 along = DirectionOrZero(shot.startPos, shot.endPos) == Vec3{0} ? shot.view : shot.endPos - shot.startPos;
   GameObject* spawned = nullptr;
   const int kind = curBullet >= 0 && curBullet < int(bullets.size()) && bullets[curBullet] ? curBullet : kOrdinaryBullet;
-  if (kind < int(bullets.size()) && bullets[kind]) spawned = World::Current().Instantiate(bullets[kind].name, startPos, aimAlong);
-  Ref<GameObject> bulletObject(spawned);
-  Ref<Bullet> bullet = spawned ? spawned->GetComponent<Bullet>() : nullptr;
-  if (bullet) bullet->Shoot(victim.Get());
-  const float speed = data->bulletSpeed;
+  if (kind < int(bullets.size()) && bullets[kind])
+    spawned = World::Current().Instantiate(bullets[kind].name, shot.startPos, math::LookRotation(along));
+  shot.bulletObject = spawned;
+  shot.bullet = spawned ? spawned->GetComponent<Bullet>() : nullptr;
+  if (shot.bullet) shot.bullet->Shoot(shot.victim.Get());
+  shot.speed = GameData::Default()->bulletSpeed;
 
-  // 7. Where the bullet camera rides.
-  const Vec3 bulletForward = spawned ? spawned->transform.forward() : view;
-  const Vec3 offset2 = forceBulletTime ? 5.0f * cam.right() + 2.5f * math::kUp - 7.5f * cam.forward()
-                                       : 1.5f * glm::cross(bulletForward, math::kRight) - 3.0f * bulletForward;
+  const Transform& cam = camTransform->transform;
+  const Vec3 bulletForward = spawned ? spawned->transform.forward() : shot.view;
+  shot.offset2 = shot.forceBulletTime ? 5.0f * cam.right() + 2.5f * math::kUp - 7.5f * cam.forward()
+                                      : 1.5f * glm::cross(bulletForward, math::kRight) - 3.0f * bulletForward;
+}
 
-  // 8.-9. One round less (a super round leaves the magazine alone); the damage of this shot.
-  if (super) {
+void PlayerController::Damage(Shot& shot) {
+  const GameData* data = GameData::Default();
+  // One round less; a super round leaves the magazine alone.
+  if (shot.super) {
     if (--SuperBulletCount == 0) ChooseBullet(kOrdinaryBullet);
   } else {
     --BulletCount;
@@ -209,145 +279,144 @@ Routine PlayerController::Shoot() {
   auto at = [](const std::vector<float>& table, int i) {
     return i >= 0 && i < int(table.size()) ? table[i] : 0.0f;
   };
-  float damage = at(data->Damages, body) * at(data->DamageMultipliers, SuppressorLevel());
-  if (headshot) {
-    damage *= at(data->HeadshotMultiplierDamages, ZoomLevel());
+  shot.damage = at(data->Damages, shot.body) * at(data->DamageMultipliers, SuppressorLevel());
+  if (shot.headshot) {
+    shot.damage *= at(data->HeadshotMultiplierDamages, ZoomLevel());
     ++HeadshotCount;
   }
-  if (data->allowMultipleKills) damage = kMultiKillDamage;
-  int dealt = int(damage);  // truncated: 37.9 against 38 hit points does not kill
-  if (super && victim) dealt = std::max(dealt, victim->lastCurHP());  // kills whatever it hits
-  const bool kills = victim && dealt >= victim->lastCurHP();
+  if (data->allowMultipleKills) shot.damage = kMultiKillDamage;
+  shot.dealt = int(shot.damage);
+  Entity* victim = shot.victim.Get();
+  if (shot.super && victim) shot.dealt = std::max(shot.dealt, victim->lastCurHP());  // kills whatever it hits
+  shot.kills = victim && shot.dealt >= victim->lastCurHP();
 
-  // 10. A killing headshot sometimes slows time as the bullet closes in; a barrel always does.
-  doSlowdown = headshot && Random::Range(0, 100) < kSlowMotionChance && kills;
-  if (barrel) doSlowdown = true;
+  // A killing headshot sometimes slows time as the bullet closes in; a barrel always does.
+  shot.doSlowdown = shot.headshot && Random::Range(0, 100) < kSlowMotionChance && shot.kills;
+  if (shot.barrel) shot.doSlowdown = true;
+}
 
-  // 11. The shot that ends the fighting rides the bullet camera, unless the level still has a
-  //     walk to do after it.
+void PlayerController::ChooseCamera(Shot& shot) {
+  const GameData* data = GameData::Default();
+  // The shot that ends the fighting rides the bullet camera, unless the level still has a walk to
+  // do after it.
   GameManager* gm = GameManager::Instance();
-  bool endBullet = false;
-  if (victim && gm && gm->curHumans.size() == 1 && kills) {
+  LvlData* level = shot.level.Get();
+  if (shot.victim && gm && gm->curHumans.size() == 1 && shot.kills) {
     const bool lastIsWalk = level && !level->EnemyGroups.empty() && level->EnemyGroups.back() &&
                             level->EnemyGroups.back()->Waypoint;
-    endBullet = !lastIsWalk;
+    shot.endBullet = !lastIsWalk;
   }
-  if (forceBulletTime) endBullet = true;
+  if (shot.forceBulletTime) shot.endBullet = true;
 
-  // 12. The first shot of the scene may preview the bullet camera.
-  bool tempEndBullet = false;
+  // The first shot of the scene may preview the bullet camera.
   if (firstShot) {
-    if (data->bulletCamFirstShot && !endBullet) endBullet = tempEndBullet = true;
+    if (data->bulletCamFirstShot && !shot.endBullet) shot.endBullet = shot.tempEndBullet = true;
     firstShot = false;
   }
   // A super round always rides the bullet camera; unless it ends the fighting, the game goes on
   // after it as after the preview.
-  if (super && !endBullet) endBullet = tempEndBullet = true;
+  if (shot.super && !shot.endBullet) shot.endBullet = shot.tempEndBullet = true;
 
-  // 13. Bullet camera, or a kick of the camera.
-  if (endBullet) {
-    doSlowdown = true;
-    failAnim = true;
+  if (shot.endBullet) {
+    shot.doSlowdown = true;
+    failAnim = true;  // the late step stops steering the camera
     if (gm) SetShown(gm->sniperAim, false);
     if (CameraController* cc = CameraController::Instance()) cc->SetFOV(kBulletCamFov, false);
   } else {
     CameraKick();
   }
 
-  // 14.
-  const Vec3 startCamPos = cam.localPosition;
-  const Quat startCamRot = cam.localRotation;
-  co_await NextFrame();
+  const Transform& cam = camTransform->transform;
+  shot.startCamPos = cam.localPosition;
+  shot.startCamRot = cam.localRotation;
+}
 
-  // Flight, on game time: slow motion slows the bullet too.
-  while (bulletObject) {
-    Transform& bt = bulletObject->transform;
-    if (targetEntity) endPos = targetEntity->transform().TransformPoint(targetPos);
-    const float step = Time::deltaTime() * speed;
+Routine PlayerController::Flight(Shot& shot) {
+  // Game time: slow motion slows the bullet too.
+  while (shot.bulletObject) {
+    Transform& bt = shot.bulletObject->transform;
+    if (shot.targetEntity) shot.endPos = shot.targetEntity->transform().TransformPoint(shot.targetPos);
+    const float step = Time::deltaTime() * shot.speed;
     const Vec3 from = bt.position();
-    bt.SetPosition(math::MoveTowards(from, endPos, step));
-    if (bullet) bullet->Sweep(from, bt.position(), layerMask);
+    bt.SetPosition(math::MoveTowards(from, shot.endPos, step));
+    if (shot.bullet) shot.bullet->Sweep(from, bt.position(), layerMask);
     bt.SetRotation(bt.rotation() * math::AngleAxis(step * kSpinPerUnit, math::kForward));
     const Vec3 p = bt.position();
-    if (endBullet) {
-      cam.SetPosition(p + offset2);
+    if (shot.endBullet && camTransform) {
+      camTransform->transform.SetPosition(p + shot.offset2);
       CamLookUpdate(p, Time::unscaledDeltaTime());
     }
-    if (doSlowdown) {
-      const Vec3 segment = endPos - startPos;
+    if (shot.doSlowdown) {
+      const Vec3 segment = shot.endPos - shot.startPos;
       const float lengthSq = glm::dot(segment, segment);
-      const float t = lengthSq > 0 ? glm::dot(segment, p - startPos) / lengthSq : 1.0f;
+      const float t = lengthSq > 0 ? glm::dot(segment, p - shot.startPos) / lengthSq : 1.0f;
       Time::SetTimeScale(t >= 0.75f ? kSlowMotionFloor : 1 - t);
     }
-    if (glm::distance(p, endPos) < kArrival) break;
+    if (glm::distance(p, shot.endPos) < kArrival) break;
     co_await NextFrame();
   }
+}
 
-  // Arrival.
-  if (doSlowdown) Time::SetTimeScale(kSlowMotionFloor);
-  const Vec3 direction = DirectionOrZero(startPos, endPos);
-  if (direction != Vec3{0}) {
-    for (const RaycastHit& h : Physics().RaycastAll(startPos, direction, glm::distance(startPos, endPos), kCollateralMask))
+void PlayerController::Arrive(Shot& shot) {
+  if (shot.doSlowdown) Time::SetTimeScale(kSlowMotionFloor);
+  // What the bullet passed on its way: breakable objects, barrels and money cases.
+  shot.impact = DirectionOrZero(shot.startPos, shot.endPos);
+  if (shot.impact != Vec3{0}) {
+    const float length = glm::distance(shot.startPos, shot.endPos);
+    for (const RaycastHit& h : Physics().RaycastAll(shot.startPos, shot.impact, length, kCollateralMask))
       Bullet::ProcessCollateralDamage(h.collider, h.rigidbody);
   }
-  if (bullet) bullet->EndShoot();
-  if (bulletObject) {
-    bulletObject->transform.SetPosition(endPos);
-    Destroy(bulletObject.Get());
+  if (shot.bullet) shot.bullet->EndShoot();
+  if (shot.bulletObject) {
+    shot.bulletObject->transform.SetPosition(shot.endPos);
+    Destroy(shot.bulletObject.Get());
   }
-  if (barrel) barrel->Explode();
-  if (mcase) mcase->Collect();
+  if (shot.barrel) shot.barrel->Explode();
+  if (shot.mcase) shot.mcase->Collect();
+}
 
-  if (targetEntity && victim) {
-    Rigidbody* rigid = targetEntity->GetComponentInParent<Rigidbody>(true);
-    victim->TakeDamage(dealt, direction, rigid, endPos, 1);
-    if (victim->death && SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kScream, endPos, false, true);
-    if (Ref<ParticleSystem> effect = headshot ? headshotEffect : blood) {
-      effect->transform().SetPosition(endPos);
-      PlayAll(effect.Get());
-    }
-    if (headshot) {
-      Vibration::Haptic(Vibration::Impact::Medium, false, true);
-      if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kHeadshot, endPos, false, true);
-    } else {
-      Vibration::Haptic(Vibration::Impact::Light, false, true);
-      if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kHit, endPos, false, true);
-    }
-    co_await ShotFeedback(endPos, headshot);
-    if (data->usePromoLevels) {
-      if (EnemyGroup* group = gm ? gm->CurrentGroup() : nullptr) {
-        group->WaitForPlayer = false;
-        group->BlockWaypoints = false;
-      }
-      if (gm) {
-        gm->blockWaypoints = false;
-        for (const Ref<Entity>& hostage : gm->curHostages)
-          if (hostage && hostage->SpecialWaypoints.size() == 2) hostage->SpecialWaypoints.erase(hostage->SpecialWaypoints.begin());
-        for (const Ref<Entity>& enemy : gm->curHumans)
-          if (enemy && !enemy->death) enemy->SpecialWaypoints.clear();
-      }
-    }
+Routine PlayerController::Hit(Shot& shot) {
+  const Vec3 at = shot.endPos;
+  Rigidbody* rigid = shot.targetEntity->GetComponentInParent<Rigidbody>(true);
+  shot.victim->TakeDamage(shot.dealt, shot.impact, rigid, at, 1);
+  if (shot.victim->death && SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kScream, at, false, true);
+  if (Ref<ParticleSystem> effect = shot.headshot ? headshotEffect : blood) {
+    effect->transform().SetPosition(at);
+    PlayAll(effect.Get());
   }
+  if (shot.headshot) {
+    Vibration::Haptic(Vibration::Impact::Medium, false, true);
+    if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kHeadshot, at, false, true);
+  } else {
+    Vibration::Haptic(Vibration::Impact::Light, false, true);
+    if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kHit, at, false, true);
+  }
+  co_await ShotFeedback(at, shot.headshot);
+  if (GameData::Default()->usePromoLevels) OpenPromoWaypoints();
+}
 
-  // The post-hit waits run on real time so that they last as long in slow motion.
-  if (doSlowdown) co_await RealSeconds(0.25f);
-  Time::SetTimeScale(1);
-
-  // Hand-over.
-  gm = GameManager::Instance();
-  if (tempEndBullet || !endBullet) {
+void PlayerController::HandOver(Shot& shot) {
+  if (shot.tempEndBullet || !shot.endBullet) {
     // Only the preview's own bullet camera is undone here: a fail camera that took the camera
     // during the flight keeps it.
-    if (tempEndBullet && failAnim) {
+    if (shot.tempEndBullet && failAnim) {
       failAnim = false;
-      cam.localPosition = startCamPos;
-      cam.localRotation = startCamRot;
+      if (camTransform) {
+        camTransform->transform.localPosition = shot.startCamPos;
+        camTransform->transform.localRotation = shot.startCamRot;
+      }
     }
     if (BulletCount > 0)
       FastReload();
     else
       StartCoroutine(Reload());
-  } else if (lvl && lvl->ForceBulletTime && gm) {
+    return;
+  }
+  // The bullet camera of a final kill: no reload, and the camera stays where the bullet ended.
+  // The enemy's death decides the level, except that a forced bullet time loses it when the one
+  // shot left anyone standing.
+  GameManager* gm = GameManager::Instance();
+  if (shot.level && shot.level->ForceBulletTime && gm) {
     const bool anyAlive = std::ranges::any_of(gm->curHumans, [](const Ref<Entity>& e) { return e && !e->death; });
     if (anyAlive) gm->Lose();
   }
@@ -378,7 +447,7 @@ Routine PlayerController::ShotFeedback(Vec3 endPos, bool headshot) {
 }
 
 void PlayerController::DoMoneyCaseText(Vec3 position, int reward) {
-  // 1. The banner fades in after a second, pays into the counter, and fades out again.
+  // The banner fades in after a second, pays into the counter, and fades out again.
   SetShown(MoneySucker, false);
   SetShown(MoneyCaseText, true);
   if (CanvasGroup* group = MoneyCaseText ? MoneyCaseText->GetComponent<CanvasGroup>() : nullptr) {
@@ -395,7 +464,7 @@ void PlayerController::DoMoneyCaseText(Vec3 position, int reward) {
   } else if (GameData* data = GameData::Default()) {
     data->AddUIMoney(reward);  // no banner to wait for
   }
-  // 2. The reward floats up from the case.
+  // Meanwhile the reward floats up from the case.
   if (MoneyCaseText2) {
     Text* label = MoneyCaseText2.Get();
     label->text = "+" + std::to_string(reward);
