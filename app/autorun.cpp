@@ -8,7 +8,7 @@
 #include "game/flow/autoplay.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/lvl_data.h"
 #include "game/sniper/player_controller.h"
 #include "options.h"
 #include "runtime.h"

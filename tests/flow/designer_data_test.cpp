@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 

@@ -8,10 +8,10 @@
 
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/lvl_data.h"
 #include "game/services/ad_service.h"
 #include "game/services/money.h"
 #include "game/sniper/player_controller.h"

@@ -2,7 +2,7 @@
 
 #include "engine/storage/storage.h"
 #include "game/flow/level_manager.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/lvl_data.h"
 #include "support/temp_dir.h"
 
 using namespace game;

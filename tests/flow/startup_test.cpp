@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/storage/storage.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/scriptable_initializer.h"
 #include "support/temp_dir.h"
 

@@ -2,7 +2,7 @@
 // show, when they jump and flash, and the count-up of the secondary counters on real time.
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/services/money.h"
 #include "support/temp_dir.h"
 

@@ -7,9 +7,9 @@
 #include "game/combat/cover.h"
 #include "game/combat/enemy_bullet.h"
 #include "game/combat/model_parts.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/lvl_data.h"
 #include "game/services/sound_holder.h"
 #include "game/sniper/player_controller.h"
 

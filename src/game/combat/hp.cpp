@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/combat/entity.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 
 #include "engine/platform/platform.h"
 #include "game/combat/entity.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
 #include "game/services/sound_holder.h"
 #include "game/sniper/player_controller.h"

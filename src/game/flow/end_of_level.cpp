@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/storage/storage.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/scene_loader.h"

@@ -3,7 +3,7 @@
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
 #include "game/combat/entity.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/level_manager.h"
 #include "game/services/ad_service.h"
 #include "game/services/analytics.h"

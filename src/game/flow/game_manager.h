@@ -11,8 +11,8 @@
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
 #include "game/common.h"
-#include "game/flow/data_holder.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/data_holder.h"
+#include "game/data/lvl_data.h"
 
 namespace game {
 

@@ -12,17 +12,6 @@ namespace {
 LevelManager* gDefault = nullptr;  // LevelManager.Default
 }
 
-void Level::Read(Fields& f) {
-  if (f.Has("LevelScene") && f.Raw()["LevelScene"].is_null()) {
-    LevelScene.reset();
-  } else {
-    std::string name;
-    f.Required("LevelScene", name);
-    LevelScene = name;
-  }
-  f("SkyboxMaterial", SkyboxMaterial);
-}
-
 LevelManager::LevelManager() { gDefault = this; }
 
 LevelManager::~LevelManager() {

@@ -7,16 +7,9 @@
 #include <vector>
 
 #include "game/common.h"
+#include "game/data/level.h"
 
 namespace game {
-
-/// One entry of the level list.
-struct Level {
-  /// Scene name; nullopt marks an entry that must not be played, "" keeps the current level.
-  std::optional<std::string> LevelScene;
-  std::string SkyboxMaterial;  // read by nothing
-  void Read(Fields& f);
-};
 
 class LevelManager : public Component {
  public:

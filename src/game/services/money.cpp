@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/storage/storage.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "game/flow/data_holder.h"
+#include "game/data/data_holder.h"
 #include "game/names.h"
 
 namespace game {

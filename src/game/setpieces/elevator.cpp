@@ -5,7 +5,7 @@
 #include "engine/physics/physics.h"
 #include "game/combat/entity.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/lvl_data.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/setpieces/heli.h"
 
-#include "game/flow/game_data.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/game_data.h"
+#include "game/data/lvl_data.h"
 #include "game/sniper/player_controller.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "game/combat/entity.h"
 #include "game/combat/entity_ref.h"
 #include "game/combat/props.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/services/destruction.h"
 #include "game/services/sound_holder.h"
 

@@ -3,7 +3,7 @@
 // back to normal after a shot.
 #include "engine/render/render.h"
 #include "game/common.h"
-#include "game/flow/data_holder.h"
+#include "game/data/data_holder.h"
 
 namespace game {
 

@@ -9,9 +9,9 @@
 #include "engine/storage/storage.h"
 #include "game/combat/entity.h"
 #include "game/combat/props.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/lvl_data.h"
 #include "game/sniper/camera_controller.h"
 #include "game/sniper/sniper_util.h"
 

@@ -12,7 +12,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game/common.h"
-#include "game/flow/data_holder.h"
+#include "game/data/data_holder.h"
 
 namespace game {
 

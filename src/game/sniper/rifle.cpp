@@ -6,7 +6,7 @@
 
 #include "engine/anim/anim.h"
 #include "engine/storage/storage.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
 #include "game/services/sound_holder.h"
 #include "game/sniper/camera_controller.h"

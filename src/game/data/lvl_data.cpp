@@ -1,4 +1,4 @@
-#include "game/flow/lvl_data.h"
+#include "game/data/lvl_data.h"
 
 namespace game {
 

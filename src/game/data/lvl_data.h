@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "game/common.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 
 #include <algorithm>
 
