@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/storage/storage.h"
-#include "game/flow/autoplay.h"
+#include "game/bot/autoplay.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/data/lvl_data.h"

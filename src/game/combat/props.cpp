@@ -5,10 +5,10 @@
 
 #include "engine/platform/platform.h"
 #include "game/combat/entity.h"
+#include "game/combat/roster.h"
+#include "game/combat/sniper_link.h"
 #include "game/data/game_data.h"
-#include "game/flow/game_manager.h"
 #include "game/services/sound_holder.h"
-#include "game/sniper/player_controller.h"
 
 namespace game {
 
@@ -142,12 +142,12 @@ void MoneyCase::Collect() {
   if (MoneyParticles) MoneyParticles->Play();
   if (ExplosionParticles) ExplosionParticles->Play();
   // 3. The end of the level pays the case out.
-  if (GameManager* gm = GameManager::Instance()) gm->MoneyCaseRewards.push_back(MoneyReward);
+  if (Roster* roster = Roster::Instance()) roster->moneyCaseRewards.push_back(MoneyReward);
   // 4.-5. Sound and a medium impact.
   PlaySoundPack(sounds::kWinMoney);
   Vibration::Haptic(Vibration::Impact::Medium, false, true);
   // 6. The floating reward text (it adds the money to the counters once it has faded in).
-  if (PlayerController* sniper = PlayerController::Instance()) sniper->DoMoneyCaseText(transform().position(), MoneyReward);
+  if (ISniper* sniper = ISniper::Instance()) sniper->DoMoneyCaseText(transform().position(), MoneyReward);
   // 7. The case shrinks away and takes no more shots.
   if (Animator) tween::Scale(Animator->gameObject(), 0.0f, 0.1f)->SetEase(Ease::InCubic);
   if (BoxCollider* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
@@ -162,9 +162,9 @@ void EnemyGroupAnimator::Read(Fields& f) {
 }
 
 void EnemyGroupAnimator::Update() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !target || gm->currentGroup + 1 != GroupNum) return;
-  const bool firing = std::any_of(gm->curPlayerUnits.begin(), gm->curPlayerUnits.end(),
+  const Roster* roster = Roster::Instance();
+  if (!roster || !target || roster->currentGroup + 1 != GroupNum) return;
+  const bool firing = std::any_of(roster->playerUnits.begin(), roster->playerUnits.end(),
                                   [](const Ref<Entity>& u) { return u && u->state == Entity::State::Attack; });
   if (firing) target->SetTrigger("DoAnim");
 }

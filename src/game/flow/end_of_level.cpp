@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/storage/storage.h"
+#include "game/combat/sniper_link.h"
 #include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
@@ -17,7 +18,6 @@
 #include "game/services/analytics.h"
 #include "game/services/money.h"
 #include "game/services/sound_holder.h"
-#include "game/sniper/player_controller.h"
 #include "game/ui/transitions.h"
 
 namespace game {
@@ -74,8 +74,8 @@ void Play(const char* pack, bool pitch = false) {
 }
 
 int Headshots() {
-  PlayerController* pc = PlayerController::Instance();
-  return pc ? pc->HeadshotCount : 0;
+  const ISniper* sniper = ISniper::Instance();
+  return sniper ? sniper->Headshots() : 0;
 }
 
 /// `format` with its "{0}" replaced by `count`.
@@ -332,8 +332,8 @@ void GameManager::UpdateUpgrade(int i) {
   if (upgrades[i].costTxt) upgrades[i].costTxt->text = std::to_string(data->bulletCost[i]);
   // The card tells how many rounds of its kind the level's attempts now start with.
   const UpgradesUI& u = upgrades[i];
-  if (PlayerController* pc = PlayerController::Instance(); pc && u.lvlTxt && !u.lvlFormat.empty())
-    u.lvlTxt->text = FormatCount(u.lvlFormat, pc->LoadedRounds(i));
+  if (const ISniper* sniper = ISniper::Instance(); sniper && u.lvlTxt && !u.lvlFormat.empty())
+    u.lvlTxt->text = FormatCount(u.lvlFormat, sniper->LoadedRounds(i));
   if (GameData::GetPlayerMoney() < data->bulletCost[0] && upgradesDiscription) upgradesDiscription->SetActive(false);
   UpdateCost(i);
 }
@@ -365,7 +365,7 @@ void GameManager::Upgrade(int i) {
   // 3-4. count the purchase for this level; the round goes into the rifle at once
   const std::string key = "Add Bullets" + std::to_string(i);
   Prefs().SetInt(key, Prefs().GetInt(key, 0) + 1);
-  if (PlayerController* pc = PlayerController::Instance()) pc->AddRound(i);
+  if (ISniper* sniper = ISniper::Instance()) sniper->AddRound(i);
   UpdateUpgrade(i);
   // 5-6. the ammunition label jumps and flashes green (real time)
   if (i < 2 && i < int(bulletCounterTxt.size()) && bulletCounterTxt[i]) {

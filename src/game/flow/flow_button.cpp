@@ -3,8 +3,8 @@
 #include <functional>
 #include <map>
 
+#include "game/combat/sniper_link.h"
 #include "game/flow/game_manager.h"
-#include "game/sniper/player_controller.h"
 
 namespace game {
 
@@ -16,8 +16,8 @@ const std::map<std::string, Action>& Actions() {
   static const std::map<std::string, Action> actions = {
       {"StartGame",
        [](GameManager& gm) {
-         if (PlayerController* pc = PlayerController::Instance())
-           pc->StartGame();
+         if (ISniper* sniper = ISniper::Instance())
+           sniper->StartGame();
          else
            gm.StartGame();
        }},

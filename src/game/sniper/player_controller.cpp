@@ -20,19 +20,13 @@ namespace game {
 LONGSHOT_COMPONENT(PlayerController);
 
 namespace {
-PlayerController* gInstance = nullptr;  // PlayerController.Instance, set by Init
-
 // Angles read back in 0..360 are taken as -180..180 for the limits.
 float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
 }  // namespace
 
 PlayerController::PlayerController() = default;
 
-PlayerController::~PlayerController() {
-  if (gInstance == this) gInstance = nullptr;
-}
-
-PlayerController* PlayerController::Instance() { return gInstance; }
+PlayerController::~PlayerController() = default;
 
 int PlayerController::BodyLevel() const { return Prefs().GetInt("BodyLevel", 0); }
 void PlayerController::SetBodyLevel(int level) { Prefs().SetInt("BodyLevel", level); }
@@ -67,7 +61,8 @@ void PlayerController::Read(Fields& f) {
 }
 
 void PlayerController::Init() {
-  gInstance = this;
+  Singleton<PlayerController>::Claim(this);
+  ClaimSniper();
   if (Camera* cam = Camera::main()) camTransform = cam->gameObject();
   ChooseBullet(0);
   // Mount positions: model k of each part type sits where that type belongs on body model k.
@@ -83,7 +78,8 @@ void PlayerController::Init() {
 }
 
 void PlayerController::OnDestroy() {
-  if (gInstance == this) gInstance = nullptr;
+  Singleton<PlayerController>::Release();
+  ReleaseSniper();
 }
 
 void PlayerController::StartGame() {

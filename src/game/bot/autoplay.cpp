@@ -1,4 +1,4 @@
-#include "game/flow/autoplay.h"
+#include "game/bot/autoplay.h"
 
 #include <algorithm>
 #include <cctype>
