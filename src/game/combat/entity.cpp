@@ -615,7 +615,7 @@ void Entity::Attack() {
     case WeaponType::SniperGun: sound = sounds::kRifleShoot; break;
     default: break;
   }
-  if (sound && SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sound, weapon ? weapon->transform().position() : transform().position(), false, true);
+  if (sound && SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackAt(sound, weapon ? weapon->transform().position() : transform().position(), false, true);
   FlyBullet(target.Get());
 }
 

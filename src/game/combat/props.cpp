@@ -21,7 +21,7 @@ LONGSHOT_COMPONENT(Emote);
 namespace {
 
 void PlaySoundPack(const char* name) {
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(name, false, false);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPack(name, false, false);
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ void Barrel::Explode() {
 
   // 4. The blast itself.
   if (data && data->BarrelExplosion) World::Current().Instantiate(data->BarrelExplosion.name, B, math::kIdentity);
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kBarrelExplosion, B);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackAt(sounds::kBarrelExplosion, B);
   StopAllCoroutines();
   Destroy(gameObject());
   Vibration::Haptic(Vibration::Impact::Heavy, true, true);

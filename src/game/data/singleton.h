@@ -19,7 +19,7 @@ class Singleton {
   static T* Require(const char* what) {
     if (!current_ && !reported_) {
       reported_ = true;
-      LogWarning("No ", what, " in the scene: what needs it does nothing");
+      LogWarning("Missing ", what, ": what needs it is skipped");
     }
     return current_;
   }

@@ -70,7 +70,7 @@ int LevelCount() {
 }
 
 void Play(const char* pack, bool pitch = false) {
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(pack, false, pitch);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPack(pack, false, pitch);
 }
 
 int Headshots() {
@@ -198,7 +198,7 @@ void GameManager::MainEndWindow() {
 void GameManager::LaunchCash(int k, int amount, float delay) {
   Ref<GameManager> self = this;
   tween::DelayedCall(delay, [self, k, amount] {
-    GameData* data = GameData::Default();
+    GameData* data = GameData::Require("the GameData asset");
     if (!self || !data) return;
     if (k == 0) Play(sounds::kWinMoney);
     GameObject* parent = self->canvas.Get();
@@ -306,7 +306,7 @@ void GameManager::LoadPrevLvl() {
 // ---- in-level upgrades ----
 
 void GameManager::ShowUpgrades() {
-  GameData* data = GameData::Default();
+  GameData* data = GameData::Require("the GameData asset");
   if (!data) return;
   if (upgradesUI) upgradesUI->SetActive(true);
   const AnimationCurve* curve = &data->upgradesShowCurve;
@@ -327,7 +327,7 @@ void GameManager::ShowUpgrades() {
 }
 
 void GameManager::UpdateUpgrade(int i) {
-  GameData* data = GameData::Default();
+  GameData* data = GameData::Require("the GameData asset");
   if (!data || i < 0 || i >= int(data->bulletCost.size()) || i >= int(upgrades.size())) return;
   if (upgrades[i].costTxt) upgrades[i].costTxt->text = std::to_string(data->bulletCost[i]);
   // The card tells how many rounds of its kind the level's attempts now start with.
@@ -339,7 +339,7 @@ void GameManager::UpdateUpgrade(int i) {
 }
 
 void GameManager::UpdateCost(int i) {
-  GameData* data = GameData::Default();
+  GameData* data = GameData::Require("the GameData asset");
   if (!data || i < 0 || i >= int(data->bulletCost.size()) || i >= int(upgrades.size())) return;
   const Color tint = GameData::GetPlayerMoney() < data->bulletCost[i] ? Color{1, 1, 1, 0.75f} : Color::White();
   const UpgradesUI& u = upgrades[i];
@@ -356,7 +356,7 @@ void GameManager::UpdateMoney() {
 }
 
 void GameManager::Upgrade(int i) {
-  GameData* data = GameData::Default();
+  GameData* data = GameData::Require("the GameData asset");
   if (!data || i < 0 || i >= int(data->bulletCost.size())) return;
   // 1-2. pay from the display money, then store it
   if (!data->TryPayUI(data->bulletCost[i])) return;

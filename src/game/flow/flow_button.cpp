@@ -59,7 +59,7 @@ void FlowButton::OnDestroy() {
 }
 
 void FlowButton::Run() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   if (!gm) return;
   for (const std::string& name : actions) {
     auto it = Actions().find(name);

@@ -84,7 +84,7 @@ void GameManager::Init() {
   counterRest_ = {};
   roster.Clear();
   sfxLimit.clear();
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(sounds::kBackgroundMusic, true, false);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPack(sounds::kBackgroundMusic, true, false);
   GameData* data = GameData::Default();
   if (hand) hand->SetActive(data && data->showPromoCursor);
   if (data)
@@ -162,7 +162,7 @@ void GameManager::StartGame() {
 
 void GameManager::SpawnPlayerUnits() {
   LvlData* lvl = LvlData::Instance();
-  GameData* data = GameData::Default();
+  GameData* data = GameData::Require("the GameData asset");
   if (!lvl || !lvl->PlayerUnitParent || !data) return;
   Transform& parent = lvl->PlayerUnitParent->transform;
   for (size_t n = 0; n < parent.childCount(); ++n) {
@@ -223,7 +223,7 @@ void GameManager::NextGroup() {
 
 void GameManager::RunGameplay() {
   gameActive = true;
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackOn(sounds::kHeli, LvlData::Instance() ? LvlData::Instance()->Heli.Get() : nullptr, true, false);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackOn(sounds::kHeli, LvlData::Instance() ? LvlData::Instance()->Heli.Get() : nullptr, true, false);
 }
 
 bool GameManager::SuperBullet() const { return curLvl >= soldierLvl - 1; }
@@ -254,7 +254,7 @@ void GameManager::PlaySound(const std::string& name) {
   }
   // One second of game time: it stretches in slow motion and waits while time stands still.
   tween::DelayedCall(1, [this, name] { --sfxLimit[name]; })->SetTarget(this);
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(name, false, false);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPack(name, false, false);
 }
 
 }  // namespace game

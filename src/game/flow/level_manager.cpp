@@ -8,17 +8,9 @@ namespace game {
 
 LONGSHOT_COMPONENT(LevelManager);
 
-namespace {
-LevelManager* gDefault = nullptr;  // LevelManager.Default
-}
+LevelManager::LevelManager() { Claim(this); }
 
-LevelManager::LevelManager() { gDefault = this; }
-
-LevelManager::~LevelManager() {
-  if (gDefault == this) gDefault = nullptr;
-}
-
-LevelManager* LevelManager::Default() { return gDefault; }
+LevelManager::~LevelManager() = default;
 
 void LevelManager::Read(Fields& f) {
   f.Accept("editorMode");  // cleared at start-up; nothing reads it

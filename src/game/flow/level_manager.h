@@ -8,10 +8,11 @@
 
 #include "game/common.h"
 #include "game/data/level.h"
+#include "game/data/singleton.h"
 
 namespace game {
 
-class LevelManager : public Component {
+class LevelManager : public Component, public Singleton<LevelManager> {
  public:
   static constexpr const char* PREFS_KEY_LEVEL_ID = "CurrentLevelCount";
   static constexpr const char* PREFS_KEY_LAST_INDEX = "LastLevelIndex";
@@ -19,7 +20,7 @@ class LevelManager : public Component {
   LevelManager();
   ~LevelManager() override;
   /// Set at construction, before any other step of the component.
-  static LevelManager* Default();
+  static LevelManager* Default() { return Instance(); }
 
   bool editorMode = false;
   int CurrentLevelIndex = 0;

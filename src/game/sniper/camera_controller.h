@@ -4,14 +4,14 @@
 #include "engine/render/render.h"
 #include "game/common.h"
 #include "game/data/data_holder.h"
+#include "game/data/singleton.h"
 
 namespace game {
 
 /// JSON (main scene): {"type": "CameraController"}; the camera is the main camera.
-class CameraController : public Component, public ISingleton {
+class CameraController : public Component, public ISingleton, public Singleton<CameraController> {
  public:
   ~CameraController() override;
-  static CameraController* Instance();
 
   Ref<Camera> cam;
   Ref<GameObject> thisTransform;

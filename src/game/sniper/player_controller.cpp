@@ -85,7 +85,7 @@ void PlayerController::OnDestroy() {
 void PlayerController::StartGame() {
   if (gameStart) return;
   gameStart = true;
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   if (!gm) return;
   ShowCounters(true);
   SetShown(gm->aim, true);

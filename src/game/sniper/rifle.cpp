@@ -31,7 +31,7 @@ void Mount(const std::vector<Ref<GameObject>>& models, const std::vector<Vec3>& 
 }
 
 int Ammo(int magazinLevel) {
-  const GameData* data = GameData::Default();
+  const GameData* data = GameData::Require("the GameData asset");
   if (!data || magazinLevel < 0 || magazinLevel >= int(data->AmmoAmounts.size())) return 0;
   return data->AmmoAmounts[magazinLevel];
 }
@@ -57,7 +57,7 @@ void PlayerController::AddRound(int kind) {
 }
 
 void PlayerController::ShowCounters(bool shown) {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   if (!gm) return;
   const auto& counters = gm->bulletCounter;
   if (counters.size() > kOrdinaryBullet) SetShown(counters[kOrdinaryBullet], shown);
@@ -138,7 +138,7 @@ Routine PlayerController::Reload() {
       animator->SetFloat("Reload Speed", rate * 0.75f);
       animator->SetTrigger("Reload");
     }
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(sounds::kReload, false, false);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPack(sounds::kReload, false, false);
   // 4. Game time.
   co_await Seconds(1 / rate);
   // 5. The camera was taken or the level ended meanwhile: the controls stay hidden.

@@ -34,7 +34,7 @@ constexpr LayerMask kCollateralMask = 129; // layers 0 and 7
 constexpr float kBulletCamFov = 10;
 
 void Play(const char* pack, bool pitch = true) {
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(pack, false, pitch);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPack(pack, false, pitch);
 }
 
 /// A living enemy behind the collider, or nullptr.
@@ -301,17 +301,17 @@ Routine PlayerController::Shoot() {
   if (targetEntity && victim) {
     Rigidbody* rigid = targetEntity->GetComponentInParent<Rigidbody>(true);
     victim->TakeDamage(dealt, direction, rigid, endPos, 1);
-    if (victim->death && SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kScream, endPos, false, true);
+    if (victim->death && SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackAt(sounds::kScream, endPos, false, true);
     if (Ref<ParticleSystem> effect = headshot ? headshotEffect : blood) {
       effect->transform().SetPosition(endPos);
       PlayAll(effect.Get());
     }
     if (headshot) {
       Vibration::Haptic(Vibration::Impact::Medium, false, true);
-      if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kHeadshot, endPos, false, true);
+      if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackAt(sounds::kHeadshot, endPos, false, true);
     } else {
       Vibration::Haptic(Vibration::Impact::Light, false, true);
-      if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kHit, endPos, false, true);
+      if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackAt(sounds::kHit, endPos, false, true);
     }
     co_await ShotFeedback(endPos, headshot);
     if (data->usePromoLevels) {
