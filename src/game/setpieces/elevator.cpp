@@ -27,7 +27,7 @@ Entity* PlayerUnitOf(Collider* other) {
 /// The living squad (GameManager's curPlayerUnits).
 const std::vector<Ref<Entity>>& Squad() {
   static const std::vector<Ref<Entity>> none;
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   return gm ? gm->curPlayerUnits : none;
 }
 
@@ -80,7 +80,7 @@ void Elevator::MoveDoors(bool open) {
 }
 
 void Elevator::SendHeliOn() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   LvlData* lvl = LvlData::Instance();
   IHeli* heli = gm ? gm->Heli() : nullptr;
   if (!heli || !lvl) return;
@@ -155,7 +155,7 @@ Routine Elevator::Running() {
 
   // 8. The next group starts at once; the doors stay open until every counted unit is out.
   LogInfo("waiting until everyone leaves...");
-  if (GameManager* gm = GameManager::Instance()) gm->NextGroup();
+  if (GameManager* gm = GameManager::Require("the main scene's GameManager")) gm->NextGroup();
   state = 2;
   co_await Until([this] { return countInside.empty(); });
 

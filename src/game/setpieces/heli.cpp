@@ -100,7 +100,7 @@ void Heli::DoStartCamera(GameObject* secondCamera, const std::vector<Ref<EnemyGr
     if (!stop) continue;
     const bool block = stop->BlockWaypoints;
     seq->AppendCallback([block] {
-      if (GameManager* g = GameManager::Instance()) g->blockWaypoints = block;
+      if (GameManager* g = GameManager::Require("the main scene's GameManager")) g->blockWaypoints = block;
     });
     const Vec3 to = stop->transform().position();
     const float leg = glm::length(to - heliWaits) / Speed / stop->HeliSpeed;

@@ -98,7 +98,7 @@ void PlayerController::StartGame() {
 
 void PlayerController::MainDown() {
   if (Input::touchCount() > 0) touchPos = Input::GetTouch(0).position;
-  if (GameManager* gm = GameManager::Instance()) SetShown(gm->stick, false);
+  if (GameManager* gm = GameManager::Require("the main scene's GameManager")) SetShown(gm->stick, false);
   oldDownPos = touchPos;
 }
 
@@ -112,7 +112,7 @@ void PlayerController::StickDown() {
   if (!canControll || !canShoot || !gameStart || BulletCount == 0) return;
   MainDown();
   down = Down::Stick;
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   if (gm) SetShown(gm->sniperAim, true);
   const int body = BodyLevel();
   if (body >= 0 && body < int(sniperGun.size())) SetShown(sniperGun[body], false);
@@ -147,7 +147,7 @@ Quat PlayerController::TurnAim(Quat aim, Vec2 v, float s, Vec2 clamp) {
 }
 
 void PlayerController::LateUpdate() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   const GameData* data = GameData::Default();
   // 1. The round counters: each kind's counter shows its own rounds.
   if (gm) {
@@ -266,7 +266,7 @@ Routine PlayerController::FailCamRoutine(Ref<Entity> targetUnit) {
   canControll = false;
   failAnim = true;
   if (CameraController* cc = CameraController::Instance()) cc->SetFOV(0, false);
-  if (GameManager* gm = GameManager::Instance()) {
+  if (GameManager* gm = GameManager::Require("the main scene's GameManager")) {
     SetShown(gm->sniperAim, false);
     SetShown(gm->aim, false);
     SetShown(gm->stick, false);

@@ -91,7 +91,7 @@ void PlayerController::ChooseBullet(int i) {
   if (curBulletTween) curBulletTween->Kill();
   if (oldBulletTween) oldBulletTween->Kill();
   curBulletTween = oldBulletTween = nullptr;
-  if (GameManager* gm = GameManager::Instance()) {
+  if (GameManager* gm = GameManager::Require("the main scene's GameManager")) {
     const auto& counters = gm->bulletCounter;
     if (i >= 0 && i < int(counters.size()) && counters[i]) curBulletTween = tween::Scale(counters[i].Get(), 1.1f, 0.2f);
     // Choosing the kind already chosen keeps its counter grown rather than shrinking it again.
@@ -105,7 +105,7 @@ void PlayerController::FastReload() {
   // 1. A scripted camera owns the view: the controls stay off.
   if (failAnim) return;
   // 2. Scope down, rifle up, controls back at once.
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   ShowCounters(true);
   if (gm) SetShown(gm->sniperAim, false);
   const int body = BodyLevel();
@@ -122,7 +122,7 @@ Routine PlayerController::Reload() {
   // 1.
   if (failAnim) co_return;
   // 2. Scope down, rifle up.
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   ShowCounters(true);
   if (gm) SetShown(gm->sniperAim, false);
   const int body = BodyLevel();
@@ -143,7 +143,7 @@ Routine PlayerController::Reload() {
   co_await Seconds(1 / rate);
   // 5. The camera was taken or the level ended meanwhile: the controls stay hidden.
   if (failAnim) co_return;
-  gm = GameManager::Instance();
+  gm = GameManager::Require("the main scene's GameManager");
   if (gm && gm->endGame) co_return;
   // 6. Controls back with a full magazine.
   if (gm) {
