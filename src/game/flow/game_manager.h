@@ -1,8 +1,9 @@
 #pragma once
-// The controller of one level attempt: the lists of live combatants, the squad spawn, the
-// advance through the level's enemy groups (moving the helicopter for each), the tutorial
-// stage and the rate-limited sound call. The end of the level (win and loss sequences, the
-// reward, the next level, every scene reload) and the in-level upgrades are in end_of_level.cpp.
+// The controller of one level attempt: it owns the roster of live combatants and decides what
+// follows each death it reports; the squad spawn, the advance through the level's enemy groups
+// (moving the helicopter for each), the tutorial stage and the rate-limited sound call. The end
+// of the level (win and loss sequences, the reward, the next level, every scene reload) and the
+// in-level upgrades are in end_of_level.cpp.
 #include <array>
 #include <map>
 #include <string>
