@@ -6,10 +6,10 @@
 
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
-#include "game/flow/autoplay.h"
+#include "game/bot/autoplay.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/lvl_data.h"
 #include "game/sniper/player_controller.h"
 #include "options.h"
 #include "runtime.h"

@@ -21,9 +21,9 @@
 #include "engine/storage/storage.h"
 #include "game/combat/cover.h"
 #include "game/combat/entity.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/lvl_data.h"
 
 using namespace eng;
 using namespace game;

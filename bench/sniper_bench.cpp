@@ -9,7 +9,7 @@
 #include "engine/render/render.h"
 #include "engine/storage/storage.h"
 #include "game/combat/props.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
 #include "game/sniper/player_controller.h"
 

@@ -8,7 +8,7 @@
 #include "game/combat/model_parts.h"
 #include "engine/ui/ui.h"
 #include "game/combat/hp.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "combat/models_fixture.h"
 
 namespace models_test {

@@ -14,7 +14,7 @@
 #include "engine/storage/storage.h"
 #include "game/combat/entity.h"
 #include "game/combat/props.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
 #include "support/temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/core/json.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 

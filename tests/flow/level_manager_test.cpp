@@ -3,7 +3,7 @@
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "game/flow/level_manager.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/lvl_data.h"
 #include "support/temp_dir.h"
 
 using namespace game;

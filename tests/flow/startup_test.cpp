@@ -2,7 +2,7 @@
 
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/scriptable_initializer.h"
 #include "support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 #include "engine/platform/platform.h"
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/services/money.h"
 #include "support/temp_dir.h"
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/core.h"
 #include "engine/core/json.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/names.h"
 #include "game/services/sound_holder.h"
 #include "support/run_binary.h"

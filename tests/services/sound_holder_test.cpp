@@ -241,13 +241,13 @@ TEST_F(SoundHolderTest, InitMakesTheHolderTheDefault) {
   {
     SoundHolder other;
     holder.Init();
-    EXPECT_EQ(SoundHolder::Default, &holder);
+    EXPECT_EQ(SoundHolder::Default(), &holder);
     other.Init();
-    EXPECT_EQ(SoundHolder::Default, &other);
+    EXPECT_EQ(SoundHolder::Default(), &other);
   }
-  EXPECT_EQ(SoundHolder::Default, nullptr);  // gone with the holder
+  EXPECT_EQ(SoundHolder::Default(), nullptr);  // gone with the holder
   holder.Init();
-  EXPECT_EQ(SoundHolder::Default, &holder);
+  EXPECT_EQ(SoundHolder::Default(), &holder);
 }
 
 // ---- the shipped data ----

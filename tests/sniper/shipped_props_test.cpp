@@ -9,7 +9,7 @@
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
 #include "game/combat/props.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
 #include "game/sniper/bullet.h"
 #include "game/sniper/money_sucker.h"

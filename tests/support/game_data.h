@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/core.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 
 inline game::GameData* AddGameData() {
   auto d = std::make_unique<game::GameData>();

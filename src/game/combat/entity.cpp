@@ -8,11 +8,11 @@
 #include "game/combat/cover.h"
 #include "game/combat/enemy_bullet.h"
 #include "game/combat/model_parts.h"
-#include "game/flow/game_data.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/lvl_data.h"
+#include "game/combat/roster.h"
+#include "game/combat/sniper_link.h"
+#include "game/data/game_data.h"
+#include "game/data/lvl_data.h"
 #include "game/services/sound_holder.h"
-#include "game/sniper/player_controller.h"
 
 namespace game {
 
@@ -26,8 +26,8 @@ constexpr LayerMask kGateMask = 1u << 9;  // doorway gates of the cover exits
 const Vec3 kUp{0, 1, 0};
 
 EnemyGroup* CurGroup() {
-  GameManager* gm = GameManager::Instance();
-  return gm ? gm->CurrentGroup() : nullptr;
+  Roster* roster = Roster::Instance();
+  return roster ? roster->CurrentGroup() : nullptr;
 }
 
 bool GroupHas(bool EnemyGroup::*flag) {
@@ -195,22 +195,10 @@ void Entity::Start() {
 
   Wear();
 
-  if (GameManager* gm = GameManager::Instance()) {
-    switch (type) {
-      case EntityType::Hostage:
-        gm->curHostages.push_back(this);
-        gm->useHostages = true;
-        break;
-      case EntityType::PlayerUnit:
-        gm->curPlayerUnits.push_back(this);
-        if (auto* body = Own().gameObject()->GetComponent<Rigidbody>()) body->SetContinuousCollision(true);
-        break;
-      case EntityType::Human:
-        gm->curHumans.push_back(this);
-        break;
-      case EntityType::Preview:
-        break;
-    }
+  if (Roster* roster = Roster::Instance()) {
+    roster->Join(this);
+    if (type == EntityType::PlayerUnit)
+      if (auto* body = Own().gameObject()->GetComponent<Rigidbody>()) body->SetContinuousCollision(true);
   }
   if (animator) animator->SetBool("UsesGun", weaponType == WeaponType::Gun);
   SetState(State::Idle);
@@ -321,12 +309,7 @@ void Entity::Death() {
   death = true;
   deadCurHP_ = hp ? hp->curHP : deadCurHP_;
   deadMaxHP_ = hp ? hp->maxHP : deadMaxHP_;
-  if (GameManager* gm = GameManager::Instance()) {
-    std::erase(gm->curHumans, this);
-    std::erase(gm->curPlayerUnits, this);
-    std::erase(gm->curVisibleHumans, this);
-    std::erase(gm->curHostages, this);
-  }
+  if (Roster* roster = Roster::Instance()) roster->Leave(this);
   SetState(State::None);
   if (animator) animator->SetEnabled(false);
 
@@ -356,22 +339,7 @@ void Entity::Death() {
 }
 
 void Entity::ProcessProgression() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
-  if (gm->useHostages && gm->curHostages.empty()) {
-    gm->Lose();
-    return;
-  }
-  if (gm->curHumans.empty()) {
-    LvlData* lvl = LvlData::Instance();
-    const int groups = lvl ? int(lvl->EnemyGroups.size()) : 0;
-    if (groups == gm->currentGroup + 2 && lvl->EnemyGroups.back() && lvl->EnemyGroups.back()->Waypoint)
-      gm->NextGroup();
-    else
-      gm->Win();
-    return;
-  }
-  if (gm->curPlayerUnits.empty()) gm->Lose();
+  if (Roster* roster = Roster::Instance()) roster->ReportDeath(this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -389,11 +357,11 @@ float Entity::ReachBonus(const Entity& other) const {
 }
 
 bool Entity::Blocked(Vec3 from, Vec3 to) const {
-  const GameManager* gm = GameManager::Instance();
+  const Roster* roster = Roster::Instance();
   const Vec3 d = to - from;
   const float len = glm::length(d);
-  if (!gm || len < 1e-5f) return false;
-  return Physics().Raycast(from, d / len, len, gm->entityLayerMask);
+  if (!roster || len < 1e-5f) return false;
+  return Physics().Raycast(from, d / len, len, roster->entityLayerMask);
 }
 
 void Entity::Update() {
@@ -409,11 +377,12 @@ void Entity::Update() {
     }
   }
 
-  GameManager* gm = GameManager::Instance();
-  if (!gm) return;
+  // Previews (the wardrobe, the menus) live without an attempt.
+  Roster* roster = Roster::Instance();
+  if (!roster) return;
 
   if (!death && !SpecialWaypoints.empty()) {
-    if (gm->blockWaypoints) {
+    if (roster->blockWaypoints) {
       SetState(State::Idle);
     } else if (!SpecialWaypoints.front() ||
                math::HorizontalDistance(position(), SpecialWaypoints.front()->transform.position()) <= 0.5f) {
@@ -425,7 +394,7 @@ void Entity::Update() {
     return;
   }
 
-  if (!gm->gameActive && Time::timeScale() == 1) {
+  if (!roster->gameActive && Time::timeScale() == 1) {
     if (type == EntityType::PlayerUnit && GroupHas(&EnemyGroup::ForceCrouch)) {
       const bool wasAttacking = state == State::Attack;
       SetState(State::Attack);
@@ -446,12 +415,12 @@ void Entity::Update() {
 }
 
 void Entity::StepHostage() {
-  GameManager* gm = GameManager::Instance();
+  Roster& roster = *Roster::Instance();
   EnemyGroup* group = CurGroup();
   if (group && group->Waypoint) {
     lastExit.Reset();
     lastSpot.Reset();
-    Transform* point = group->transform().GetChild(gm->curPlayerUnits.size());
+    Transform* point = group->transform().GetChild(roster.playerUnits.size());
     if (point && math::HorizontalDistance(position(), point->position()) > 0.5f)
       MoveAvoidable(point->position(), nullptr, 0);
     else
@@ -459,7 +428,7 @@ void Entity::StepHostage() {
     return;
   }
   if (group && group->WaitForPlayer) return;
-  target = GetTarget(gm->curPlayerUnits, humanSettings.detectionRange, false);
+  target = GetTarget(roster.playerUnits, humanSettings.detectionRange, false);
   if (!target) {
     SetState(State::Idle);
     return;
@@ -471,23 +440,23 @@ void Entity::StepHostage() {
 }
 
 void Entity::StepPlayerUnit() {
-  GameManager* gm = GameManager::Instance();
+  Roster& roster = *Roster::Instance();
   EnemyGroup* group = CurGroup();
   const bool waiting = group && group->WaitForPlayer;
   if (group && group->Waypoint) {
     lastExit.Reset();
     lastSpot.Reset();
-    const int slot = IndexOf(gm->curPlayerUnits, this);
+    const int slot = IndexOf(roster.playerUnits, this);
     Transform* point = slot >= 0 ? group->transform().GetChild(size_t(slot)) : nullptr;
     if (point && math::HorizontalDistance(position(), point->position()) > 0.5f) {
       MoveAvoidable(point->position(), nullptr, 0);
     } else {
       SetState(State::Idle);
-      ProcessProgression();
+      roster.ReportArrival(this);
     }
     return;
   }
-  target = GetTarget(gm->curVisibleHumans, std::max(humanSettings.attackRange, humanSettings.detectionRange), false);
+  target = GetTarget(roster.visibleHumans, std::max(humanSettings.attackRange, humanSettings.detectionRange), false);
   if (!target) {
     SetState(State::Idle);
     return;
@@ -518,9 +487,9 @@ void Entity::StepPlayerUnit() {
 }
 
 void Entity::StepHuman() {
-  GameManager* gm = GameManager::Instance();
-  if (Contains(gm->curVisibleHumans, this))
-    target = GetTarget(humanSettings.shootHostage ? gm->curHostages : gm->curPlayerUnits,
+  Roster& roster = *Roster::Instance();
+  if (Contains(roster.visibleHumans, this))
+    target = GetTarget(humanSettings.shootHostage ? roster.hostages : roster.playerUnits,
                        std::max(humanSettings.detectionRange, humanSettings.attackRange), !humanSettings.unreachable);
   else
     target.Reset();
@@ -607,8 +576,8 @@ bool Entity::Attack(const EntitySettings* /*settings*/, bool raycast, bool /*unr
   if (raycast) {
     const Vec3 d = pt - ps;
     const float len = glm::length(d) - 1;
-    const GameManager* gm = GameManager::Instance();
-    if (gm && len > 0 && Physics().Raycast(ps + kUp, glm::normalize(d), len, gm->entityLayerMask)) return false;
+    const Roster* roster = Roster::Instance();
+    if (roster && len > 0 && Physics().Raycast(ps + kUp, glm::normalize(d), len, roster->entityLayerMask)) return false;
   }
   SetState(State::Attack);
   Turn(pt - ps);
@@ -631,9 +600,9 @@ void Entity::Attack() {
       r < math::HorizontalDistance(position(), target->position()))
     return;
   if (weapon) weapon->Attack();
-  GameManager* gm = GameManager::Instance();
-  if (gm && IsEnemy() && gm->curPlayerUnits.size() == 1 && own.damage >= target->lastCurHP())
-    if (PlayerController* sniper = PlayerController::Instance()) sniper->FailCam(target.Get());
+  Roster* roster = Roster::Instance();
+  if (roster && IsEnemy() && roster->playerUnits.size() == 1 && own.damage >= target->lastCurHP())
+    if (ISniper* sniper = ISniper::Instance()) sniper->FailCam(target.Get());
   ++attackCounter;
   attackState = 1;
   if (attackCounter >= own.delayLongEvery && own.delayLongEvery > 0 && own.attackDelayLong > 0) {
@@ -647,7 +616,7 @@ void Entity::Attack() {
     case WeaponType::SniperGun: sound = sounds::kRifleShoot; break;
     default: break;
   }
-  if (sound && SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sound, weapon ? weapon->transform().position() : transform().position(), false, true);
+  if (sound && SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackAt(sound, weapon ? weapon->transform().position() : transform().position(), false, true);
   FlyBullet(target.Get());
 }
 
@@ -696,7 +665,7 @@ bool Entity::IsCBetweenAB(Vec2 A, Vec2 B, Vec2 C) {
 }
 
 void Entity::MoveAvoidable(Vec3 targetPos, EntityCoverExit* exclude, int depth) {
-  GameManager* gm = GameManager::Instance();
+  const Roster* roster = Roster::Instance();
   const Vec3 p = position();
   const Vec3 eye = p + kUp;
 
@@ -713,7 +682,7 @@ void Entity::MoveAvoidable(Vec3 targetPos, EntityCoverExit* exclude, int depth) 
     if (d >= 5 && !IsCBetweenAB(Flat(p), Flat(targetPos), Flat(e))) continue;
     if (d >= 1 && way && d >= wayDist) continue;
     const float reach = glm::distance(p, e);
-    if (gm && reach > 1e-5f && Physics().Raycast(eye, glm::normalize(e - p), reach, gm->entityLayerMask)) continue;
+    if (roster && reach > 1e-5f && Physics().Raycast(eye, glm::normalize(e - p), reach, roster->entityLayerMask)) continue;
     if (d < 1) {
       exit->UsedBy.push_back(this);
       continue;
@@ -731,7 +700,7 @@ void Entity::MoveAvoidable(Vec3 targetPos, EntityCoverExit* exclude, int depth) 
     for (const RaycastHit& hit : Physics().RaycastAll(eye, glm::normalize(q - p), len, kGateMask, QueryTriggers::Collide)) {
       auto* gate = hit.collider ? hit.collider->gameObject()->GetComponent<EntityCoverExit>() : nullptr;
       if (!gate) continue;
-      if ((gm ? gm->currentGroup : 0) + 1 < gate->MinGroup || gate->UsedByEntity(this)) continue;
+      if ((roster ? roster->currentGroup : 0) + 1 < gate->MinGroup || gate->UsedByEntity(this)) continue;
       if (math::HorizontalDistance(p, gate->transform().position()) >= 1) {
         chosen = gate;
         break;
@@ -744,13 +713,13 @@ void Entity::MoveAvoidable(Vec3 targetPos, EntityCoverExit* exclude, int depth) 
     MoveAvoidable(chosen->transform().position(), chosen, depth + 1);
     return;
   }
-  const bool running = gm && gm->gameActive;
+  const bool running = roster && roster->gameActive;
   Move(targetPos, running ? humanSettings.speed : humanSettings.speed * 0.5f);
 }
 
 EntityCoverSpot* Entity::FindBestSpot() {
   if (!target) return nullptr;
-  GameManager* gm = GameManager::Instance();
+  const Roster* roster = Roster::Instance();
   const Vec3 pt = target->position();
   const Vec3 ps = position();
   const float range = humanSettings.attackRange;
@@ -762,7 +731,7 @@ EntityCoverSpot* Entity::FindBestSpot() {
     if (holder && holder != this && holder->humanSettings.attackRange < range) continue;
     const Vec3 s = spot->transform().position();
     if (s.y < pt.y - 0.2f || s.y > pt.y + 1) continue;
-    if (spot->Group != (gm ? gm->currentGroup : 0) + 1) continue;
+    if (spot->Group != (roster ? roster->currentGroup : 0) + 1) continue;
     if (math::HorizontalDistance(s, pt) > range) continue;
     const float d = math::HorizontalDistance(ps, s);
     if (d > toTarget) continue;

@@ -95,6 +95,7 @@ class Entity : public Component {
   void WearCloth(Ref<GameObject>& current, std::vector<Ref<GameObject>>& options, int n);
   void TakeDamage(int damage, Vec3 impact, Rigidbody* rigid, Vec3 point, float impactForceMultiplier);
   void Death();
+  /// Reports this death to the attempt's roster; its owner decides what follows.
   void ProcessProgression();
   /// Hit points as last known: the live HP's, or those it had when the entity died.
   int lastCurHP() const;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game/combat/entity.h"
-#include "game/flow/game_data.h"
-#include "game/flow/game_manager.h"
+#include "game/combat/roster.h"
+#include "game/data/game_data.h"
 
 namespace game {
 
@@ -195,7 +195,7 @@ void TotalHPBar::Step(float dt) {
   bool anyUnit = false;
   for (const auto& u : units) anyUnit = anyUnit || bool(u);
   if (!anyUnit)
-    if (GameManager* gm = GameManager::Instance()) units = gm->curPlayerUnits;
+    if (Roster* roster = Roster::Instance()) units = roster->playerUnits;
   float sumMax = 0, sumCur = 0;
   bool squad = false;
   for (const auto& u : units) {

@@ -5,10 +5,10 @@
 
 #include "engine/platform/platform.h"
 #include "game/combat/entity.h"
-#include "game/flow/game_data.h"
-#include "game/flow/game_manager.h"
+#include "game/combat/roster.h"
+#include "game/combat/sniper_link.h"
+#include "game/data/game_data.h"
 #include "game/services/sound_holder.h"
-#include "game/sniper/player_controller.h"
 
 namespace game {
 
@@ -21,7 +21,7 @@ LONGSHOT_COMPONENT(Emote);
 namespace {
 
 void PlaySoundPack(const char* name) {
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(name, false, false);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPack(name, false, false);
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ void Barrel::Explode() {
 
   // The blast itself.
   if (data && data->BarrelExplosion) World::Current().Instantiate(data->BarrelExplosion.name, B, math::kIdentity);
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kBarrelExplosion, B);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackAt(sounds::kBarrelExplosion, B);
   StopAllCoroutines();
   Destroy(gameObject());
   Vibration::Haptic(Vibration::Impact::Heavy, true, true);
@@ -141,11 +141,11 @@ void MoneyCase::Collect() {
   if (MoneyParticles) MoneyParticles->Play();
   if (ExplosionParticles) ExplosionParticles->Play();
   // The end of the level pays the case out.
-  if (GameManager* gm = GameManager::Instance()) gm->MoneyCaseRewards.push_back(MoneyReward);
+  if (Roster* roster = Roster::Instance()) roster->moneyCaseRewards.push_back(MoneyReward);
   PlaySoundPack(sounds::kWinMoney);
   Vibration::Haptic(Vibration::Impact::Medium, false, true);
   // The floating reward text (it adds the money to the counters once it has faded in).
-  if (PlayerController* sniper = PlayerController::Instance()) sniper->DoMoneyCaseText(transform().position(), MoneyReward);
+  if (ISniper* sniper = ISniper::Instance()) sniper->DoMoneyCaseText(transform().position(), MoneyReward);
   // The case shrinks away and takes no more shots.
   if (Animator) tween::Scale(Animator->gameObject(), 0.0f, 0.1f)->SetEase(Ease::InCubic);
   if (BoxCollider* box = GetComponent<BoxCollider>()) box->SetEnabled(false);
@@ -160,9 +160,9 @@ void EnemyGroupAnimator::Read(Fields& f) {
 }
 
 void EnemyGroupAnimator::Update() {
-  GameManager* gm = GameManager::Instance();
-  if (!gm || !target || gm->currentGroup + 1 != GroupNum) return;
-  const bool firing = std::any_of(gm->curPlayerUnits.begin(), gm->curPlayerUnits.end(),
+  const Roster* roster = Roster::Instance();
+  if (!roster || !target || roster->currentGroup + 1 != GroupNum) return;
+  const bool firing = std::any_of(roster->playerUnits.begin(), roster->playerUnits.end(),
                                   [](const Ref<Entity>& u) { return u && u->state == Entity::State::Attack; });
   if (firing) target->SetTrigger("DoAnim");
 }

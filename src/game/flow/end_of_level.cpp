@@ -9,7 +9,8 @@
 #include <string>
 
 #include "engine/storage/storage.h"
-#include "game/flow/game_data.h"
+#include "game/combat/sniper_link.h"
+#include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/scene_loader.h"
@@ -17,7 +18,6 @@
 #include "game/services/analytics.h"
 #include "game/services/money.h"
 #include "game/services/sound_holder.h"
-#include "game/sniper/player_controller.h"
 #include "game/ui/transitions.h"
 
 namespace game {
@@ -70,12 +70,12 @@ int LevelCount() {
 }
 
 void Play(const char* pack, bool pitch = false) {
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(pack, false, pitch);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPack(pack, false, pitch);
 }
 
 int Headshots() {
-  PlayerController* pc = PlayerController::Instance();
-  return pc ? pc->HeadshotCount : 0;
+  const ISniper* sniper = ISniper::Instance();
+  return sniper ? sniper->Headshots() : 0;
 }
 
 /// `format` with its "{0}" replaced by `count`.
@@ -237,7 +237,7 @@ void GameManager::MainEndWindow() {
 void GameManager::LaunchCash(int k, int amount, float delay) {
   Ref<GameManager> self = this;
   tween::DelayedCall(delay, [self, k, amount] {
-    GameData* data = GameData::Default();
+    GameData* data = GameData::Require("the GameData asset");
     if (!self || !data) return;
     if (k == 0) Play(sounds::kWinMoney);
     GameObject* parent = self->canvas.Get();
@@ -321,7 +321,7 @@ void GameManager::LoadPrevLvl() {
 // ---- in-level upgrades ----
 
 void GameManager::ShowUpgrades() {
-  GameData* data = GameData::Default();
+  GameData* data = GameData::Require("the GameData asset");
   if (!data) return;
   if (upgradesUI) upgradesUI->SetActive(true);
   const AnimationCurve* curve = &data->upgradesShowCurve;
@@ -342,19 +342,19 @@ void GameManager::ShowUpgrades() {
 }
 
 void GameManager::UpdateUpgrade(int i) {
-  GameData* data = GameData::Default();
+  GameData* data = GameData::Require("the GameData asset");
   if (!data || i < 0 || i >= int(data->bulletCost.size()) || i >= int(upgrades.size())) return;
   if (upgrades[i].costTxt) upgrades[i].costTxt->text = std::to_string(data->bulletCost[i]);
   // The card tells how many rounds of its kind the level's attempts now start with.
   const UpgradesUI& u = upgrades[i];
-  if (PlayerController* pc = PlayerController::Instance(); pc && u.lvlTxt && !u.lvlFormat.empty())
-    u.lvlTxt->text = FormatCount(u.lvlFormat, pc->LoadedRounds(i));
+  if (const ISniper* sniper = ISniper::Instance(); sniper && u.lvlTxt && !u.lvlFormat.empty())
+    u.lvlTxt->text = FormatCount(u.lvlFormat, sniper->LoadedRounds(i));
   if (GameData::GetPlayerMoney() < data->bulletCost[0] && upgradesDiscription) upgradesDiscription->SetActive(false);
   UpdateCost(i);
 }
 
 void GameManager::UpdateCost(int i) {
-  GameData* data = GameData::Default();
+  GameData* data = GameData::Require("the GameData asset");
   if (!data || i < 0 || i >= int(data->bulletCost.size()) || i >= int(upgrades.size())) return;
   const Color tint = GameData::GetPlayerMoney() < data->bulletCost[i] ? Color{1, 1, 1, 0.75f} : Color::White();
   const UpgradesUI& u = upgrades[i];
@@ -371,7 +371,7 @@ void GameManager::UpdateMoney() {
 }
 
 void GameManager::Upgrade(int i) {
-  GameData* data = GameData::Default();
+  GameData* data = GameData::Require("the GameData asset");
   if (!data || i < 0 || i >= int(data->bulletCost.size())) return;
   // Paid from the display money, then stored.
   if (!data->TryPayUI(data->bulletCost[i])) return;
@@ -380,7 +380,7 @@ void GameManager::Upgrade(int i) {
   // The purchase counts for every attempt of this level; the round goes into the rifle at once.
   const std::string key = "Add Bullets" + std::to_string(i);
   Prefs().SetInt(key, Prefs().GetInt(key, 0) + 1);
-  if (PlayerController* pc = PlayerController::Instance()) pc->AddRound(i);
+  if (ISniper* sniper = ISniper::Instance()) sniper->AddRound(i);
   UpdateUpgrade(i);
   // The ammunition label jumps and flashes green (real time).
   if (i < 2 && i < int(bulletCounterTxt.size()) && bulletCounterTxt[i]) {

@@ -3,8 +3,8 @@
 #include <functional>
 #include <map>
 
+#include "game/combat/sniper_link.h"
 #include "game/flow/game_manager.h"
-#include "game/sniper/player_controller.h"
 
 namespace game {
 
@@ -16,8 +16,8 @@ const std::map<std::string, Action>& Actions() {
   static const std::map<std::string, Action> actions = {
       {"StartGame",
        [](GameManager& gm) {
-         if (PlayerController* pc = PlayerController::Instance())
-           pc->StartGame();
+         if (ISniper* sniper = ISniper::Instance())
+           sniper->StartGame();
          else
            gm.StartGame();
        }},
@@ -59,7 +59,7 @@ void FlowButton::OnDestroy() {
 }
 
 void FlowButton::Run() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   if (!gm) return;
   for (const std::string& name : actions) {
     auto it = Actions().find(name);

@@ -3,21 +3,19 @@
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
 #include "game/combat/entity.h"
-#include "game/flow/game_data.h"
+#include "game/combat/sniper_link.h"
+#include "game/data/game_data.h"
 #include "game/flow/level_manager.h"
 #include "game/services/ad_service.h"
 #include "game/services/analytics.h"
 #include "game/services/money.h"
 #include "game/services/sound_holder.h"
-#include "game/sniper/player_controller.h"
 
 namespace game {
 
 LONGSHOT_COMPONENT(GameManager);
 
 namespace {
-GameManager* gInstance = nullptr;  // GameManager.Instance, set by Init
-
 void Hide(const Ref<GameObject>& o) {
   if (o) o->SetActive(false);
 }
@@ -26,12 +24,10 @@ void Hide(const Ref<GameObject>& o) {
 GameManager::GameManager() = default;
 
 GameManager::~GameManager() {
-  if (gInstance != this) return;  // a newer controller has taken over (and the money hook)
-  gInstance = nullptr;
+  if (!HoldsInstance()) return;  // a newer controller has taken over (and the money hook)
+  Release();
   if (GameData* data = GameData::Default()) data->onMoneyUpdated = nullptr;
 }
-
-GameManager* GameManager::Instance() { return gInstance; }
 
 void GameManager::UpgradesUI::Read(Fields& f) {
   f("root", root);
@@ -70,22 +66,31 @@ void GameManager::Read(Fields& f) {
 }
 
 void GameManager::Init() {
-  gInstance = this;
+  Claim(this);
+  roster.Claim();
+  if (!subscribed_) {
+    subscribed_ = true;
+    auto decide = [self = Ref<GameManager>(this)](Entity*) {
+      if (self) self->ProcessProgression();
+    };
+    roster.onDied.Add(decide);
+    roster.onArrived.Add(decide);
+  }
   if (LevelManager* lm = LevelManager::Default())
     curLvl = lm->randomMode() ? lm->passedLevels() : lm->CurrentLevelIndex;
   if (lvlCounterTxt) lvlCounterTxt->text = "LEVEL " + std::to_string(curLvl + 1);
   bulletCounterJumpTween = {};
   bulletCounterColorTween = {};
   counterRest_ = {};
-  curHumans.clear();
-  curVisibleHumans.clear();
-  curPlayerUnits.clear();
-  curHostages.clear();
+  roster.Clear();
   sfxLimit.clear();
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(sounds::kBackgroundMusic, true, false);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPack(sounds::kBackgroundMusic, true, false);
   GameData* data = GameData::Default();
   if (hand) hand->SetActive(data && data->showPromoCursor);
-  if (data) data->onMoneyUpdated = [this] { UpdateMoney(); };
+  if (data)
+    data->onMoneyUpdated = [self = Ref<GameManager>(this)] {
+      if (self) self->UpdateMoney();
+    };
   StartCoroutine(StartupRoutine());
   Analytics::Initialize();
   if (AdService* ads = AdService::Instance()) ads->TryShowInter();
@@ -102,8 +107,8 @@ Routine GameManager::StartupRoutine() {
 }
 
 bool GameManager::GameStarted() const {
-  const PlayerController* pc = PlayerController::Instance();
-  return pc && pc->gameStart;
+  const ISniper* sniper = ISniper::Instance();
+  return sniper && sniper->GameStarted();
 }
 
 void GameManager::Update() {
@@ -112,10 +117,23 @@ void GameManager::Update() {
   if (group && !group->Waypoint && curVisibleHumans.empty()) NextGroup();
 }
 
-EnemyGroup* GameManager::CurrentGroup() const {
-  LvlData* lvl = LvlData::Instance();
-  if (!lvl || currentGroup < 0 || currentGroup >= int(lvl->EnemyGroups.size())) return nullptr;
-  return lvl->EnemyGroups[currentGroup].Get();
+EnemyGroup* GameManager::CurrentGroup() const { return roster.CurrentGroup(); }
+
+void GameManager::ProcessProgression() {
+  if (useHostages && curHostages.empty()) {
+    Lose();
+    return;
+  }
+  if (curHumans.empty()) {
+    LvlData* lvl = LvlData::Instance();
+    const int groups = lvl ? int(lvl->EnemyGroups.size()) : 0;
+    if (groups == currentGroup + 2 && lvl->EnemyGroups.back() && lvl->EnemyGroups.back()->Waypoint)
+      NextGroup();
+    else
+      Win();
+    return;
+  }
+  if (curPlayerUnits.empty()) Lose();
 }
 
 IHeli* GameManager::Heli() const {
@@ -144,7 +162,7 @@ void GameManager::StartGame() {
 
 void GameManager::SpawnPlayerUnits() {
   LvlData* lvl = LvlData::Instance();
-  GameData* data = GameData::Default();
+  GameData* data = GameData::Require("the GameData asset");
   if (!lvl || !lvl->PlayerUnitParent || !data) return;
   Transform& parent = lvl->PlayerUnitParent->transform;
   for (size_t n = 0; n < parent.childCount(); ++n) {
@@ -205,7 +223,7 @@ void GameManager::NextGroup() {
 
 void GameManager::RunGameplay() {
   gameActive = true;
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackOn(sounds::kHeli, LvlData::Instance() ? LvlData::Instance()->Heli.Get() : nullptr, true, false);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackOn(sounds::kHeli, LvlData::Instance() ? LvlData::Instance()->Heli.Get() : nullptr, true, false);
 }
 
 bool GameManager::SuperBullet() const { return curLvl >= soldierLvl - 1; }
@@ -236,7 +254,7 @@ void GameManager::PlaySound(const std::string& name) {
   }
   // One second of game time: it stretches in slow motion and waits while time stands still.
   tween::DelayedCall(1, [this, name] { --sfxLimit[name]; })->SetTarget(this);
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(name, false, false);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPack(name, false, false);
 }
 
 }  // namespace game

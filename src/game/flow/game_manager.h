@@ -1,8 +1,9 @@
 #pragma once
-// The controller of one level attempt: the lists of live combatants, the squad spawn, the
-// advance through the level's enemy groups (moving the helicopter for each), the tutorial
-// stage and the rate-limited sound call. The end of the level (win and loss sequences, the
-// reward, the next level, every scene reload) and the in-level upgrades are in end_of_level.cpp.
+// The controller of one level attempt: it owns the roster of live combatants and decides what
+// follows each death it reports; the squad spawn, the advance through the level's enemy groups
+// (moving the helicopter for each), the tutorial stage and the rate-limited sound call. The end
+// of the level (win and loss sequences, the reward, the next level, every scene reload) and the
+// in-level upgrades are in end_of_level.cpp.
 #include <array>
 #include <map>
 #include <string>
@@ -10,9 +11,11 @@
 
 #include "engine/physics/physics.h"
 #include "engine/ui/ui.h"
+#include "game/combat/roster.h"
 #include "game/common.h"
-#include "game/flow/data_holder.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/data_holder.h"
+#include "game/data/lvl_data.h"
+#include "game/data/singleton.h"
 
 namespace game {
 
@@ -33,7 +36,7 @@ class IHeli {
 /// "MainScreen": "...", "startButton": "...", "entityLayerMask": 1, "soldierLvl": 3,
 /// "upgrades": [{"root": ..., "icon": [..], "lvlTxt": .., "countTxt": .., "costTxt": ..,
 /// "cashIcon": [..], "lvlFormat": "AMMO {0}"}, {...}], ...}; every UI reference is optional.
-class GameManager : public Component, public ISingleton {
+class GameManager : public Component, public ISingleton, public Singleton<GameManager> {
  public:
   /// One in-level upgrade button and the parts of it tinted by affordability.
   struct UpgradesUI {
@@ -51,20 +54,22 @@ class GameManager : public Component, public ISingleton {
 
   GameManager();
   ~GameManager() override;
-  static GameManager* Instance();
+
+  /// The attempt's combatants; the lists and the state below that combat reads are the roster's.
+  Roster roster;
 
   int curLvl = 0;
-  std::vector<Ref<Entity>> curHumans;
-  std::vector<Ref<Entity>> curPlayerUnits;
-  std::vector<Ref<Entity>> curHostages;
-  std::vector<Ref<Entity>> curVisibleHumans;
-  int currentGroup = 0;
-  bool gameActive = false;
+  std::vector<Ref<Entity>>& curHumans = roster.humans;
+  std::vector<Ref<Entity>>& curPlayerUnits = roster.playerUnits;
+  std::vector<Ref<Entity>>& curHostages = roster.hostages;
+  std::vector<Ref<Entity>>& curVisibleHumans = roster.visibleHumans;
+  int& currentGroup = roster.currentGroup;
+  bool& gameActive = roster.gameActive;
   Ref<GameObject> canvas;
   Ref<GameObject> lvlCounter;
   Ref<Text> lvlCounterTxt;
   Ref<GameObject> MainScreen;
-  LayerMask entityLayerMask = 1;
+  LayerMask& entityLayerMask = roster.entityLayerMask;
   Ref<GameObject> upgradesUI, upgradesDiscription;
   std::vector<UpgradesUI> upgrades;
   Ref<GameObject> stick, aim, sniperAim;
@@ -78,9 +83,9 @@ class GameManager : public Component, public ISingleton {
   bool reloadScene = false;
   int soldierLvl = 0;
   std::map<std::string, int> sfxLimit;
-  bool useHostages = false;
-  bool blockWaypoints = false;
-  std::vector<int> MoneyCaseRewards;
+  bool& useHostages = roster.useHostages;
+  bool& blockWaypoints = roster.blockWaypoints;
+  std::vector<int>& MoneyCaseRewards = roster.moneyCaseRewards;
 
   /// The sniper's "game started" flag (PlayerController.gameStart): the per-frame group
   /// advance waits for it. False without a sniper.
@@ -99,6 +104,10 @@ class GameManager : public Component, public ISingleton {
   int TutorialStage() const;
   void SetTutorialStage(int stage);
   void PlaySound(const std::string& name);
+  /// What follows a death in the attempt: the last hostage or the last squad unit loses it, the
+  /// last enemy advances to the final waypoint group or wins it. The roster reports every death
+  /// and every squad unit standing at its waypoint place.
+  void ProcessProgression();
 
   // End of the level (end_of_level.cpp).
   /// One-shot per attempt, whichever of Win and Lose comes first.
@@ -157,6 +166,7 @@ class GameManager : public Component, public ISingleton {
     Color color = Color::White();
   };
   std::array<CounterRest, 2> counterRest_;
+  bool subscribed_ = false;
 };
 
 }  // namespace game

@@ -9,28 +9,9 @@ namespace game {
 
 LONGSHOT_COMPONENT(LevelManager);
 
-namespace {
-LevelManager* gDefault = nullptr;  // LevelManager.Default
-}
+LevelManager::LevelManager() { Claim(this); }
 
-void Level::Read(Fields& f) {
-  if (f.Has("LevelScene") && f.Raw()["LevelScene"].is_null()) {
-    LevelScene.reset();
-  } else {
-    std::string name;
-    f.Required("LevelScene", name);
-    LevelScene = name;
-  }
-  f("SkyboxMaterial", SkyboxMaterial);
-}
-
-LevelManager::LevelManager() { gDefault = this; }
-
-LevelManager::~LevelManager() {
-  if (gDefault == this) gDefault = nullptr;
-}
-
-LevelManager* LevelManager::Default() { return gDefault; }
+LevelManager::~LevelManager() = default;
 
 void LevelManager::Read(Fields& f) {
   f.Accept("editorMode");  // cleared at start-up; nothing reads it

@@ -7,18 +7,12 @@
 #include <vector>
 
 #include "game/common.h"
+#include "game/data/level.h"
+#include "game/data/singleton.h"
 
 namespace game {
 
-/// One entry of the level list.
-struct Level {
-  /// Scene name; nullopt marks an entry that must not be played, "" keeps the current level.
-  std::optional<std::string> LevelScene;
-  std::string SkyboxMaterial;  // read by nothing
-  void Read(Fields& f);
-};
-
-class LevelManager : public Component {
+class LevelManager : public Component, public Singleton<LevelManager> {
  public:
   static constexpr const char* PREFS_KEY_LEVEL_ID = "CurrentLevelCount";
   static constexpr const char* PREFS_KEY_LAST_INDEX = "LastLevelIndex";
@@ -26,7 +20,7 @@ class LevelManager : public Component {
   LevelManager();
   ~LevelManager() override;
   /// Set at construction, before any other step of the component.
-  static LevelManager* Default();
+  static LevelManager* Default() { return Instance(); }
 
   bool editorMode = false;
   int CurrentLevelIndex = 0;

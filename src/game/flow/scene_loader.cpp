@@ -1,7 +1,7 @@
 #include "game/flow/scene_loader.h"
 
 #include "engine/core/core.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/names.h"
 
 namespace game {

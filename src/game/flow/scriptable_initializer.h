@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "game/common.h"
-#include "game/flow/data_holder.h"
+#include "game/data/data_holder.h"
 
 namespace game {
 

@@ -80,11 +80,8 @@ void AdNetwork::Reset() {
 // ---- AdService ----
 
 namespace {
-AdService* gInstance = nullptr;  // AdService.Instance: the surviving copy
 AdNetwork& Net() { return AdNetwork::Get(); }
 }  // namespace
-
-AdService* AdService::Instance() { return gInstance; }
 
 Event<>& AdService::getRewardEvent() {
   static Event<> e;
@@ -105,8 +102,8 @@ void AdService::Read(Fields& f) {
 }
 
 void AdService::Awake() {
-  if (!gInstance) {
-    gInstance = this;
+  if (!Instance()) {  // the first copy survives the scene loads; later ones stand aside
+    Claim(this);
     DontDestroyOnLoad(gameObject());
     Net().Initialize(appKey);
     Net().ValidateIntegration();
@@ -136,11 +133,11 @@ void AdService::OnDisable() {
 }
 
 void AdService::Update() {
-  if (gInstance == this) Net().Pump();
+  if (HoldsInstance()) Net().Pump();
 }
 
 void AdService::OnDestroy() {
-  if (gInstance == this) gInstance = nullptr;
+  Release();
 }
 
 void AdService::OnApplicationPause(bool paused) { Net().SetPause(paused); }

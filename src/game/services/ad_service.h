@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/common.h"
+#include "game/data/singleton.h"
 
 namespace game {
 
@@ -52,10 +53,9 @@ class AdNetwork {
 };
 
 /// JSON (main scene, a root object): {"type": "AdService", "appKey": "1a2b3c4d5"}.
-class AdService : public Component {
+class AdService : public Component, public Singleton<AdService> {
  public:
   /// The surviving copy.
-  static AdService* Instance();
 
   float oldInterTime = -30;  // real seconds since launch of the last interstitial attempt or show
   bool isLoad = false;       // a load was asked for and nothing has been shown since

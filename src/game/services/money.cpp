@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/storage/storage.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 
 namespace game {
 
@@ -47,14 +47,12 @@ void GameData::UpdateMoney() {
 // ---- UIMoney ----
 
 namespace {
-UIMoney* gMain = nullptr;                // UIMoney.Main
 std::vector<UIMoney*>& InstanceList() {  // UIMoney.Instances
   static std::vector<UIMoney*> list;
   return list;
 }
 }  // namespace
 
-UIMoney* UIMoney::Main() { return gMain; }
 const std::vector<UIMoney*>& UIMoney::Instances() { return InstanceList(); }
 
 void UIMoney::SetMoney(int money) {
@@ -68,7 +66,7 @@ void UIMoney::Read(Fields& f) {
 }
 
 void UIMoney::Start() {
-  if (IsMain) gMain = this;
+  if (IsMain) Claim(this);
   InstanceList().push_back(this);
   if (txt) {
     txtTransform = txt->gameObject();
@@ -111,7 +109,7 @@ void UIMoney::Update() {
 
 void UIMoney::OnDestroy() {
   std::erase(InstanceList(), this);
-  if (gMain == this) gMain = nullptr;
+  Release();
 }
 
 }  // namespace game

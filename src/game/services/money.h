@@ -5,14 +5,15 @@
 
 #include "engine/ui/ui.h"
 #include "game/common.h"
+#include "game/data/singleton.h"
 
 namespace game {
 
 /// A money label. A main counter shows new values at once; any other counts up to them.
-class UIMoney : public Component {
+class UIMoney : public Component, public Singleton<UIMoney> {
  public:
   /// The most recently started counter whose IsMain is set.
-  static UIMoney* Main();
+  static UIMoney* Main() { return Instance(); }
   /// Every live counter.
   static const std::vector<UIMoney*>& Instances();
   /// SetThisMoney(money, false) on every counter, in list order.

@@ -10,7 +10,6 @@ namespace game {
 LONGSHOT_COMPONENT(SaveDataManager);
 
 namespace {
-SaveDataManager* gInstance = nullptr;  // SaveDataManager.Instance
 using Ordered = nlohmann::ordered_json;
 
 bool ReadIntArray(const Json& j, const char* name, std::vector<int>& out, std::string& error) {
@@ -119,14 +118,10 @@ void DataHandler::Save(const SaveGameData& saveGameData) const {
   if (!WriteTextFile(full, saveGameData.ToJson(), error)) LogError("Can't save data: ", error);
 }
 
-SaveDataManager* SaveDataManager::Instance() { return gInstance; }
-
-SaveDataManager::~SaveDataManager() {
-  if (gInstance == this) gInstance = nullptr;
-}
+SaveDataManager::~SaveDataManager() = default;
 
 void SaveDataManager::Init() {
-  gInstance = this;
+  Claim(this);
   StartGame();
 }
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "game/common.h"
-#include "game/flow/data_holder.h"
+#include "game/data/data_holder.h"
+#include "game/data/singleton.h"
 
 namespace game {
 
@@ -48,9 +49,8 @@ class DataHandler {
   std::string fileName;
 };
 
-class SaveDataManager : public Component, public ISingleton {
+class SaveDataManager : public Component, public ISingleton, public Singleton<SaveDataManager> {
  public:
-  static SaveDataManager* Instance();
   ~SaveDataManager() override;
 
   void Init() override;

@@ -2,7 +2,6 @@
 
 namespace game {
 
-SoundHolder* SoundHolder::Default = nullptr;
 
 void SoundOption::Read(Fields& f) {
   f("clip", clip);
@@ -24,16 +23,14 @@ void WorldSounds::Read(Fields& f) {
   if (!(rolloff >= 0)) f.Context().Error(f.Pointer() + "/rolloff", "must not be negative");
 }
 
-SoundHolder::~SoundHolder() {
-  if (Default == this) Default = nullptr;
-}
+SoundHolder::~SoundHolder() = default;
 
 void SoundHolder::Read(Fields& f) {
   f("soundPacks", soundPacks);
   f.Required("worldSounds", worldSounds);
 }
 
-void SoundHolder::Init() { Default = this; }
+void SoundHolder::Init() { Claim(this); }
 
 GameObject* FindMainCameraObject() {
   if (!World::Exists()) return nullptr;

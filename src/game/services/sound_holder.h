@@ -3,9 +3,9 @@
 // sound by its pack key (game/names.h lists them) and gets a short-lived object that plays one
 // randomly chosen clip of that pack:
 //
-//   SoundHolder::Default->PlayFromSoundPack(sounds::kPlayerShoot, false, true);  // at the listener
-//   SoundHolder::Default->PlayFromSoundPackAt(sounds::kBarrelExplosion, barrelPosition);
-//   SoundHolder::Default->PlayFromSoundPackOn(sounds::kHeli, helicopter, true);  // rides along
+//   SoundHolder::Default()->PlayFromSoundPack(sounds::kPlayerShoot, false, true);  // at the listener
+//   SoundHolder::Default()->PlayFromSoundPackAt(sounds::kBarrelExplosion, barrelPosition);
+//   SoundHolder::Default()->PlayFromSoundPackOn(sounds::kHeli, helicopter, true);  // rides along
 //
 // Music and interface sounds play at the listener, the same in both ears. Sounds of the world
 // (gunshots, blasts, hits, screams, the rotor) are placed where they happen and heard from the
@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
-#include "game/flow/data_holder.h"
+#include "game/data/data_holder.h"
+#include "game/data/singleton.h"
 #include "game/names.h"
 
 namespace game {
@@ -47,10 +48,10 @@ struct WorldSounds {
 /// JSON: {"type": "SoundHolder", "name": "SoundHolder",
 ///        "worldSounds": {"minDistance": 12, "maxDistance": 250, "rolloff": 1},
 ///        "soundPacks": [{"key": "Hit", "sounds": [{"clip": "sfx_hit_1", "volume": 0.8}, ...]}, ...]}
-class SoundHolder : public DataHolder {
+class SoundHolder : public DataHolder, public Singleton<SoundHolder> {
  public:
   /// The last holder whose Init ran (nullptr before any, and once that holder is gone).
-  static SoundHolder* Default;
+  static SoundHolder* Default() { return Instance(); }
 
   std::vector<SoundPack> soundPacks;
   WorldSounds worldSounds;

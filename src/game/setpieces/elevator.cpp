@@ -5,7 +5,7 @@
 #include "engine/physics/physics.h"
 #include "game/combat/entity.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/lvl_data.h"
 
 namespace game {
 
@@ -27,7 +27,7 @@ Entity* PlayerUnitOf(Collider* other) {
 /// The living squad (GameManager's curPlayerUnits).
 const std::vector<Ref<Entity>>& Squad() {
   static const std::vector<Ref<Entity>> none;
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   return gm ? gm->curPlayerUnits : none;
 }
 
@@ -80,7 +80,7 @@ void Elevator::MoveDoors(bool open) {
 }
 
 void Elevator::SendHeliOn() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   LvlData* lvl = LvlData::Instance();
   IHeli* heli = gm ? gm->Heli() : nullptr;
   if (!heli || !lvl) return;
@@ -165,7 +165,7 @@ Routine Elevator::Travel() {
 Routine Elevator::Unload() {
   // The next group starts at once; the doors stay open until every counted unit is out.
   LogInfo("waiting until everyone leaves...");
-  if (GameManager* gm = GameManager::Instance()) gm->NextGroup();
+  if (GameManager* gm = GameManager::Require("the main scene's GameManager")) gm->NextGroup();
   state = 2;
   co_await Until([this] { return countInside.empty(); });
 }

@@ -1,7 +1,7 @@
 #include "game/setpieces/heli.h"
 
-#include "game/flow/game_data.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/game_data.h"
+#include "game/data/lvl_data.h"
 #include "game/sniper/player_controller.h"
 
 namespace game {
@@ -37,7 +37,7 @@ bool Heli::PromoLevels() {
 }
 
 void Heli::ShowControls(bool show) {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   if (!gm || !gm->stick) return;
   if (Transform* controls = gm->stick->transform.parent()) controls->gameObject()->SetActive(show);
 }
@@ -73,7 +73,7 @@ void Heli::Follow(GameObject* spline, float speed, bool forward) {
 
 void Heli::DoStartCamera(GameObject* secondCamera, const std::vector<Ref<EnemyGroup>>& points) {
   LvlData* lvl = LvlData::Instance();
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   if (!secondCamera || !lvl || !gm) return;
 
   // The second camera takes over; the player cannot aim during the fly-through.
@@ -100,7 +100,7 @@ void Heli::DoStartCamera(GameObject* secondCamera, const std::vector<Ref<EnemyGr
     if (!stop) continue;
     const bool block = stop->BlockWaypoints;
     seq->AppendCallback([block] {
-      if (GameManager* g = GameManager::Instance()) g->blockWaypoints = block;
+      if (GameManager* g = GameManager::Require("the main scene's GameManager")) g->blockWaypoints = block;
     });
     const Vec3 to = stop->transform().position();
     const float leg = glm::length(to - heliWaits) / Speed / stop->HeliSpeed;
@@ -125,7 +125,7 @@ void Heli::DoStartCamera(GameObject* secondCamera, const std::vector<Ref<EnemyGr
   seq->OnComplete([cam] {
     if (cam) cam->SetActive(false);
     ShowControls(true);
-    GameManager* g = GameManager::Instance();
+    GameManager* g = GameManager::Require("the main scene's GameManager");
     if (!g) return;
     if (const EnemyGroup* group = g->CurrentGroup()) g->blockWaypoints = group->BlockWaypoints;
     g->RunGameplay();

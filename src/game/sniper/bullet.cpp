@@ -3,7 +3,7 @@
 #include "game/combat/entity.h"
 #include "game/combat/entity_ref.h"
 #include "game/combat/props.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/services/destruction.h"
 #include "game/services/sound_holder.h"
 
@@ -65,14 +65,14 @@ void Bullet::Touch(Collider* other, Rigidbody* body, Vec3 point) {
     if (c.Get() == other) return;  // this collider has had its contact
   passed_.push_back(other);
   ProcessCollateralDamage(other, body);
-  GameData* data = GameData::Default();
+  GameData* data = GameData::Require("the GameData asset");
   if (!data || !data->allowMultipleKills) return;
   EntityRef* ref = other->GetComponent<EntityRef>();
   Entity* entity = ref ? ref->As<Entity>() : nullptr;
   if (!entity || entity->type != EntityType::Human || entity->death || entity == victim.Get()) return;
   entity->TakeDamage(10000, transform().forward(), other->GetComponentInParent<Rigidbody>(true), point, 0.5f);
   if (hitEffect) World::Current().Instantiate(hitEffect.name, point, math::kIdentity);
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kHeadshot, point, false, true);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackAt(sounds::kHeadshot, point, false, true);
 }
 
 }  // namespace game

@@ -4,19 +4,12 @@ namespace game {
 
 LONGSHOT_COMPONENT(CameraController);
 
-namespace {
-CameraController* gInstance = nullptr;  // CameraController.Instance, set by Init
-}  // namespace
-
 CameraController::~CameraController() {
-  if (gInstance == this) gInstance = nullptr;
   if (FOVTween) FOVTween->Kill();
 }
 
-CameraController* CameraController::Instance() { return gInstance; }
-
 void CameraController::Init() {
-  gInstance = this;
+  Claim(this);
   thisTransform = gameObject();
   cam = Camera::main();
   if (cam) startFOV = cam->fieldOfView;

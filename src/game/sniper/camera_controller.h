@@ -3,15 +3,15 @@
 // back to normal after a shot.
 #include "engine/render/render.h"
 #include "game/common.h"
-#include "game/flow/data_holder.h"
+#include "game/data/data_holder.h"
+#include "game/data/singleton.h"
 
 namespace game {
 
 /// JSON (main scene): {"type": "CameraController"}; the camera is the main camera.
-class CameraController : public Component, public ISingleton {
+class CameraController : public Component, public ISingleton, public Singleton<CameraController> {
  public:
   ~CameraController() override;
-  static CameraController* Instance();
 
   Ref<Camera> cam;
   Ref<GameObject> thisTransform;

@@ -9,9 +9,9 @@
 #include "engine/storage/storage.h"
 #include "game/combat/entity.h"
 #include "game/combat/props.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/lvl_data.h"
 #include "game/sniper/camera_controller.h"
 #include "game/sniper/sniper_util.h"
 
@@ -20,19 +20,13 @@ namespace game {
 LONGSHOT_COMPONENT(PlayerController);
 
 namespace {
-PlayerController* gInstance = nullptr;  // PlayerController.Instance, set by Init
-
 // Angles read back in 0..360 are taken as -180..180 for the limits.
 float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
 }  // namespace
 
 PlayerController::PlayerController() = default;
 
-PlayerController::~PlayerController() {
-  if (gInstance == this) gInstance = nullptr;
-}
-
-PlayerController* PlayerController::Instance() { return gInstance; }
+PlayerController::~PlayerController() = default;
 
 int PlayerController::BodyLevel() const { return Prefs().GetInt("BodyLevel", 0); }
 void PlayerController::SetBodyLevel(int level) { Prefs().SetInt("BodyLevel", level); }
@@ -67,7 +61,8 @@ void PlayerController::Read(Fields& f) {
 }
 
 void PlayerController::Init() {
-  gInstance = this;
+  Singleton<PlayerController>::Claim(this);
+  ClaimSniper();
   if (Camera* cam = Camera::main()) camTransform = cam->gameObject();
   ChooseBullet(0);
   // Mount positions: model k of each part type sits where that type belongs on body model k.
@@ -83,13 +78,14 @@ void PlayerController::Init() {
 }
 
 void PlayerController::OnDestroy() {
-  if (gInstance == this) gInstance = nullptr;
+  Singleton<PlayerController>::Release();
+  ReleaseSniper();
 }
 
 void PlayerController::StartGame() {
   if (gameStart) return;
   gameStart = true;
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   if (!gm) return;
   ShowCounters(true);
   SetShown(gm->aim, true);
@@ -102,7 +98,7 @@ void PlayerController::StartGame() {
 
 void PlayerController::MainDown() {
   if (Input::touchCount() > 0) touchPos = Input::GetTouch(0).position;
-  if (GameManager* gm = GameManager::Instance()) SetShown(gm->stick, false);
+  if (GameManager* gm = GameManager::Require("the main scene's GameManager")) SetShown(gm->stick, false);
   oldDownPos = touchPos;
 }
 
@@ -116,7 +112,7 @@ void PlayerController::StickDown() {
   if (!canControll || !canShoot || !gameStart || BulletCount == 0) return;
   MainDown();
   down = Down::Stick;
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   if (gm) SetShown(gm->sniperAim, true);
   const int body = BodyLevel();
   if (body >= 0 && body < int(sniperGun.size())) SetShown(sniperGun[body], false);
@@ -161,7 +157,7 @@ void PlayerController::LateUpdate() {
 }
 
 void PlayerController::StepCounters() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   if (!gm) return;
   const auto& labels = gm->bulletCounterTxt;
   const int rounds[] = {BulletCount, SuperBulletCount};  // by bullet kind
@@ -179,7 +175,7 @@ void PlayerController::StepRelease() {
   if (canControll) {
     if (down == Down::Stick)
       StartCoroutine(Shoot());
-    else if (GameManager* gm = GameManager::Instance(); down == Down::Default && gm)
+    else if (GameManager* gm = GameManager::Require("the main scene's GameManager"); down == Down::Default && gm)
       SetShown(gm->stick, true);
   }
   down = Down::None;
@@ -277,7 +273,7 @@ Routine PlayerController::FailCamRoutine(Ref<Entity> targetUnit) {
   canControll = false;
   failAnim = true;
   if (CameraController* cc = CameraController::Instance()) cc->SetFOV(0, false);
-  if (GameManager* gm = GameManager::Instance()) {
+  if (GameManager* gm = GameManager::Require("the main scene's GameManager")) {
     SetShown(gm->sniperAim, false);
     SetShown(gm->aim, false);
     SetShown(gm->stick, false);

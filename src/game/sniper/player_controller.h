@@ -11,8 +11,10 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "game/combat/sniper_link.h"
 #include "game/common.h"
-#include "game/flow/data_holder.h"
+#include "game/data/data_holder.h"
+#include "game/data/singleton.h"
 
 namespace game {
 
@@ -27,14 +29,15 @@ class MoneyCase;
 ///   "layerMask": 1, "blood": "Blood#ParticleSystem", "headshotEffect": "Headshot#ParticleSystem",
 ///   "HitMarker": "...", "HeadshotText": "...", "MoneyCaseText": "...", "MoneyCaseText2": "...#Text",
 ///   "MoneySucker": "..."}; every path is in the main scene.
-class PlayerController : public Component, public ISingleton {
+class PlayerController : public Component, public ISingleton, public Singleton<PlayerController>, public ISniper {
  public:
   /// Which press is held.
   enum class Down : int { None = 0, Default = 1, Stick = 2 };
 
   PlayerController();
   ~PlayerController() override;
-  static PlayerController* Instance();
+  using Singleton<PlayerController>::Instance;
+  using Singleton<PlayerController>::Require;
 
   // ---- fields, in the designer's order ----
   bool gameStart = false;
@@ -79,10 +82,13 @@ class PlayerController : public Component, public ISingleton {
   void SetMagazinLevel(int level);
 
   // ---- aiming ----
+  bool GameStarted() const override { return gameStart; }
+  int Headshots() const override { return HeadshotCount; }
+
   /// Start-up: Instance, the camera, bullet kind 0, the mount positions and the rifle models.
   void Init() override;
   /// The main menu's start button: starts the level once.
-  void StartGame();
+  void StartGame() override;
   /// Press on the general touch area (look mode); only once the level has started.
   void DefaultDown();
   /// Press on the stick control (aim mode); ignored during a shot or reload, before the start
@@ -94,11 +100,11 @@ class PlayerController : public Component, public ISingleton {
   void CamLookUpdate(Vec3 target, float deltaTime);
   /// The fail camera on the last player unit about to die; does nothing while a scripted
   /// camera already owns the camera.
-  void FailCam(Entity* targetUnit);
+  void FailCam(Entity* targetUnit) override;
 
   // ---- the shot ----
   /// The floating reward of a collected money case; adds the reward to the display money.
-  void DoMoneyCaseText(Vec3 position, int reward);
+  void DoMoneyCaseText(Vec3 position, int reward) override;
 
   // ---- rifle and ammunition ----
   /// Bullet kinds: kind i is what in-level upgrade i buys ("Add Bullets" + i), with the bullet
@@ -107,9 +113,9 @@ class PlayerController : public Component, public ISingleton {
   static constexpr int kSuperBullet = 1;
   /// Rounds of a kind that every attempt of this level starts with: the magazine of the
   /// magazine level plus the ammunition bought for the level, or the super rounds bought.
-  int LoadedRounds(int kind) const;
+  int LoadedRounds(int kind) const override;
   /// A round of `kind` bought during the attempt goes into the rifle at once.
-  void AddRound(int kind);
+  void AddRound(int kind) override;
   /// Shows the models of the current part levels at their mount positions, refills the magazine
   /// and loads the super rounds (the first of them chambered).
   void UpdateUpgrades();

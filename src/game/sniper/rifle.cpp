@@ -6,7 +6,7 @@
 
 #include "engine/anim/anim.h"
 #include "engine/storage/storage.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
 #include "game/services/sound_holder.h"
 #include "game/sniper/camera_controller.h"
@@ -31,7 +31,7 @@ void Mount(const std::vector<Ref<GameObject>>& models, const std::vector<Vec3>& 
 }
 
 int Ammo(int magazinLevel) {
-  const GameData* data = GameData::Default();
+  const GameData* data = GameData::Require("the GameData asset");
   if (!data || magazinLevel < 0 || magazinLevel >= int(data->AmmoAmounts.size())) return 0;
   return data->AmmoAmounts[magazinLevel];
 }
@@ -57,7 +57,7 @@ void PlayerController::AddRound(int kind) {
 }
 
 void PlayerController::ShowCounters(bool shown) {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   if (!gm) return;
   const auto& counters = gm->bulletCounter;
   if (counters.size() > kOrdinaryBullet) SetShown(counters[kOrdinaryBullet], shown);
@@ -91,7 +91,7 @@ void PlayerController::ChooseBullet(int i) {
   if (curBulletTween) curBulletTween->Kill();
   if (oldBulletTween) oldBulletTween->Kill();
   curBulletTween = oldBulletTween = nullptr;
-  if (GameManager* gm = GameManager::Instance()) {
+  if (GameManager* gm = GameManager::Require("the main scene's GameManager")) {
     const auto& counters = gm->bulletCounter;
     if (i >= 0 && i < int(counters.size()) && counters[i]) curBulletTween = tween::Scale(counters[i].Get(), 1.1f, 0.2f);
     // Choosing the kind already chosen keeps its counter grown rather than shrinking it again.
@@ -104,7 +104,7 @@ void PlayerController::ChooseBullet(int i) {
 void PlayerController::FastReload() {
   if (failAnim) return;  // a scripted camera owns the view: the controls stay off
   // Scope down, rifle up, controls back at once.
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   ShowCounters(true);
   if (gm) SetShown(gm->sniperAim, false);
   const int body = BodyLevel();
@@ -120,7 +120,7 @@ void PlayerController::FastReload() {
 Routine PlayerController::Reload() {
   if (failAnim) co_return;  // a scripted camera owns the view: the controls stay off
   // Scope down, rifle up.
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   ShowCounters(true);
   if (gm) SetShown(gm->sniperAim, false);
   const int body = BodyLevel();
@@ -136,11 +136,11 @@ Routine PlayerController::Reload() {
       animator->SetFloat("Reload Speed", rate * 0.75f);
       animator->SetTrigger("Reload");
     }
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(sounds::kReload, false, false);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPack(sounds::kReload, false, false);
   co_await Seconds(1 / rate);  // game time: slow motion stretches the reload
   // The camera was taken or the level ended meanwhile: the controls stay hidden.
   if (failAnim) co_return;
-  gm = GameManager::Instance();
+  gm = GameManager::Require("the main scene's GameManager");
   if (gm && gm->endGame) co_return;
   // Controls back with a full magazine.
   if (gm) {

@@ -10,9 +10,9 @@
 #include "game/combat/entity.h"
 #include "game/combat/entity_ref.h"
 #include "game/combat/props.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/lvl_data.h"
 #include "game/services/sound_holder.h"
 #include "game/sniper/bullet.h"
 #include "game/sniper/camera_controller.h"
@@ -35,7 +35,7 @@ constexpr LayerMask kCollateralMask = 129; // layers 0 and 7
 constexpr float kBulletCamFov = 10;
 
 void Play(const char* pack, bool pitch = true) {
-  if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPack(pack, false, pitch);
+  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPack(pack, false, pitch);
 }
 
 /// A living enemy behind the collider, or nullptr.
@@ -379,17 +379,17 @@ Routine PlayerController::Hit(Shot& shot) {
   const Vec3 at = shot.endPos;
   Rigidbody* rigid = shot.targetEntity->GetComponentInParent<Rigidbody>(true);
   shot.victim->TakeDamage(shot.dealt, shot.impact, rigid, at, 1);
-  if (shot.victim->death && SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kScream, at, false, true);
+  if (shot.victim->death && SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackAt(sounds::kScream, at, false, true);
   if (Ref<ParticleSystem> effect = shot.headshot ? headshotEffect : blood) {
     effect->transform().SetPosition(at);
     PlayAll(effect.Get());
   }
   if (shot.headshot) {
     Vibration::Haptic(Vibration::Impact::Medium, false, true);
-    if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kHeadshot, at, false, true);
+    if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackAt(sounds::kHeadshot, at, false, true);
   } else {
     Vibration::Haptic(Vibration::Impact::Light, false, true);
-    if (SoundHolder::Default) SoundHolder::Default->PlayFromSoundPackAt(sounds::kHit, at, false, true);
+    if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackAt(sounds::kHit, at, false, true);
   }
   co_await ShotFeedback(at, shot.headshot);
   if (GameData::Default()->usePromoLevels) OpenPromoWaypoints();

@@ -95,17 +95,10 @@ void SpiralTransition::Show(std::function<void()> action) {
 
 // ---- LevelTransitionEffect ----
 
-namespace {
-LevelTransitionEffect* gDefault = nullptr;  // LevelTransitionEffect.Default: the last one created
-}
+// The last one created is the Default.
+LevelTransitionEffect::LevelTransitionEffect() { Claim(this); }
 
-LevelTransitionEffect::LevelTransitionEffect() { gDefault = this; }
-
-LevelTransitionEffect::~LevelTransitionEffect() {
-  if (gDefault == this) gDefault = nullptr;
-}
-
-LevelTransitionEffect* LevelTransitionEffect::Default() { return gDefault; }
+LevelTransitionEffect::~LevelTransitionEffect() = default;
 
 void LevelTransitionEffect::Read(Fields& f) {
   f.Required("_back", _back);

@@ -7,6 +7,7 @@
 #include "engine/anim/anim.h"
 #include "engine/render/render.h"
 #include "game/common.h"
+#include "game/data/singleton.h"
 
 namespace game {
 
@@ -53,11 +54,11 @@ class SpiralTransition : public Component {
 };
 
 /// A curtain in front of the main camera whose masked hole closes and opens again.
-class LevelTransitionEffect : public Component {
+class LevelTransitionEffect : public Component, public Singleton<LevelTransitionEffect> {
  public:
   LevelTransitionEffect();
   ~LevelTransitionEffect() override;
-  static LevelTransitionEffect* Default();
+  static LevelTransitionEffect* Default() { return Instance(); }
 
   Ref<SpriteRenderer> _back;
   Ref<SpriteMask> _hole;

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "game/common.h"
-#include "game/flow/data_holder.h"
+#include "game/data/data_holder.h"
+#include "game/data/singleton.h"
 
 namespace game {
 
@@ -54,10 +55,10 @@ class MultiplyUpgrade : public UpgradeObject {
 };
 
 /// The global tuning record.
-class GameData : public DataHolder {
+class GameData : public DataHolder, public Singleton<GameData> {
  public:
   /// The record set by Init; every reader goes through it.
-  static GameData* Default();
+  static GameData* Default() { return Instance(); }
   /// The record designer data is checked against while it loads, before any Init: Default, else
   /// the GameData loaded with the assets (nullptr when there is none).
   static const GameData* Loaded();

@@ -1,4 +1,4 @@
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 
 #include <algorithm>
 
@@ -12,13 +12,10 @@ LONGSHOT_ASSET(MultiplyUpgrade);
 LONGSHOT_ASSET(GameData);
 
 namespace {
-GameData* gDefault = nullptr;  // GameData.Default
 }
 
-GameData* GameData::Default() { return gDefault; }
-
 const GameData* GameData::Loaded() {
-  if (gDefault) return gDefault;
+  if (GameData* data = Default()) return data;
   const std::vector<GameData*> all = Assets().All<GameData>();
   return all.empty() ? nullptr : all.front();
 }
@@ -120,12 +117,10 @@ void GameData::CheckAsWhole(LoadContext& ctx, const std::string& ptr) const {
   }
 }
 
-GameData::~GameData() {
-  if (gDefault == this) gDefault = nullptr;
-}
+GameData::~GameData() = default;
 
 void GameData::Init() {
-  gDefault = this;
+  Claim(this);
   curUIMoney = Prefs().GetInt("Money", 0);
 }
 

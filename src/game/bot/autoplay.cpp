@@ -1,4 +1,4 @@
-#include "game/flow/autoplay.h"
+#include "game/bot/autoplay.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,9 +12,9 @@
 #include "game/combat/entity.h"
 #include "game/combat/entity_ref.h"
 #include "game/flow/flow_button.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
-#include "game/flow/lvl_data.h"
+#include "game/data/lvl_data.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/scene_loader.h"
 #include "game/sniper/player_controller.h"

@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "game/common.h"
-#include "game/flow/game_data.h"
+#include "game/data/game_data.h"
+#include "game/data/singleton.h"
 
 namespace game {
 
@@ -27,11 +28,10 @@ class EnemyGroup : public Component {
 };
 
 /// Describes one level scene; the newest level scene's LvlData is Instance.
-class LvlData : public Component {
+class LvlData : public Component, public Singleton<LvlData> {
  public:
   LvlData();
   ~LvlData() override;
-  static LvlData* Instance();
 
   Ref<GameObject> playerPos;
   int moneyReward = 0;

@@ -1,21 +1,14 @@
-#include "game/flow/lvl_data.h"
+#include "game/data/lvl_data.h"
 
 namespace game {
 
 LONGSHOT_COMPONENT(EnemyGroup);
 LONGSHOT_COMPONENT(LvlData);
 
-namespace {
-LvlData* gInstance = nullptr;  // LvlData.Instance: the newest level scene's
-}
+// The newest level scene's layout is the one the attempt plays.
+LvlData::LvlData() { Claim(this); }
 
-LvlData::LvlData() { gInstance = this; }
-
-LvlData::~LvlData() {
-  if (gInstance == this) gInstance = nullptr;
-}
-
-LvlData* LvlData::Instance() { return gInstance; }
+LvlData::~LvlData() = default;
 
 void EnemyGroup::Read(Fields& f) {
   f("HeliPoint", HeliPoint);
