@@ -1,6 +1,7 @@
 // The roster reports a death in the same call, after the dead one has left every list, and the
 // level controller's decision comes out of that report before the killing hit returns.
 #include "combat/battle_fixture.h"
+#include "engine/core/json.h"
 #include "game/combat/roster.h"
 
 using namespace battle;

@@ -1,5 +1,7 @@
 #include "game/data/level.h"
 
+#include "engine/core/json.h"
+
 namespace game {
 
 void Level::Read(Fields& f) {
