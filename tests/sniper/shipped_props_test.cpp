@@ -13,6 +13,7 @@
 #include "game/flow/game_manager.h"
 #include "game/sniper/bullet.h"
 #include "game/sniper/money_sucker.h"
+#include "support/input_pump.h"
 #include "game/sniper/player_controller.h"
 #include "support/paths.h"
 #include "support/steps.h"
@@ -21,12 +22,6 @@
 using namespace game;
 
 namespace {
-
-/// Applies injected touches at the start of every frame, as the platform does in the game.
-struct InputPump : EngineSystem {
-  SystemOrder Order() const override { return SystemOrder::Input; }
-  void BeginFrame() override { Input::Update(); }
-};
 
 struct ShippedLevel : testing::Test {
   void SetUp() override {

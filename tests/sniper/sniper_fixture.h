@@ -22,6 +22,7 @@
 #include "game/sniper/camera_controller.h"
 #include "game/sniper/player_controller.h"
 #include "support/game_data.h"
+#include "support/input_pump.h"
 #include "support/paths.h"
 #include "support/steps.h"
 #include "support/temp_dir.h"
@@ -29,12 +30,6 @@
 namespace sniper {
 
 using namespace game;
-
-/// Applies injected touches at the start of every frame, as the platform does in the game.
-struct InputPump : EngineSystem {
-  SystemOrder Order() const override { return SystemOrder::Input; }
-  void BeginFrame() override { Input::Update(); }
-};
 
 /// Registers a template of the shipped game, read from data/templates.
 inline void AddShippedTemplate(const std::string& name) {
