@@ -206,10 +206,11 @@ Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
   const int moneyBefore = Prefs().GetInt("Money", 0);
   if (LevelManager* lm = LevelManager::Default()) a.level = lm->CurrentLevelIndex;
   ended_ = false;
-  const int handler = gm->onGameEnded.Add([this](bool won) {
-    ended_ = true;
-    won_ = won;
-    endTime_ = World::Current().time();
+  const int handler = gm->onGameEnded.Add([self = Ref<AutoplayBot>(this)](bool won) {
+    if (!self) return;
+    self->ended_ = true;
+    self->won_ = won;
+    self->endTime_ = World::Current().time();
   });
   co_await PressStart(gm);
 

@@ -151,7 +151,9 @@ void Entity::HPInit(const EntitySettings& settings) {
   HP* points = display->GetComponent<HP>();
   if (!points) points = display->AddComponent<HP>();
   hp = points;
-  points->Init(settings.hp, [this] { Death(); });
+  points->Init(settings.hp, [self = Ref<Entity>(this)] {
+    if (self) self->Death();
+  });
   display->transform.SetParent(&Own(), true);
 }
 

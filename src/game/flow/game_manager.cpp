@@ -125,7 +125,7 @@ void GameManager::ProcessProgression() {
     return;
   }
   if (curHumans.empty()) {
-    LvlData* lvl = LvlData::Instance();
+    LvlData* lvl = LvlData::Require("the level's LvlData");
     const int groups = lvl ? int(lvl->EnemyGroups.size()) : 0;
     if (groups == currentGroup + 2 && lvl->EnemyGroups.back() && lvl->EnemyGroups.back()->Waypoint)
       NextGroup();
@@ -151,7 +151,7 @@ void GameManager::StartGame() {
   SpawnPlayerUnits();
   SetGroup(0);
   Time::SetTimeScale(1);
-  LvlData* lvl = LvlData::Instance();
+  LvlData* lvl = LvlData::Require("the level's LvlData");
   IHeli* heli = Heli();
   if (lvl && lvl->StartCameraRenderer && heli)
     heli->DoStartCamera(lvl->StartCameraRenderer.Get(), lvl->StartCameraAngles);
@@ -161,7 +161,7 @@ void GameManager::StartGame() {
 }
 
 void GameManager::SpawnPlayerUnits() {
-  LvlData* lvl = LvlData::Instance();
+  LvlData* lvl = LvlData::Require("the level's LvlData");
   GameData* data = GameData::Require("the GameData asset");
   if (!lvl || !lvl->PlayerUnitParent || !data) return;
   Transform& parent = lvl->PlayerUnitParent->transform;
@@ -186,7 +186,7 @@ void GameManager::SpawnPlayerUnits() {
 
 void GameManager::SetGroup(int groupNum) {
   LogInfo("Group ", groupNum);
-  LvlData* lvl = LvlData::Instance();
+  LvlData* lvl = LvlData::Require("the level's LvlData");
   if (!lvl || groupNum < 0 || groupNum >= int(lvl->EnemyGroups.size())) return;
   auto& groups = lvl->EnemyGroups;
   currentGroup = groupNum;
@@ -216,7 +216,7 @@ void GameManager::SetGroup(int groupNum) {
 }
 
 void GameManager::NextGroup() {
-  LvlData* lvl = LvlData::Instance();
+  LvlData* lvl = LvlData::Require("the level's LvlData");
   if (!lvl || endGame) return;
   if (currentGroup < int(lvl->EnemyGroups.size()) - 1) SetGroup(currentGroup + 1);
 }

@@ -102,7 +102,7 @@ void ShakeLocalPosition(GameObject* obj, float duration, float strength, int vib
 /// stops waiting for the player and blocking the waypoints, a hostage on a two-point path skips
 /// its first point, and the living enemies leave their scripted paths.
 void OpenPromoWaypoints() {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   if (!gm) return;
   if (EnemyGroup* group = gm->CurrentGroup()) {
     group->WaitForPlayer = false;
@@ -168,7 +168,7 @@ struct PlayerController::Shot {
 };
 
 Routine PlayerController::Shoot() {
-  if (!camTransform || !GameData::Default()) co_return;
+  if (!camTransform || !GameData::Require("the GameData asset")) co_return;
   Shot shot;
   Aim(shot);
   LaunchBullet(shot);
@@ -299,7 +299,7 @@ void PlayerController::ChooseCamera(Shot& shot) {
   const GameData* data = GameData::Default();
   // The shot that ends the fighting rides the bullet camera, unless the level still has a walk to
   // do after it.
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   LvlData* level = shot.level.Get();
   if (shot.victim && gm && gm->curHumans.size() == 1 && shot.kills) {
     const bool lastIsWalk = level && !level->EnemyGroups.empty() && level->EnemyGroups.back() &&
@@ -415,7 +415,7 @@ void PlayerController::HandOver(Shot& shot) {
   // The bullet camera of a final kill: no reload, and the camera stays where the bullet ended.
   // The enemy's death decides the level, except that a forced bullet time loses it when the one
   // shot left anyone standing.
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   if (shot.level && shot.level->ForceBulletTime && gm) {
     const bool anyAlive = std::ranges::any_of(gm->curHumans, [](const Ref<Entity>& e) { return e && !e->death; });
     if (anyAlive) gm->Lose();
