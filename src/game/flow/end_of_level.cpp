@@ -176,8 +176,8 @@ void GameManager::Lose() {
 }
 
 Routine GameManager::WinRoutine() {
-  GameData* data = GameData::Default();
-  LvlData* lvl = LvlData::Instance();
+  GameData* data = GameData::Require("the GameData asset");
+  LvlData* lvl = LvlData::Require("the level's LvlData");
   // The retry control goes; the window follows after a pause on game time.
   if (retryButton) retryButton->SetActive(false);
   co_await Seconds(data ? data->delayBetweenEndGame : 1);
@@ -197,8 +197,8 @@ Routine GameManager::WinRoutine() {
 }
 
 Routine GameManager::LoseRoutine() {
-  GameData* data = GameData::Default();
-  LvlData* lvl = LvlData::Instance();
+  GameData* data = GameData::Require("the GameData asset");
+  LvlData* lvl = LvlData::Require("the level's LvlData");
   if (retryButton) retryButton->SetActive(false);
   co_await Seconds(data ? data->delayBetweenEndGame : 1);
   Play(sounds::kLose);
@@ -213,7 +213,7 @@ Routine GameManager::LoseRoutine() {
 }
 
 void GameManager::PayOut(int total, int lastIcon, const char* finishText) {
-  GameData* data = GameData::Default();
+  GameData* data = GameData::Require("the GameData asset");
   if (UIMoney* money = UIMoney::Main()) money->gameObject()->SetActive(true);
   GameData::SetPlayerMoney(GameData::GetPlayerMoney() + total);  // stored at once; shown as the icons land
   if (rewardTxt) rewardTxt->text = "+" + std::to_string(total);

@@ -76,6 +76,7 @@ void GameManager::Init() {
     roster.onDied.Add(decide);
     roster.onArrived.Add(decide);
   }
+  // A bare scene (a fixture) has no LevelManager, SoundHolder or AdService; the level plays on without them.
   if (LevelManager* lm = LevelManager::Default())
     curLvl = lm->randomMode() ? lm->passedLevels() : lm->CurrentLevelIndex;
   if (lvlCounterTxt) lvlCounterTxt->text = "LEVEL " + std::to_string(curLvl + 1);
@@ -85,7 +86,7 @@ void GameManager::Init() {
   roster.Clear();
   sfxLimit.clear();
   if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPack(sounds::kBackgroundMusic, true, false);
-  GameData* data = GameData::Default();
+  GameData* data = GameData::Require("the GameData asset");
   if (hand) hand->SetActive(data && data->showPromoCursor);
   if (data)
     data->onMoneyUpdated = [self = Ref<GameManager>(this)] {
@@ -101,7 +102,7 @@ void GameManager::Start() { StartCoroutine(StartupRoutine()); }
 Routine GameManager::StartupRoutine() {
   co_await NextFrame();
   Time::SetTimeScale(0);
-  if (LvlData* lvl = LvlData::Instance())
+  if (LvlData* lvl = LvlData::Require("the level's LvlData"))
     for (const auto& g : lvl->EnemyGroups)
       if (g) g->gameObject()->SetActive(false);
 }
@@ -223,7 +224,8 @@ void GameManager::NextGroup() {
 
 void GameManager::RunGameplay() {
   gameActive = true;
-  if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackOn(sounds::kHeli, LvlData::Instance() ? LvlData::Instance()->Heli.Get() : nullptr, true, false);
+  LvlData* lvl = LvlData::Require("the level's LvlData");
+  if (SoundHolder* sound = SoundHolder::Default()) sound->PlayFromSoundPackOn(sounds::kHeli, lvl ? lvl->Heli.Get() : nullptr, true, false);
 }
 
 bool GameManager::SuperBullet() const { return curLvl >= soldierLvl - 1; }

@@ -187,7 +187,7 @@ Routine PlayerController::Shoot() {
 void PlayerController::Aim(Shot& shot) {
   const GameData* data = GameData::Default();
   const Transform& cam = camTransform->transform;
-  shot.level = LvlData::Instance();
+  shot.level = LvlData::Require("the level's LvlData");
   shot.forceBulletTime = shot.level && shot.level->ForceBulletTime;
 
   // No new press of the stick until a reload gives control back.
@@ -321,7 +321,7 @@ void PlayerController::ChooseCamera(Shot& shot) {
     shot.doSlowdown = true;
     failAnim = true;  // the late step stops steering the camera
     if (gm) SetShown(gm->sniperAim, false);
-    if (CameraController* cc = CameraController::Instance()) cc->SetFOV(kBulletCamFov, false);
+    if (CameraController* cc = CameraController::Require("the main camera's CameraController")) cc->SetFOV(kBulletCamFov, false);
   } else {
     CameraKick();
   }
