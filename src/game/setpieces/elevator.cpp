@@ -81,7 +81,7 @@ void Elevator::MoveDoors(bool open) {
 
 void Elevator::SendHeliOn() {
   GameManager* gm = GameManager::Require("the main scene's GameManager");
-  LvlData* lvl = LvlData::Instance();
+  LvlData* lvl = LvlData::Require("the level's LvlData");
   IHeli* heli = gm ? gm->Heli() : nullptr;
   if (!heli || !lvl) return;
   const int next = gm->currentGroup + 1;

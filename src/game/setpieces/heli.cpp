@@ -23,16 +23,16 @@ void Heli::Update() {
 }
 
 bool Heli::SniperCameraScripted() {
-  const PlayerController* sniper = PlayerController::Instance();
+  const PlayerController* sniper = PlayerController::Require("the sniper's PlayerController");
   return sniper && sniper->failAnim;
 }
 
 void Heli::ResetSniperAim() {
-  if (PlayerController* sniper = PlayerController::Instance()) sniper->ResetCamera();
+  if (PlayerController* sniper = PlayerController::Require("the sniper's PlayerController")) sniper->ResetCamera();
 }
 
 bool Heli::PromoLevels() {
-  const GameData* data = GameData::Default();
+  const GameData* data = GameData::Require("the GameData asset");
   return data && data->usePromoLevels;
 }
 
@@ -72,7 +72,7 @@ void Heli::Follow(GameObject* spline, float speed, bool forward) {
 }
 
 void Heli::DoStartCamera(GameObject* secondCamera, const std::vector<Ref<EnemyGroup>>& points) {
-  LvlData* lvl = LvlData::Instance();
+  LvlData* lvl = LvlData::Require("the level's LvlData");
   GameManager* gm = GameManager::Require("the main scene's GameManager");
   if (!secondCamera || !lvl || !gm) return;
 

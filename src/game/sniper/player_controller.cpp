@@ -118,8 +118,8 @@ void PlayerController::StickDown() {
   if (body >= 0 && body < int(sniperGun.size())) SetShown(sniperGun[body], false);
   ShowCounters(false);
   if (gm) SetShown(gm->aim, false);
-  if (CameraController* cc = CameraController::Instance())
-    if (GameData* data = GameData::Default()) cc->SetFOV(-data->aimZoom, false);
+  if (CameraController* cc = CameraController::Require("the main camera's CameraController"))
+    if (GameData* data = GameData::Require("the GameData asset")) cc->SetFOV(-data->aimZoom, false);
 }
 
 void PlayerController::ResetCamera() {
@@ -182,7 +182,7 @@ void PlayerController::StepRelease() {
 }
 
 void PlayerController::StepAim(float dt) {
-  const GameData* data = GameData::Default();
+  const GameData* data = GameData::Require("the GameData asset");
   // The drag since the last late step, shaped so that fast swipes turn further.
   Vec2 v{0};
   float s = 0;
@@ -272,6 +272,7 @@ Routine PlayerController::FailCamRoutine(Ref<Entity> targetUnit) {
   // Controls off, normal field of view, no overlays.
   canControll = false;
   failAnim = true;
+  // The battle fixtures lose their last unit without a camera rig.
   if (CameraController* cc = CameraController::Instance()) cc->SetFOV(0, false);
   if (GameManager* gm = GameManager::Require("the main scene's GameManager")) {
     SetShown(gm->sniperAim, false);

@@ -109,7 +109,7 @@ void PlayerController::FastReload() {
   if (gm) SetShown(gm->sniperAim, false);
   const int body = BodyLevel();
   if (body >= 0 && body < int(sniperGun.size())) SetShown(sniperGun[body], true);
-  if (CameraController* cc = CameraController::Instance()) cc->SetFOV(0, false);
+  if (CameraController* cc = CameraController::Require("the main camera's CameraController")) cc->SetFOV(0, false);
   if (gm) {
     SetShown(gm->aim, true);
     SetShown(gm->stick, true);
@@ -126,9 +126,9 @@ Routine PlayerController::Reload() {
   const int body = BodyLevel();
   Ref<GameObject> model = body >= 0 && body < int(sniperGun.size()) ? sniperGun[body] : nullptr;
   SetShown(model, true);
-  if (CameraController* cc = CameraController::Instance()) cc->SetFOV(0, false);
+  if (CameraController* cc = CameraController::Require("the main camera's CameraController")) cc->SetFOV(0, false);
   // The reload animation at three quarters of the body's rate.
-  const GameData* data = GameData::Default();
+  const GameData* data = GameData::Require("the GameData asset");
   float rate = data && body >= 0 && body < int(data->FireRates.size()) ? data->FireRates[body] : 1.0f;
   if (rate <= 0) rate = 1;  // designer data promises positive rates; never wait forever
   if (model)
