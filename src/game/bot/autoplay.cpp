@@ -73,7 +73,7 @@ Aim CurrentAim() {
   Aim a;
   a.cam = Camera::main();
   a.pc = PlayerController::Instance();
-  if (const GameData* d = GameData::Default()) {
+  if (const GameData* d = GameData::Require("the GameData asset")) {
     a.clamp = d->camSnipeClamp;
     a.sensitivity = d->aimControlSensetive;
     a.boost = d->boostSensetive;
@@ -204,7 +204,7 @@ Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
   co_await WaitForMenu(kSettleFrames);
   Ref<GameManager> gm = GameManager::Instance();
   const int moneyBefore = Prefs().GetInt("Money", 0);
-  if (LevelManager* lm = LevelManager::Default()) a.level = lm->CurrentLevelIndex;
+  if (LevelManager* lm = LevelManager::Require("the LevelManager")) a.level = lm->CurrentLevelIndex;
   ended_ = false;
   const int handler = gm->onGameEnded.Add([self = Ref<AutoplayBot>(this)](bool won) {
     if (!self) return;

@@ -109,7 +109,7 @@ Color HP::DeductibleColor(int count) {
 }
 
 void HP::DeductibleHP(int count) {
-  const GameData* data = GameData::Default();
+  const GameData* data = GameData::Require("the GameData asset");
   if (!data || data->disableHealthBars || !deductibleHP) return;
   Transform& own = gameObject()->transform;
   GameObject* number = World::Current().Instantiate(deductibleHP.name, own.position(), math::kIdentity);

@@ -33,7 +33,7 @@ void Barrel::Read(Fields&) {}
 
 void Barrel::CatchOnFire(float fireDuration) {
   if (exploded) return;
-  const GameData* data = GameData::Default();
+  const GameData* data = GameData::Require("the GameData asset");
   if (data && data->BarrelFire) World::Current().Instantiate(data->BarrelFire.name, &transform());
   StartCoroutine(BurnThenExplode(fireDuration));
 }
@@ -51,7 +51,7 @@ Routine Barrel::BurnThenExplode(float fireDuration) {
 void Barrel::Explode() {
   if (exploded) return;
   exploded = true;
-  const GameData* data = GameData::Default();
+  const GameData* data = GameData::Require("the GameData asset");
   const Vec3 B = transform().position();
   const float R = data ? data->BarrelRadius : 0;
   // 0 at the barrel, 1 at the edge of the blast.
@@ -141,10 +141,11 @@ void MoneyCase::Collect() {
   if (MoneyParticles) MoneyParticles->Play();
   if (ExplosionParticles) ExplosionParticles->Play();
   // The end of the level pays the case out.
-  if (Roster* roster = Roster::Instance()) roster->moneyCaseRewards.push_back(MoneyReward);
+  if (Roster* roster = Roster::Require("the attempt's Roster")) roster->moneyCaseRewards.push_back(MoneyReward);
   PlaySoundPack(sounds::kWinMoney);
   Vibration::Haptic(Vibration::Impact::Medium, false, true);
-  // The floating reward text (it adds the money to the counters once it has faded in).
+  // The floating reward text (it adds the money to the counters once it has faded in); without
+  // a sniper (a bare scene) the case still pays at the end of the level.
   if (ISniper* sniper = ISniper::Instance()) sniper->DoMoneyCaseText(transform().position(), MoneyReward);
   // The case shrinks away and takes no more shots.
   if (Animator) tween::Scale(Animator->gameObject(), 0.0f, 0.1f)->SetEase(Ease::InCubic);

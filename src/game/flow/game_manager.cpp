@@ -235,13 +235,13 @@ Vec2 GameManager::GetUIPos(Vec2 pos) const {
 }
 
 int GameManager::TutorialStage() const {
-  const GameData* data = GameData::Default();
+  const GameData* data = GameData::Require("the GameData asset");
   if (data && data->disableTutorial) return 10000;
   return Prefs().GetInt("TutorialStage", 0);
 }
 
 void GameManager::SetTutorialStage(int stage) {
-  const GameData* data = GameData::Default();
+  const GameData* data = GameData::Require("the GameData asset");
   if (data && data->disableTutorial) return;
   Prefs().SetInt("TutorialStage", stage);
 }

@@ -7,6 +7,7 @@
 namespace game {
 
 std::string MainSceneName() {
+  // Also asked before a scene has brought GameData in: then the ordinary main scene.
   const GameData* data = GameData::Default();
   return data && data->usePromoLevels ? scenes::kMainPromo : scenes::kMain;
 }

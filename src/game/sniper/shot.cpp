@@ -461,7 +461,7 @@ void PlayerController::DoMoneyCaseText(Vec3 position, int reward) {
           if (GameData* data = GameData::Default()) data->AddUIMoney(reward);
           if (g) tween::Fade(g.Get(), 0, 1)->SetDelay(1)->SetEase(Ease::InCubic)->SetRealTime();
         });
-  } else if (GameData* data = GameData::Default()) {
+  } else if (GameData* data = GameData::Require("the GameData asset")) {
     data->AddUIMoney(reward);  // no banner to wait for
   }
   // Meanwhile the reward floats up from the case.

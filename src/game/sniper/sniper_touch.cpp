@@ -7,7 +7,7 @@ LONGSHOT_COMPONENT(SniperTouch);
 void SniperTouch::Read(Fields& f) { f("press", press); }
 
 void SniperTouch::OnPointerDown(PointerEventData&) {
-  PlayerController* sniper = PlayerController::Instance();
+  PlayerController* sniper = PlayerController::Require("the sniper's PlayerController");
   if (!sniper) return;
   if (press == PlayerController::Down::Stick)
     sniper->StickDown();
