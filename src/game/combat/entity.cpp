@@ -25,6 +25,7 @@ constexpr LayerMask kGroundMask = 1;      // floors an entity stands on: layer 0
 constexpr LayerMask kGateMask = 1u << 9;  // doorway gates of the cover exits
 const Vec3 kUp{0, 1, 0};
 
+// Templates are also built and previewed on their own, without GameData or a Roster.
 EnemyGroup* CurGroup() {
   Roster* roster = Roster::Instance();
   return roster ? roster->CurrentGroup() : nullptr;

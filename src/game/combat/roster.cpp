@@ -42,6 +42,7 @@ void Roster::Clear() {
   hostages.clear();
 }
 
+// Asked before the level scene is up and after it has gone too: then there is no group.
 EnemyGroup* Roster::CurrentGroup() const {
   LvlData* lvl = LvlData::Instance();
   if (!lvl || currentGroup < 0 || currentGroup >= int(lvl->EnemyGroups.size())) return nullptr;

@@ -220,6 +220,7 @@ void GameData::Read(Fields& f) {
   f.Required("upgradesShowCurve", upgradesShowCurve);
   // The parts' own fields and chains are in other files: check once every reference is resolved.
   LoadContext* ctx = &f.Context();
+  // The load runs its checks before it returns, while this asset and the context live.
   f.Context().checks.push_back([this, ctx, ptr = f.Pointer()] { CheckAsWhole(*ctx, ptr); });
 }
 

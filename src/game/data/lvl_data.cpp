@@ -39,6 +39,7 @@ void LvlData::Read(Fields& f) {
   f("PreviewIndex", PreviewIndex);
   if (PreviewIndex < 0) f.Context().Error(f.Pointer() + "/PreviewIndex", "must be 0 or more, got " + std::to_string(PreviewIndex));
   // A card is unlocked by its place in the card list: one outside it would be unlocked nowhere.
+  // The load runs its checks before it returns, while this object and the context live.
   LoadContext* ctx = &f.Context();
   f.Context().checks.push_back([this, ctx, ptr = f.Pointer() + "/UnlockUnit"] {
     const GameData* data = GameData::Loaded();

@@ -166,6 +166,7 @@ void PlayerController::StepCounters() {
 }
 
 void PlayerController::StepAnchor() {
+  // The level scene comes up a frame after the main scene: until then there is nothing to follow.
   if (LvlData* lvl = LvlData::Instance(); lvl && lvl->playerPos)
     transform().SetPositionAndRotation(lvl->playerPos->transform.position(), lvl->playerPos->transform.rotation());
 }
