@@ -72,7 +72,7 @@ struct Aim {
 Aim CurrentAim() {
   Aim a;
   a.cam = Camera::main();
-  a.pc = PlayerController::Instance();
+  a.pc = PlayerController::Require("the sniper's PlayerController");
   if (const GameData* d = GameData::Require("the GameData asset")) {
     a.clamp = d->camSnipeClamp;
     a.sensitivity = d->aimControlSensetive;
@@ -219,7 +219,7 @@ Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
   traceStart_ = startTime;
   traceSeconds_ = 0;
   tracing_ = true;
-  Ref<PlayerController> pc = PlayerController::Instance();
+  Ref<PlayerController> pc = PlayerController::Require("the sniper's PlayerController");
   co_await Fight(gm, pc, startTime, a);
   a.headshots = pc ? pc->HeadshotCount : 0;
   a.result = ended_ ? (won_ ? "win" : "lose") : "timeout";
@@ -298,8 +298,8 @@ Routine AutoplayBot::LeaveLevel(Ref<GameManager> gm) {
 
 Routine AutoplayBot::Shoot(Entity* target, AutoplayAttempt& a) {
   Ref<Entity> enemy = target;
-  Ref<PlayerController> pc = PlayerController::Instance();
-  Ref<GameManager> gm = GameManager::Instance();
+  Ref<PlayerController> pc = PlayerController::Require("the sniper's PlayerController");
+  Ref<GameManager> gm = GameManager::Require("the main scene's GameManager");
   Vec2 finger;
   if (!gm || !ScreenCentreOf(gm->stick.Get(), finger)) co_return;
 
@@ -342,7 +342,7 @@ Routine AutoplayBot::Shoot(Entity* target, AutoplayAttempt& a) {
 }
 
 Entity* AutoplayBot::ChooseTarget() const {
-  GameManager* gm = GameManager::Instance();
+  GameManager* gm = GameManager::Require("the main scene's GameManager");
   const Aim aim = CurrentAim();
   if (!gm || !aim.cam || !aim.pc) return nullptr;
   Entity* best = nullptr;
