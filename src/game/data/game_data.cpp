@@ -11,9 +11,6 @@ LONGSHOT_ASSET(WeaponPart);
 LONGSHOT_ASSET(MultiplyUpgrade);
 LONGSHOT_ASSET(GameData);
 
-namespace {
-}
-
 const GameData* GameData::Loaded() {
   if (GameData* data = Default()) return data;
   const std::vector<GameData*> all = Assets().All<GameData>();
@@ -28,6 +25,26 @@ int GameData::PartLevels(PartType type) const {
 }
 
 namespace {
+
+// A list whose entries are stored by their place in it: every entry set, none twice. Returns
+// the entries that are set, in order.
+template <typename A>
+std::vector<const A*> CheckStoredByPlace(LoadContext& ctx, const std::string& ptr, const std::vector<AssetRef<A>>& list,
+                                         const std::string& what) {
+  std::vector<const A*> seen;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const std::string at = ptr + "/" + std::to_string(i);
+    const A* entry = list[i].Get();
+    if (!entry) {
+      if (list[i].name.empty()) ctx.Error(at, "every " + what + " must be set");
+      continue;
+    }
+    if (std::find(seen.begin(), seen.end(), entry) != seen.end())
+      ctx.Error(at, "\"" + entry->name + "\" is already in the list (a " + what + " is stored by its place in it)");
+    seen.push_back(entry);
+  }
+  return seen;
+}
 
 const char* PartName(PartType type) {
   switch (type) {
@@ -61,17 +78,7 @@ void RequireOnePerPartLevel(Fields& f, const char* field, size_t entries, std::i
 // The stored part levels and card indices point into these lists; a short list would quietly
 // give a shot no damage or a magazine no bullets.
 void GameData::CheckAsWhole(LoadContext& ctx, const std::string& ptr) const {
-  std::vector<const WeaponPart*> parts;
-  for (size_t i = 0; i < AllWeaponParts.size(); ++i) {
-    const std::string at = ptr + "/AllWeaponParts/" + std::to_string(i);
-    const WeaponPart* part = AllWeaponParts[i].Get();
-    if (!part) {
-      if (AllWeaponParts[i].name.empty()) ctx.Error(at, "every part must be set");
-      continue;
-    }
-    if (std::find(parts.begin(), parts.end(), part) != parts.end()) ctx.Error(at, "\"" + part->name + "\" is already in the list (a part is stored by its place in it)");
-    parts.push_back(part);
-  }
+  const std::vector<const WeaponPart*> parts = CheckStoredByPlace(ctx, ptr + "/AllWeaponParts", AllWeaponParts, "part");
   for (size_t i = 0; i < AllWeaponParts.size(); ++i) {
     const WeaponPart* part = AllWeaponParts[i].Get();
     if (!part || !part->TurnInto) continue;
@@ -104,17 +111,7 @@ void GameData::CheckAsWhole(LoadContext& ctx, const std::string& ptr) const {
       ctx.Error(ptr + "/FireRates/" + std::to_string(i), "must be above 0, got " + std::to_string(FireRates[i]));
 
   if (AllCards.empty()) ctx.Error(ptr + "/AllCards", "expected at least one card (the first squad slot holds card 0 until the player chooses)");
-  std::vector<const UnitCard*> cards;
-  for (size_t i = 0; i < AllCards.size(); ++i) {
-    const std::string at = ptr + "/AllCards/" + std::to_string(i);
-    const UnitCard* card = AllCards[i].Get();
-    if (!card) {
-      if (AllCards[i].name.empty()) ctx.Error(at, "every card must be set");
-      continue;
-    }
-    if (std::find(cards.begin(), cards.end(), card) != cards.end()) ctx.Error(at, "\"" + card->name + "\" is already in the list (a card is stored by its place in it)");
-    cards.push_back(card);
-  }
+  CheckStoredByPlace(ctx, ptr + "/AllCards", AllCards, "card");
 }
 
 GameData::~GameData() = default;
