@@ -1,3 +1,4 @@
+#include "game/data/progress.h"
 #include "game/bot/autoplay.h"
 
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render.h"
-#include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
 #include "game/combat/entity.h"
 #include "game/combat/entity_ref.h"
@@ -203,7 +203,7 @@ Routine AutoplayBot::Tap(Vec2 p) {
 Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
   co_await WaitForMenu(kSettleFrames);
   Ref<GameManager> gm = GameManager::Instance();
-  const int moneyBefore = Prefs().GetInt("Money", 0);
+  const int moneyBefore = progress::Get(Stored::Money);
   if (LevelManager* lm = LevelManager::Require("the LevelManager")) a.level = lm->CurrentLevelIndex;
   ended_ = false;
   const int handler = gm->onGameEnded.Add([self = Ref<AutoplayBot>(this)](bool won) {
@@ -230,7 +230,7 @@ Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
 
   co_await LeaveLevel(gm);
   co_await WaitForMenu(1);
-  a.money = Prefs().GetInt("Money", 0);
+  a.money = progress::Get(Stored::Money);
   a.reward = a.money - moneyBefore;
 }
 

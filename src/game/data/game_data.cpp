@@ -1,8 +1,8 @@
+#include "game/data/progress.h"
 #include "game/data/game_data.h"
 
 #include <algorithm>
 
-#include "engine/storage/storage.h"
 
 namespace game {
 
@@ -118,7 +118,7 @@ GameData::~GameData() = default;
 
 void GameData::Init() {
   Claim(this);
-  curUIMoney = Prefs().GetInt("Money", 0);
+  curUIMoney = progress::Get(Stored::Money);
 }
 
 void UnitCard::Read(Fields& f) {

@@ -1,6 +1,7 @@
 // GameManager's end of the level: Win and Lose with their staged routines, the end window and
 // its payout with the flying cash icons, the next level, every reload of the main scene (behind
 // the clouds transition, once per attempt), and the in-level upgrade buttons.
+#include "game/data/progress.h"
 #include "game/flow/end_of_level.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <numeric>
 #include <string>
 
-#include "engine/storage/storage.h"
 #include "game/combat/sniper_link.h"
 #include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
@@ -85,19 +85,19 @@ std::string FormatCount(std::string format, int count) {
 }
 
 void ResetUpgradeCounts() {
-  for (int i = 0; i < 2; ++i) Prefs().SetInt("Add Bullets" + std::to_string(i), 0);
+  for (int i = 0; i < 2; ++i) progress::Set(Stored::AddBullets, i, 0);
 }
 
 /// Stores the level the next main-scene load plays.
 void StoreNextLevel(int index) {
-  Prefs().SetInt(LevelManager::PREFS_KEY_LEVEL_ID, index);
-  Prefs().SetInt(LevelManager::PREFS_KEY_LAST_INDEX, Prefs().GetInt(LevelManager::PREFS_KEY_LEVEL_ID, 0));
+  progress::Set(Stored::CurrentLevelCount, index);
+  progress::Set(Stored::LastLevelIndex, progress::Get(Stored::CurrentLevelCount));
 }
 
 /// The won level counts as passed and the next one is chosen; once the last level of the list
 /// is won, the levels come in random order for good.
 void StoreWin(int curLvl) {
-  Prefs().SetInt("Cur Attempt", 0);
+  progress::Set(Stored::CurAttempt, 0);
   LevelManager* lm = LevelManager::Default();
   if (!lm) return;
   lm->SetPassedLevels(std::max(lm->passedLevels(), curLvl) + 1);
@@ -111,7 +111,7 @@ void UnlockCard(const GameData& data, const LvlData& lvl) {
   if (!lvl.UnlockUnit) return;
   for (size_t c = 0; c < data.AllCards.size(); ++c)
     if (data.AllCards[c].Get() == lvl.UnlockUnit.Get()) {
-      Prefs().SetInt("Unit_Unlocked_" + std::to_string(c), 1);
+      progress::Set(Stored::UnitUnlocked, c, 1);
       return;
     }
 }
@@ -305,7 +305,7 @@ void GameManager::ReloadSceneFast() {
 
 void GameManager::LoadNextLvl() {
   if (!TakeReload()) return;
-  Prefs().SetInt("Cur Attempt", 0);
+  progress::Set(Stored::CurAttempt, 0);
   ResetUpgradeCounts();
   StoreNextLevel(std::max(0, std::min(curLvl + 1, LevelCount() - 1)));
   ReloadBehindClouds();
@@ -313,7 +313,7 @@ void GameManager::LoadNextLvl() {
 
 void GameManager::LoadPrevLvl() {
   if (!TakeReload()) return;
-  Prefs().SetInt("Cur Attempt", 0);
+  progress::Set(Stored::CurAttempt, 0);
   ResetUpgradeCounts();
   ReloadBehindClouds();
 }
@@ -378,8 +378,7 @@ void GameManager::Upgrade(int i) {
   data->Pay();
   data->UpdateMoney();
   // The purchase counts for every attempt of this level; the round goes into the rifle at once.
-  const std::string key = "Add Bullets" + std::to_string(i);
-  Prefs().SetInt(key, Prefs().GetInt(key, 0) + 1);
+  progress::Set(Stored::AddBullets, i, progress::Get(Stored::AddBullets, i) + 1);
   if (ISniper* sniper = ISniper::Instance()) sniper->AddRound(i);
   UpdateUpgrade(i);
   // The ammunition label jumps and flashes green (real time).

@@ -1,7 +1,7 @@
+#include "game/data/progress.h"
 #include "game/flow/game_manager.h"
 
 #include "engine/platform/platform.h"
-#include "engine/storage/storage.h"
 #include "game/combat/entity.h"
 #include "game/combat/sniper_link.h"
 #include "game/data/game_data.h"
@@ -167,7 +167,7 @@ void GameManager::SpawnPlayerUnits() {
   if (!lvl || !lvl->PlayerUnitParent || !data) return;
   Transform& parent = lvl->PlayerUnitParent->transform;
   for (size_t n = 0; n < parent.childCount(); ++n) {
-    const int index = Prefs().GetInt("PlayerCard_" + std::to_string(n), n == 0 ? 0 : -1);
+    const int index = progress::Get(Stored::PlayerCard, n);
     // A stored index outside the card list (a build with fewer cards) leaves the slot empty.
     if (index < 0 || index >= int(data->AllCards.size())) continue;
     UnitCard* card = data->AllCards[index].Get();
@@ -175,7 +175,7 @@ void GameManager::SpawnPlayerUnits() {
     GameObject* unit = World::Current().Instantiate(card->Template.name, parent.GetChild(n));
     Entity* entity = unit ? unit->GetComponentInChildren<Entity>(true) : nullptr;
     if (!entity) continue;
-    const int level = Prefs().GetInt("Unit_Level_" + std::to_string(index), 0);
+    const int level = progress::Get(Stored::UnitLevel, index);
     if (entity->hp) {
       entity->hp->maxHP += card->HPRaise * level;
       entity->hp->curHP = entity->hp->maxHP;
@@ -237,13 +237,13 @@ Vec2 GameManager::GetUIPos(Vec2 pos) const {
 int GameManager::TutorialStage() const {
   const GameData* data = GameData::Require("the GameData asset");
   if (data && data->disableTutorial) return 10000;
-  return Prefs().GetInt("TutorialStage", 0);
+  return progress::Get(Stored::TutorialStage);
 }
 
 void GameManager::SetTutorialStage(int stage) {
   const GameData* data = GameData::Require("the GameData asset");
   if (data && data->disableTutorial) return;
-  Prefs().SetInt("TutorialStage", stage);
+  progress::Set(Stored::TutorialStage, stage);
 }
 
 void GameManager::PlaySound(const std::string& name) {

@@ -1,7 +1,7 @@
+#include "game/data/progress.h"
 #include "game/flow/level_manager.h"
 
 #include "engine/core/json.h"
-#include "engine/storage/storage.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/scene_loader.h"
 
@@ -23,15 +23,15 @@ void LevelManager::Read(Fields& f) {
       f.Context().Error(f.Pointer() + "/Levels/" + std::to_string(i) + "/LevelScene", "no scene named \"" + *Levels[i].LevelScene + "\"");
 }
 
-bool LevelManager::randomMode() const { return Prefs().GetInt("RandomMode", 0) == 1; }
-void LevelManager::SetRandomMode(bool on) { Prefs().SetInt("RandomMode", on ? 1 : 0); }
-int LevelManager::passedLevels() const { return Prefs().GetInt("PassedLevels", 0); }
-void LevelManager::SetPassedLevels(int n) { Prefs().SetInt("PassedLevels", n); }
-int LevelManager::CurrentLevelCount() const { return Prefs().GetInt(PREFS_KEY_LEVEL_ID, 0) + 1; }
+bool LevelManager::randomMode() const { return progress::Get(Stored::RandomMode) == 1; }
+void LevelManager::SetRandomMode(bool on) { progress::Set(Stored::RandomMode, on ? 1 : 0); }
+int LevelManager::passedLevels() const { return progress::Get(Stored::PassedLevels); }
+void LevelManager::SetPassedLevels(int n) { progress::Set(Stored::PassedLevels, n); }
+int LevelManager::CurrentLevelCount() const { return progress::Get(Stored::CurrentLevelCount) + 1; }
 
 void LevelManager::Awake() {
   editorMode = false;
-  SelectLevel(Prefs().GetInt(PREFS_KEY_LAST_INDEX, 0), true);
+  SelectLevel(progress::Get(Stored::LastLevelIndex), true);
 }
 
 void LevelManager::OnDestroy() {
@@ -39,7 +39,7 @@ void LevelManager::OnDestroy() {
   handlerId_ = 0;
 }
 
-void LevelManager::OnApplicationQuit() { Prefs().SetInt(PREFS_KEY_LAST_INDEX, CurrentLevelIndex); }
+void LevelManager::OnApplicationQuit() { progress::Set(Stored::LastLevelIndex, CurrentLevelIndex); }
 
 int LevelManager::GetCorrectedIndex(int levelIndex) const {
   const int last = int(Levels.size()) - 1;
@@ -69,16 +69,16 @@ void LevelManager::SelectLevel(int i, bool indexCheck) {
     SelLevelParams(Levels[i]);
     CurrentLevelIndex = i;
   }
-  Prefs().SetInt(PREFS_KEY_LEVEL_ID, i);
-  Prefs().SetInt(PREFS_KEY_LAST_INDEX, CurrentLevelIndex);
+  progress::Set(Stored::CurrentLevelCount, i);
+  progress::Set(Stored::LastLevelIndex, CurrentLevelIndex);
 }
 
 void LevelManager::SelectLevelHard(int i, bool indexCheck) {
   if (!SelectableLevel(i, indexCheck)) return;
   CurrentLevelIndex = i;
-  Prefs().SetInt(PREFS_KEY_LEVEL_ID, i);
-  Prefs().SetInt(PREFS_KEY_LAST_INDEX, i);
-  Prefs().Flush();
+  progress::Set(Stored::CurrentLevelCount, i);
+  progress::Set(Stored::LastLevelIndex, i);
+  progress::Flush();
   // The new main scene loads level i through its creation step. Without a level controller
   // (a bare main scene) the scene is reloaded all the same.
   if (GameManager* gm = GameManager::Instance())

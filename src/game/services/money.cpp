@@ -1,8 +1,8 @@
+#include "game/data/progress.h"
 #include "game/services/money.h"
 
 #include <algorithm>
 
-#include "engine/storage/storage.h"
 #include "game/data/game_data.h"
 
 namespace game {
@@ -11,8 +11,8 @@ LONGSHOT_COMPONENT(UIMoney);
 
 // ---- GameData money operations ----
 
-int GameData::GetPlayerMoney() { return Prefs().GetInt("Money", 0); }
-void GameData::SetPlayerMoney(int count) { Prefs().SetInt("Money", count); }
+int GameData::GetPlayerMoney() { return progress::Get(Stored::Money); }
+void GameData::SetPlayerMoney(int count) { progress::Set(Stored::Money, count); }
 int GameData::GetUIMoney() const { return curUIMoney; }
 
 void GameData::AddMoney(int count) {

@@ -1,12 +1,12 @@
 // The sniper's aiming: presses, the drag that turns the camera, the camera reset, money-case
 // targeting, the rifle sway, the look-at step of the bullet camera and the fail camera.
+#include "game/data/progress.h"
 #include "game/sniper/player_controller.h"
 
 #include <cmath>
 #include <iterator>
 
 #include "engine/platform/platform.h"
-#include "engine/storage/storage.h"
 #include "game/combat/entity.h"
 #include "game/combat/props.h"
 #include "game/data/game_data.h"
@@ -28,14 +28,14 @@ PlayerController::PlayerController() = default;
 
 PlayerController::~PlayerController() = default;
 
-int PlayerController::BodyLevel() const { return Prefs().GetInt("BodyLevel", 0); }
-void PlayerController::SetBodyLevel(int level) { Prefs().SetInt("BodyLevel", level); }
-int PlayerController::ZoomLevel() const { return Prefs().GetInt("ZoomLevel", 0); }
-void PlayerController::SetZoomLevel(int level) { Prefs().SetInt("ZoomLevel", level); }
-int PlayerController::SuppressorLevel() const { return Prefs().GetInt("SuppressorLevel", 0); }
-void PlayerController::SetSuppressorLevel(int level) { Prefs().SetInt("SuppressorLevel", level); }
-int PlayerController::MagazinLevel() const { return Prefs().GetInt("MagazinLevel", 0); }
-void PlayerController::SetMagazinLevel(int level) { Prefs().SetInt("MagazinLevel", level); }
+int PlayerController::BodyLevel() const { return progress::Get(Stored::BodyLevel); }
+void PlayerController::SetBodyLevel(int level) { progress::Set(Stored::BodyLevel, level); }
+int PlayerController::ZoomLevel() const { return progress::Get(Stored::ZoomLevel); }
+void PlayerController::SetZoomLevel(int level) { progress::Set(Stored::ZoomLevel, level); }
+int PlayerController::SuppressorLevel() const { return progress::Get(Stored::SuppressorLevel); }
+void PlayerController::SetSuppressorLevel(int level) { progress::Set(Stored::SuppressorLevel, level); }
+int PlayerController::MagazinLevel() const { return progress::Get(Stored::MagazinLevel); }
+void PlayerController::SetMagazinLevel(int level) { progress::Set(Stored::MagazinLevel, level); }
 
 void PlayerController::Read(Fields& f) {
   f("bulletOriginTransform", bulletOriginTransform);

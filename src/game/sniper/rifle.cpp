@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/anim/anim.h"
-#include "engine/storage/storage.h"
+#include "game/data/progress.h"
 #include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
 #include "game/services/sound_holder.h"
@@ -37,7 +37,7 @@ int Ammo(int magazinLevel) {
 }
 
 /// Purchases of in-level upgrade `kind` for the level being played.
-int Bought(int kind) { return std::max(0, Prefs().GetInt("Add Bullets" + std::to_string(kind), 0)); }
+int Bought(int kind) { return std::max(0, progress::Get(Stored::AddBullets, kind)); }
 
 }  // namespace
 

@@ -1,0 +1,50 @@
+#pragma once
+// The player's progress in the preference store: every key the game stores, with the value it
+// reads when the key is absent, in one table. Everyone reads and writes progress through it, so
+// no screen can get a default wrong (slot 0 holds card 0, the first card is owned and unlocked,
+// an empty merge-board cell is -1). Numbered keys are the prefix followed by the number in
+// decimal ("PlayerCard_0", "Unit_Level_12").
+#include <string>
+
+namespace game {
+
+enum class Stored {
+  Money,              // the stored balance
+  TutorialStage,      // read through GameManager::TutorialStage (tutorials can be switched off)
+  CurrentLevelCount,  // index of the level selected for play
+  LastLevelIndex,     // index of the level the next main-scene load plays
+  RandomMode,         // 1 once the last level of the list has been won
+  PassedLevels,       // wins counted for the shown level number in random mode
+  CurAttempt,         // reset on every move to another level; nothing counts it up
+  AddBullets,         // numbered by in-level upgrade: purchases in the current level
+  PlayerCard,         // numbered by squad slot 0..4: card index, -1 for an empty slot
+  UnitLevel,          // numbered by card: upgrade level (0 = never upgraded)
+  UnitOwned,          // numbered by card: 1 once bought
+  UnitUnlocked,       // numbered by card: 1 once it may be bought
+  BodyLevel,          // installed level of each rifle part type, 0-based
+  ZoomLevel,
+  SuppressorLevel,
+  MagazinLevel,
+  WeaponCell,         // numbered by merge-board cell: part index, -1 for an empty cell
+  BoughtParts,        // parts ever bought on the merge board
+};
+
+/// Squad slots the store keeps ("PlayerCard_0" .. "PlayerCard_4").
+inline constexpr int kStoredSquadSlots = 5;
+
+namespace progress {
+/// The key in the store: the name, followed by `n` for a numbered key.
+std::string Key(Stored what, int n = 0);
+/// The value read when the key is absent.
+int Absent(Stored what, int n = 0);
+/// True for the keys followed by a number.
+bool Numbered(Stored what);
+/// Reads from the store (the absent value when the key is not there).
+int Get(Stored what, int n = 0);
+void Set(Stored what, int value);
+void Set(Stored what, int n, int value);
+/// Makes what was written survive power loss (the board saves, the level choice).
+bool Flush();
+}  // namespace progress
+
+}  // namespace game
