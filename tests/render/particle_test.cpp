@@ -46,6 +46,22 @@ TEST_F(ParticleTest, RateEmitsOverTimeAndLoopsKeepGoing) {
   EXPECT_FALSE(ps->isPlaying());
 }
 
+// Menus run with the game paused: their effects simulate on real time, the level's do not.
+TEST_F(ParticleTest, OnlyUnscaledSystemsPlayWhileTheGameIsPaused) {
+  for (bool unscaled : {false, true}) {
+    SCOPED_TRACE(unscaled ? "unscaled" : "game time");
+    ParticleSystem* ps = Make(std::string(R"({"type": "ParticleSystem", "duration": 1, "rateOverTime": 20,
+        "startLifetime": 5, "useUnscaledTime": )") + (unscaled ? "true" : "false") + "}");
+    ASSERT_NE(ps, nullptr);
+    world.timeScale = 0;
+    for (int i = 0; i < 10; ++i) Frame(0.1f);
+    EXPECT_NEAR(ps->particleCount(), unscaled ? 20 : 0, 1);
+    world.timeScale = 1;
+    world.UnloadScene("Fx");
+    Frame(0.1f);
+  }
+}
+
 TEST_F(ParticleTest, MaxParticlesCapsEmission) {
   ParticleSystem* ps = Make(R"({"type": "ParticleSystem", "bursts": [{"time": 0, "count": 500}], "maxParticles": 64})");
   ASSERT_NE(ps, nullptr);

@@ -15,6 +15,7 @@ void ParticleSystem::Read(Fields& f) {
   Renderer::Read(f);
   f("duration", duration);
   f("looping", looping);
+  f("useUnscaledTime", useUnscaledTime);
   f("playOnAwake", playOnAwake);
   const std::string p = f.Pointer();
   if (f.Has("startLifetime")) FloatRange::FromJson(f, f.Raw().at("startLifetime"), p + "/startLifetime", startLifetime);
@@ -44,7 +45,9 @@ void ParticleSystem::Awake() {
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime() * timeScaleMultiplier); }
+void ParticleSystem::Update() {
+  Simulate((useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * timeScaleMultiplier);
+}
 
 void ParticleSystem::Play() {
   playing_ = true;

@@ -425,7 +425,7 @@ struct Particle {
 ///   "bursts": [{"time": 0, "count": 30}], "shape": "Sphere", "radius": 0.2, "angle": 25,
 ///   "boxSize": [1, 1, 1], "simulationSpace": "World", "stopAction": "Destroy",
 ///   "sizeOverLifetime": [[0, 1], [1, 0]], "colorOverLifetime": [[0, "#ffffffff"], [1, "#ffffff00"]],
-///   "blend": "Additive", "texture": "softCircle", "drag": 0}
+///   "blend": "Additive", "texture": "softCircle", "drag": 0, "useUnscaledTime": false}
 class ParticleSystem : public Renderer {
  public:
   struct Burst {
@@ -455,6 +455,8 @@ class ParticleSystem : public Renderer {
   AnimationCurve sizeOverLifetime;  // empty: constant
   Gradient colorOverLifetime;       // empty: constant
   float timeScaleMultiplier = 1;    // simulation speed
+  /// Simulates on real time, so it plays while the game is paused (menus run at time scale 0).
+  bool useUnscaledTime = false;
   TexturePtr texture;               // nullptr: the material's texture, else a soft round sprite
 
   void Play();
