@@ -9,6 +9,7 @@
 #include "engine/storage/storage.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/scene_loader.h"
+#include "game/progression/screen_switch.h"
 #include "autorun.h"
 #include "options.h"
 #include "runtime.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "longshot: the scene \"%s\" could not be loaded\n", opt.scene.c_str());
     return 1;
   }
+  if (!opt.screen.empty()) game::OpenScreenWhenReady(opt.screen);
   int rc = 0;
   if (opt.autostart) rc = RunAutostart(opt, world, opt.headless ? nullptr : &runtime);
   else if (opt.autoplay) rc = RunAutoplay(opt, world, opt.headless ? nullptr : &runtime);

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "game/progression/screen_switch.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +24,8 @@ const char* UsageText() {
          "  --headless            run without a window, GL or sound\n"
          "  --frames N            headless: run N frames, then print a JSON summary and exit\n"
          "  --scene NAME          start with scene NAME instead of Main\n"
+         "  --screen NAME         open a screen of the main scene as its button does (board: the merge\n"
+         "                        board), for looking at it and for tests\n"
          "  --screenshot FILE     render offscreen and write a PNG after --after seconds\n"
          "  --after SECONDS       game seconds to run before the screenshot (default 1)\n"
          "  --size WxH            window or screenshot size (default 1280x720)\n"
@@ -96,6 +100,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--scene");
       if (!v) return false;
       o.scene = v;
+    } else if (a == "--screen") {
+      const char* v = value("--screen");
+      if (!v) return false;
+      if (!game::IsScreenName(v)) return error = "--screen needs a screen name (board), got " + std::string(v), false;
+      o.screen = v;
     } else if (a == "--screenshot") {
       const char* v = value("--screenshot");
       if (!v) return false;
@@ -123,6 +132,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   if (o.autoplay && !o.screenshot.empty()) return error = "--autoplay and --screenshot do not go together", false;
   if (o.autostart && o.headless && !o.screenshot.empty())
     return error = "--autostart --screenshot draws offscreen; leave out --headless", false;
+  if (unattended && !o.screen.empty()) return error = std::string(mode) + " plays from the start screen; --screen does not apply", false;
   if (unattended && o.frames >= 0) return error = std::string(mode) + " runs until its attempts end; --frames does not apply", false;
   return true;
 }

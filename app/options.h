@@ -14,6 +14,7 @@ struct Options {
   std::string data;             // designer-data folder override
   std::optional<unsigned> seed;
   std::string scene = game::scenes::kMain;
+  std::string screen;           // a screen of the main scene to open once it is up (--screen)
   std::string screenshot;       // write a PNG after `after` game seconds
   float after = 1.0f;
   int width = 1280, height = 720;

@@ -1,0 +1,340 @@
+#!/usr/bin/env python3
+"""Builds the merge board screen.
+
+Writes data/templates/MergeBoard.json: a canvas drawn by the main camera (camera space, plane
+distance 1) holding the board "Weapon Upgrades" (inactive until opened):
+  Frame          the 1920x1080 layout every screen shape fits (the canvas expands around it)
+    Rifle Area   the drop target that installs parts: the assembled rifle as 3D models (every
+                 body, zoom, suppressor and magazine level, with the mount anchors of each body),
+                 the slot highlights and the four installed levels
+    Stats        fire rate, damage, ammunition and headshot multiplier
+    Grid         the cells, each with one 3D preview per part preview index
+    Buy Button   the price of the next part
+    Close Button back to the level's start screen
+    the tutorial overlays and hands of the board's stages
+
+Canvas units: the frame is 1920 x 1080 with its origin in the middle, y up. The rifle models are
+in metres; RIFLE_SCALE turns them into canvas units, and they stand RIFLE_DEPTH units in front of
+the plane so they are drawn over the panels.
+Run: python3 tools/make_board.py
+"""
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_rifle  # noqa: E402  (the mount positions of every body level)
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT = os.path.join(ROOT, "data", "templates", "MergeBoard.json")
+
+LEVELS = make_rifle.LEVELS
+COLUMNS, ROWS = 4, 3
+CELL, GAP = 178, 18
+GRID_CENTRE = (520, 150)
+RIFLE_AREA = dict(x=-400, y=150, w=1040, h=600)
+RIFLE_SCALE = 560            # canvas units per metre
+RIFLE_CENTRE_Z = 0.36        # metres along the barrel that sit in the middle of the area
+RIFLE_DEPTH = -160           # canvas units towards the camera
+OVERLAY_DEPTH = -320         # tutorial dimming stands in front of the rifle too
+BOARD = "Weapon Upgrades"    # paths inside the template start at its root's children
+AREA = f"{BOARD}/Frame/Rifle Area"
+
+# Preview index -> the template a cell shows (the part list numbers its previews this way).
+PREVIEWS = ([f"SniperMagazine{k}" for k in range(LEVELS)] + [f"SniperZoom{k}" for k in range(LEVELS)] +
+            [f"SniperBody{k}" for k in range(LEVELS)] + [f"SniperSuppressor{k}" for k in range(LEVELS)])
+PREVIEW_ROTATION = [18, 125, 0]
+
+WHITE = "#ffffff"
+INK = "#0e1a2b"
+PANEL = "#1d3150"
+PANEL_DARK = "#13233b"
+ACCENT = "#ffc83d"
+GOOD = "#3fbf4f"
+GOOD_DARK = "#2a8f38"
+
+
+def rect(x=0, y=0, w=100, h=100, anchor=(0.5, 0.5), pivot=(0.5, 0.5), z=None):
+    r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
+         "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+    return r
+
+
+def stretch():
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+
+def obj(name, components, children=None, active=True, position=None, rotation=None, scale=None):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = position
+    if rotation is not None:
+        o["rotation"] = rotation
+    if scale is not None:
+        o["scale"] = scale
+    o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def image(color, shape="RoundedRectangle", radius=28, **extra):
+    i = {"type": "Image", "color": color, "shape": shape}
+    if shape == "RoundedRectangle":
+        i["cornerRadius"] = radius
+    i.update(extra)
+    return i
+
+
+def text(s, size, color=WHITE, align="MiddleCenter", bold=True, **extra):
+    t = {"type": "Text", "text": s, "fontSize": size, "bold": bold, "alignment": align, "color": color,
+         "bestFit": True, "minSize": 14}
+    t.update(extra)
+    return t
+
+
+def label(name, s, x, y, w, h, size, **extra):
+    return obj(name, [rect(x, y, w, h), text(s, size, **extra)])
+
+
+# ---- the rifle ---------------------------------------------------------------------------------
+
+def rifle():
+    """Every model of every level under one holder; the board shows the installed ones."""
+    children = []
+    for k in range(LEVELS):
+        children.append({"name": f"Body {k}", "template": f"SniperBody{k}", "active": k == 0})
+    for kind, prefix in (("zoom", "Zoom"), ("suppressor", "Suppressor"), ("magazine", "Magazine")):
+        tmpl = {"zoom": "SniperZoom", "suppressor": "SniperSuppressor", "magazine": "SniperMagazine"}[kind]
+        for k in range(LEVELS):
+            children.append({"name": f"{prefix} {k}", "template": f"{tmpl}{k}",
+                             "position": make_rifle.body_mounts(0)[kind], "active": k == 0})
+    # Mount anchors per body level (the bodies sit at the holder's origin).
+    for kind, prefix in (("zoom", "Zoom Pos"), ("suppressor", "Supp Pos"), ("magazine", "Mag Pos")):
+        for k in range(LEVELS):
+            children.append({"name": f"{prefix} {k}", "position": make_rifle.body_mounts(k)[kind]})
+    x = -RIFLE_CENTRE_Z * RIFLE_SCALE
+    # The holder turns the barrel (+z) to point right and tilts the rifle a little towards the
+    # player so the top of the scope reads.
+    return {"name": "Rifle", "position": [x, -30, RIFLE_DEPTH], "rotation": [-8, 90, 0],
+            "scale": [RIFLE_SCALE] * 3, "children": children}
+
+
+def on_rifle(z, y):
+    """Canvas point (inside the rifle area) of a point on the rifle in metres (z along the barrel)."""
+    return [round((z - RIFLE_CENTRE_Z) * RIFLE_SCALE), round(y * RIFLE_SCALE - 30)]
+
+
+# Slot highlights and level badges: (reaction type, label field, caption, slot centre on the
+# rifle in metres (z, y), slot size, badge offset).
+SLOTS = [
+    ("Body", "LevelGun", "BODY", (-0.2, -0.05), (330, 190), (0, -165)),
+    ("Zoom", "LevelZoom", "SCOPE", (0.02, 0.1), (300, 110), (0, 120)),
+    ("Suppressor", "LevelSuppressor", "MUZZLE", (1.0, 0.01), (260, 110), (0, 105)),
+    ("Magazin", "LevelMagazin", "MAG", (0.05, -0.1), (120, 150), (0, -135)),
+]
+
+
+def rifle_area():
+    a = RIFLE_AREA
+    reactors, badges = [], []
+    for kind, field, caption, (z, y), (w, h), (bx, by) in SLOTS:
+        cx, cy = on_rifle(z, y)
+        reactors.append(obj(f"{kind} Slot", [rect(cx, cy, w, h), image("#ffffff14", radius=36, softness=18,
+                                                                        raycastTarget=False)]))
+        badges.append(obj(f"{kind} Badge", [rect(cx + bx, cy + by, 132, 74),
+                                            image("#0b1626d0", radius=37, borderWidth=3, borderColor="#ffffff40",
+                                                  raycastTarget=False)], [
+            label("Caption", caption, 0, 17, 118, 26, 20, color="#a9bfdc"),
+            label("Level", "1", 0, -12, 118, 40, 34, color=ACCENT),
+        ]))
+    return obj("Rifle Area", [rect(a["x"], a["y"], a["w"], a["h"]),
+                              image(PANEL, radius=44, gradient=True, gradientColor=PANEL_DARK, borderWidth=4,
+                                    borderColor="#ffffff22", shadowColor="#00000080"),
+                              {"type": "WeaponUpgradeMainArea",
+                               "LevelGun": f"{AREA}/Badges/Body Badge/Level",
+                               "LevelZoom": f"{AREA}/Badges/Zoom Badge/Level",
+                               "LevelSuppressor": f"{AREA}/Badges/Suppressor Badge/Level",
+                               "LevelMagazin": f"{AREA}/Badges/Magazin Badge/Level",
+                               "ReactorNeutral": "#ffffff10", "ReactorAvailable": "#52e26cc0",
+                               "ReactorNonAvailable": "#ff4a4a30",
+                               "ReactorCells": [{"Icon": f"{AREA}/Slots/{k} Slot", "Type": k}
+                                                for k, *_ in SLOTS]}], [
+        obj("Floor", [rect(0, -250, a["w"] - 120, 60), image("#00000040", shape="Circle", softness=40,
+                                                             raycastTarget=False)]),
+        obj("Slots", [stretch()], reactors),
+        rifle(),
+        obj("Badges", [stretch()], badges),
+    ])
+
+
+# ---- statistics --------------------------------------------------------------------------------
+
+STATS = [("Fire Rate", "FIRE RATE", "Bullet"), ("Damage", "DAMAGE", "Crosshair"), ("Magazine", "AMMO", "Bullet"),
+         ("Headshot", "HEADSHOT", "Star")]
+
+
+def stats():
+    boxes = []
+    w, gap = 242, 24
+    x0 = RIFLE_AREA["x"] - 1.5 * (w + gap)
+    for i, (name, caption, icon) in enumerate(STATS):
+        boxes.append(obj(name, [rect(round(x0 + i * (w + gap)), 0, w, 150),
+                                image(PANEL, radius=30, borderWidth=3, borderColor="#ffffff1c", raycastTarget=False)], [
+            obj("Icon", [rect(-78, 36, 52, 52), image(ACCENT, shape="Icon", icon=icon, raycastTarget=False)]),
+            label("Caption", caption, 30, 36, 150, 34, 24, color="#a9bfdc", align="MiddleLeft"),
+            label("Value", "0", 0, -28, w - 30, 66, 52),
+        ]))
+    return obj("Stats", [rect(0, -330, 1920, 150)], boxes)
+
+
+# ---- cells -------------------------------------------------------------------------------------
+
+def cell(i):
+    col, row = i % COLUMNS, i // COLUMNS
+    gx, gy = GRID_CENTRE
+    x = gx + (col - (COLUMNS - 1) / 2) * (CELL + GAP)
+    y = gy + ((ROWS - 1) / 2 - row) * (CELL + GAP)
+    previews = [obj(f"Preview {p}", [rect(0, 0, CELL - 24, CELL - 24),
+                                     {"type": "ModelPreview", "model": PREVIEWS[p], "rotation": PREVIEW_ROTATION,
+                                      "padding": 0.08, "raycastTarget": False}], active=False)
+                for p in range(len(PREVIEWS))]
+    path = f"{BOARD}/Frame/Grid/Cell {i}"
+    return obj(f"Cell {i}", [rect(round(x), round(y), CELL, CELL),
+                             image("#0b1626", radius=30, gradient=True, gradientColor="#142741", borderWidth=3,
+                                   borderColor="#ffffff26"),
+                             {"type": "WeaponUpgradeCell",
+                              "Previews": [f"{path}/Offset/Preview {p}" for p in range(len(PREVIEWS))],
+                              "Level": f"{path}/Level BG/Level", "LevelBG": f"{path}/Level BG",
+                              "Offset": f"{path}/Offset", "TadaEmitter": f"{path}/Tada"}], [
+        obj("Offset", [rect(0, 0, CELL, CELL)], previews),
+        obj("Level BG", [rect(-CELL / 2 + 30, CELL / 2 - 30, 50, 50),
+                         image(ACCENT, shape="Circle", borderWidth=3, borderColor="#00000040", raycastTarget=False)],
+            [label("Level", "", 0, 0, 46, 46, 30, color=INK)], active=False),
+        obj("Tada", [{"type": "ParticleSystem", "duration": 0.4, "playOnAwake": False, "useUnscaledTime": True,
+                      "startLifetime": [0.35, 0.6], "startSpeed": [0.25, 0.5], "startSize": [0.012, 0.024],
+                      "startColor": "#ffe27a", "bursts": [{"time": 0, "count": 24}], "shape": "Sphere",
+                      "radius": 0.02, "gravity": 0.05, "drag": 2, "maxParticles": 64,
+                      "sizeOverLifetime": [[0, 1], [1, 0]], "blend": "Additive", "texture": "softCircle"}],
+            position=[0, 0, -60]),
+    ])
+
+
+def grid():
+    w = COLUMNS * CELL + (COLUMNS - 1) * GAP + 40
+    h = ROWS * CELL + (ROWS - 1) * GAP + 40
+    gx, gy = GRID_CENTRE
+    return obj("Grid", [rect(gx, gy, w, h), image("#00000030", radius=40, raycastTarget=False)],
+               [cell(i) for i in range(COLUMNS * ROWS)])
+
+
+def buy_button():
+    return obj("Buy Button", [rect(GRID_CENTRE[0], -360, 600, 170),
+                              image(GOOD, radius=48, gradient=True, gradientColor=GOOD_DARK, borderWidth=5,
+                                    borderColor="#ffffff60", shadowColor="#00000090"),
+                              {"type": "Button"}], [
+        obj("Plus", [rect(-220, 0, 84, 84), image(WHITE, shape="Icon", icon="Plus", raycastTarget=False)]),
+        label("Label", "BUY PART", 40, 32, 380, 70, 56, shadowColor="#00000060"),
+        obj("Price", [rect(40, -40, 380, 64)], [
+            obj("Coin", [rect(-70, 0, 56, 56), image("#ffd23f", shape="Icon", icon="Coin", raycastTarget=False)]),
+            label("Amount", "100", 50, 0, 180, 60, 48, align="MiddleLeft", outlineWidth=3),
+        ]),
+    ])
+
+
+# ---- tutorial ----------------------------------------------------------------------------------
+
+def dim(name):
+    return obj(name, [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [2400, 2400]},
+                      image("#000000b0", shape="Rectangle")], active=False, position=[0, 0, OVERLAY_DEPTH])
+
+
+def hand(name, x, y, components=(), rotation=None):
+    return obj(name, [rect(x, y, 170, 170, pivot=(0.5, 0.72)),
+                      image(WHITE, shape="Icon", icon="Hand", raycastTarget=False, shadowColor="#000000a0",
+                            shadowOffset=[6, -8])] + list(components), active=False, rotation=rotation)
+
+
+def swiping_hand(name, start, end):
+    return obj(name, [rect(0, 0, 170, 170, pivot=(0.5, 0.72)), {"type": "CanvasGroup", "alpha": 0},
+                      image(WHITE, shape="Icon", icon="Hand", raycastTarget=False, shadowColor="#000000a0",
+                            shadowOffset=[6, -8]),
+                      {"type": "FloatingHandSwiping", "Position1": start, "Position2": end}], active=False)
+
+
+# ---- the board ---------------------------------------------------------------------------------
+
+def board():
+    b = BOARD
+    menu = {"type": "WeaponUpgradeMenu",
+            "Cells": [f"{b}/Frame/Grid/Cell {i}" for i in range(COLUMNS * ROWS)],
+            "Main": f"{b}/Frame/Rifle Area",
+            "BuyableParts": ["Body 1", "Magazine 1", "Suppressor 1", "Scope 1"],
+            "FireRate": f"{b}/Frame/Stats/Fire Rate/Value", "Damage": f"{b}/Frame/Stats/Damage/Value",
+            "Magazine": f"{b}/Frame/Stats/Magazine/Value", "Headshot": f"{b}/Frame/Stats/Headshot/Value",
+            "PartPrice": f"{b}/Frame/Buy Button/Price/Amount", "BuyButton": f"{b}/Frame/Buy Button",
+            "TutorialBlack1": f"{b}/Frame/Tutorial Black 1", "TutorialHand1": f"{b}/Frame/Tutorial Hand 1",
+            "TutorialHand2": f"{b}/Frame/Tutorial Hand 2", "TutorialHand3": f"{b}/Frame/Tutorial Hand 3",
+            "TutorialBlack4": f"{b}/Frame/Tutorial Black 4", "TutorialHand4": f"{b}/Frame/Tutorial Hand 4",
+            "sniperGun": [f"{b}/Frame/Rifle Area/Rifle/Body {k}" for k in range(LEVELS)],
+            "zooms": [f"{b}/Frame/Rifle Area/Rifle/Zoom {k}" for k in range(LEVELS)],
+            "suppressors": [f"{b}/Frame/Rifle Area/Rifle/Suppressor {k}" for k in range(LEVELS)],
+            "magazins": [f"{b}/Frame/Rifle Area/Rifle/Magazine {k}" for k in range(LEVELS)],
+            "zoomPos": [f"{b}/Frame/Rifle Area/Rifle/Zoom Pos {k}" for k in range(LEVELS)],
+            "suppPos": [f"{b}/Frame/Rifle Area/Rifle/Supp Pos {k}" for k in range(LEVELS)],
+            "magPos": [f"{b}/Frame/Rifle Area/Rifle/Mag Pos {k}" for k in range(LEVELS)]}
+    gx = GRID_CENTRE[0]
+    frame = obj("Frame", [rect(0, 0, 1920, 1080)], [
+        obj("Title", [rect(-590, 478, 640, 90), text("RIFLE WORKSHOP", 58, align="MiddleLeft",
+                                                     shadowColor="#00000080")]),
+        label("Hint", "Drag two equal parts together to merge them, or onto the rifle to install",
+              gx, 478, 760, 70, 26, color="#a9bfdc", bold=False),
+        rifle_area(),
+        stats(),
+        grid(),
+        dim("Tutorial Black 1"),
+        buy_button(),
+        dim("Tutorial Black 4"),
+        obj("Close Button", [rect(-880, 478, 110, 110), image("#0b1626e0", shape="Circle", borderWidth=4,
+                                                              borderColor="#ffffff50"),
+                             {"type": "Button"}, {"type": "ScreenButton", "action": "CloseBoard"}], [
+            obj("Arrow", [rect(0, 0, 64, 64), image(WHITE, shape="Icon", icon="Arrow", raycastTarget=False)],
+                rotation=[0, 0, 180]),
+        ]),
+        hand("Tutorial Hand 1", gx + 150, -420, [{"type": "FloatingHandStatic"}]),
+        swiping_hand("Tutorial Hand 2", f"{b}/Frame/Grid/Cell 0", f"{b}/Frame/Grid/Cell 1"),
+        swiping_hand("Tutorial Hand 3", f"{b}/Frame/Grid/Cell 1", f"{b}/Frame/Rifle Area"),
+        hand("Tutorial Hand 4", -800, 400, [{"type": "FloatingHandStatic"}]),
+    ])
+    return obj(b, [stretch(), image("#0c1728", shape="Rectangle", gradient=True, gradientColor="#050b14"), menu],
+               [frame], active=False)
+
+
+def dump(value, indent=0):
+    """JSON with one member per line, but lists of plain values (positions, colours) on one line."""
+    pad, inner = " " * indent, " " * (indent + 1)
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        return "{\n" + ",\n".join(f"{inner}{json.dumps(k)}: {dump(v, indent + 1)}" for k, v in value.items()) + "\n" + pad + "}"
+    if isinstance(value, list):
+        if all(not isinstance(v, (dict, list)) for v in value):
+            return json.dumps(value)
+        return "[\n" + ",\n".join(inner + dump(v, indent + 1) for v in value) + "\n" + pad + "]"
+    return json.dumps(value)
+
+
+def main():
+    tree = obj("MergeBoard", [{"type": "RectTransform"},
+                              {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "planeDistance": 1, "sortOrder": 5},
+                              {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
+                               "referenceResolution": [1920, 1080], "screenMatchMode": "Expand"}],
+               [board()])
+    with open(OUT, "w") as f:
+        f.write(dump(tree) + "\n")
+
+
+if __name__ == "__main__":
+    main()
