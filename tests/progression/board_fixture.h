@@ -91,6 +91,12 @@ class Board {
     Frames(1);
   }
 
+  /// Builds the board scene and returns whether it was accepted (the log says why not).
+  bool TryLoad(const Json& menuFields) {
+    world->RegisterSceneJson("Board", SceneJson(menuFields));
+    return world->LoadSceneNow("Board");
+  }
+
   // ---- the state ----
 
   WeaponPart* Part(const std::string& name) const {

@@ -106,5 +106,20 @@ TEST(BoardStore, TheBoardSurvivesAKilledProcess) {
   EXPECT_EQ(b.menu->PartPriceNow(), 200);
 }
 
+TEST(BoardData, BuyablePartsMustBeTheFourLevelZeroPartsInBuyOrder) {
+  struct Case { Json parts; const char* problem; };
+  const Case cases[] = {
+      {{"Body 1", "Magazine 1", "Suppressor 1"}, "/BuyableParts: expected 4 parts"},
+      {{"Magazine 1", "Body 1", "Suppressor 1", "Scope 1"}, "/BuyableParts/0: \"Magazine 1\" should be the level-0 Body part"},
+      {{"Body 1", "Magazine 2", "Suppressor 1", "Scope 1"}, "/BuyableParts/1: \"Magazine 2\" should be the level-0 Magazin part"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.problem);
+    Board b;
+    EXPECT_FALSE(b.TryLoad({{"BuyableParts", c.parts}}));
+    EXPECT_TRUE(Log::Contains(c.problem));
+  }
+}
+
 }  // namespace
 }  // namespace board
