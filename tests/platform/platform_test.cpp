@@ -77,6 +77,20 @@ TEST_F(PlatformTest, OffscreenGivesAContextAndTheDrawableSize) {
   EXPECT_EQ(Screen::windowWidth(), 640);
 }
 
+TEST_F(PlatformTest, TheCursorStateIsKeptWithoutAWindowAndGivenToTheNextOne) {
+  ASSERT_TRUE(Cursor::visible()) << "it starts visible";
+  Cursor::SetVisible(false);  // no video running: only remembered
+  EXPECT_FALSE(Cursor::visible());
+  if (!InitOffscreen()) {
+    Cursor::SetVisible(true);
+    GTEST_SKIP() << "no GL context could be created offscreen";
+  }
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE) << "the new window hides it";
+  Cursor::SetVisible(true);
+  EXPECT_TRUE(Cursor::visible());
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
 TEST_F(PlatformTest, FocusLossPausesTheGameUntilItComesBack) {
   if (!InitOffscreen()) GTEST_SKIP() << "no GL context could be created offscreen";
   world.Step(1.0f / 60);

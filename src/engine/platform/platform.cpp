@@ -21,6 +21,7 @@ struct ScreenState {
   float dpi = 1;
 };
 ScreenState gScreen;  // the one screen the game is shown on
+bool gCursorVisible = true;  // what the game wants; SDL is told whenever its video runs
 
 // SDL finger ids are large and per device; the game sees small ids from 1 up (0 is the mouse).
 std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> gFingers;
@@ -83,6 +84,14 @@ void SetSize(int drawableWidth, int drawableHeight, float dpiScale) {
   gScreen.windowHeight = std::max(1, int(float(gScreen.height) / dpiScale + 0.5f));
 }
 }  // namespace Screen
+
+namespace Cursor {
+void SetVisible(bool visible) {
+  gCursorVisible = visible;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+bool visible() { return gCursorVisible; }
+}  // namespace Cursor
 
 Platform::Platform() = default;
 Platform::~Platform() { Shutdown(); }
@@ -171,6 +180,7 @@ bool Platform::Init(const PlatformConfig& config) {
     LogDebug("platform: vsync unavailable: ", SDL_GetError());
   UpdateSizes();
   UpdateRefreshRate();
+  SDL_ShowCursor(gCursorVisible ? SDL_ENABLE : SDL_DISABLE);  // hidden before the window opened
   initialized_ = true;
   gInstance = this;
   return true;

@@ -140,6 +140,14 @@ class Platform final : public EngineSystem {
   std::vector<void*> controllers_;
 };
 
+/// The system's mouse cursor over the window (desktop; phones have none). The wanted state is
+/// kept with no window too (headless, tests read it back) and given to every window the platform
+/// opens; it starts visible.
+namespace Cursor {
+void SetVisible(bool visible);
+bool visible();
+}  // namespace Cursor
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 /// One finger (or the mouse, finger 0) this frame.
