@@ -218,19 +218,24 @@ uint64_t gCameraOrder = 0;
 Camera* Camera::main() {
   Camera* best = nullptr;
   for (Camera* c : LiveList<Camera>())
-    if (c->isActiveAndEnabled() && c->gameObject()->tag == "MainCamera" && (!best || c->order_ < best->order_)) best = c;
+    if (c->isActiveAndEnabled() && !c->targetTexture && c->gameObject()->tag == "MainCamera" && (!best || c->order_ < best->order_)) best = c;
   return best;
 }
 
-std::vector<Camera*> Camera::allCameras() {
+namespace {
+std::vector<Camera*> CamerasInOrder(bool withTexture) {
   std::vector<Camera*> out;
   for (Camera* c : LiveList<Camera>())
-    if (c->isActiveAndEnabled()) out.push_back(c);
+    if (c->isActiveAndEnabled() && (c->targetTexture != nullptr) == withTexture) out.push_back(c);
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
-    return a->depth != b->depth ? a->depth < b->depth : a->order_ < b->order_;
+    return a->depth != b->depth ? a->depth < b->depth : a->order() < b->order();
   });
   return out;
 }
+}  // namespace
+
+std::vector<Camera*> Camera::allCameras() { return CamerasInOrder(false); }
+std::vector<Camera*> Camera::textureCameras() { return CamerasInOrder(true); }
 
 void Camera::Read(Fields& f) {
   f("depth", depth);
@@ -256,7 +261,8 @@ void Camera::OnDisable() { Delist<Camera>(this); }
 Camera::~Camera() { Delist<Camera>(this); }
 
 Rect Camera::pixelRect() const {
-  const float w = float(Screen::width()), h = float(Screen::height());
+  const float w = float(targetTexture ? targetTexture->width() : Screen::width());
+  const float h = float(targetTexture ? targetTexture->height() : Screen::height());
   return {rect.x * w, rect.y * h, rect.width * w, rect.height * h};
 }
 

@@ -2,6 +2,8 @@
 // Private to the render module: GL objects of the render system and the per-frame work lists.
 #include <epoxy/gl.h>
 
+#include <unordered_map>
+
 #include "engine/render/render_internal.h"
 
 namespace eng {
@@ -55,6 +57,8 @@ struct MeshItem {
   const Material* material;
   GpuMesh* gpu;
   uint32_t layerBit;
+  bool restricted = false;             // drawn by onlyCamera alone (nullptr: by none), unshadowed
+  const Camera* onlyCamera = nullptr;
 };
 
 struct Target {
@@ -127,6 +131,15 @@ struct RenderSystem::Impl {
   Mat4 shadowViewProj{1};
   Mat4 shadowMatrix{1};
   render_detail::FrameData frame{};
+
+  // Renderers limited to one camera (or none) for this frame (RenderSystem::RestrictRenderer).
+  std::unordered_map<const Renderer*, const Camera*> restricted;
+  /// Whether `cam` may draw `r` this frame.
+  bool Draws(const Camera* cam, const Renderer* r) const {
+    if (restricted.empty()) return true;
+    auto it = restricted.find(r);
+    return it == restricted.end() || it->second == cam;
+  }
 };
 
 }  // namespace eng

@@ -128,6 +128,39 @@ class Texture {
 };
 using TexturePtr = std::shared_ptr<Texture>;
 
+/// A picture the GPU draws into: colour RGBA8 (sampled like a texture) plus depth and stencil.
+/// Made on first use with GL and dropped with the context (made again, empty, in the next one);
+/// headless it keeps only its size. Row 0 of the GL texture is the BOTTOM row of the picture.
+class RenderTexture {
+ public:
+  RenderTexture(int width, int height);
+  ~RenderTexture();
+  RenderTexture(const RenderTexture&) = delete;
+  RenderTexture& operator=(const RenderTexture&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  /// A new size (at least 1x1); what was drawn is lost.
+  void Resize(int width, int height);
+  /// The colour texture, created now if needed; 0 without GL.
+  unsigned GlId();
+  /// The framebuffer to draw into, created now if needed; 0 without GL.
+  unsigned GlFramebuffer();
+  /// Bumped each time the GL objects are (re)made: whatever was drawn before is gone.
+  uint64_t contentGeneration() const { return contentGeneration_; }
+  /// Reads the colour (RGBA8, row 0 = TOP row); false without GL.
+  bool ReadPixels(std::vector<uint8_t>& rgba);
+
+ private:
+  bool Ensure();
+  void Release();
+  int width_, height_;
+  unsigned fbo_ = 0, color_ = 0, depth_ = 0;
+  uint64_t glGeneration_ = 0;
+  uint64_t contentGeneration_ = 0;
+};
+using RenderTexturePtr = std::shared_ptr<RenderTexture>;
+
 // ---------------------------------------------------------------------------------------------
 // Meshes
 
@@ -362,13 +395,18 @@ class Camera : public Component {
   bool orthographic = false;
   float orthographicSize = 5;   // half the view height in world units
   uint32_t cullingMask = 0xffffffffu;  // bit n draws objects on layer n
+  /// Set by code: the camera draws into this texture (at its size) before the screen cameras,
+  /// and is left out of allCameras(), the overlays and the UI. nullptr draws to the screen.
+  RenderTexturePtr targetTexture;
 
-  /// The enabled camera on an object tagged "MainCamera"; nullptr when none.
+  /// The enabled screen camera on an object tagged "MainCamera"; nullptr when none.
   static Camera* main();
-  /// Enabled cameras in drawing order (depth, then creation order).
+  /// Enabled screen cameras (no targetTexture) in drawing order (depth, then creation order).
   static std::vector<Camera*> allCameras();
+  /// Enabled cameras with a targetTexture, in drawing order.
+  static std::vector<Camera*> textureCameras();
 
-  /// Viewport in drawable pixels.
+  /// Viewport in pixels of what it draws into: the drawable, or its targetTexture.
   Rect pixelRect() const;
   float aspect() const;
   /// World to camera space (x right, y up, z forward, still left-handed).
@@ -399,6 +437,53 @@ class Camera : public Component {
 
  private:
   uint64_t order_ = 0;
+};
+
+/// A place a camera may take: its object's world position and rotation, and a field of view.
+/// A CameraBrain moves its camera to the enabled rig of the highest priority.
+///
+/// JSON: {"type": "CameraRig", "priority": 10, "fieldOfView": 60, "blendTime": 0.8}
+class CameraRig : public Component {
+ public:
+  /// Higher wins; among equals the rig enabled (or raised) most recently.
+  int priority = 10;
+  float fieldOfView = 60;  // vertical, degrees
+  /// Real seconds a brain takes to blend onto this rig (InOutCubic); 0 cuts.
+  float blendTime = 0.8f;
+
+  /// The enabled rig a brain would take now; nullptr when none is enabled.
+  static CameraRig* Live();
+
+  void Read(Fields& f) override;
+  void OnEnable() override;
+  void OnDisable() override;
+  ~CameraRig() override;
+
+ private:
+  friend class CameraBrain;
+  uint64_t stamp_ = 0;       // when last enabled or raised
+  int seenPriority_ = 0;     // the priority the stamp was taken at
+};
+
+/// Moves the camera on its object (world position, rotation, field of view) to the live rig in
+/// LateUpdate, blending on real time when the live rig changes. The first rig taken after none
+/// was live is taken at once; with no rig enabled the camera is left alone.
+///
+/// JSON: {"type": "CameraBrain"}
+class CameraBrain : public Component {
+ public:
+  void LateUpdate() override;
+  /// The rig being followed (nullptr when none).
+  CameraRig* current() const { return current_.Get(); }
+  /// True while blending onto the current rig.
+  bool isBlending() const { return blendDuration_ > 0 && blendElapsed_ < blendDuration_; }
+
+ private:
+  Ref<CameraRig> current_;
+  Vec3 fromPosition_{0};
+  Quat fromRotation_ = math::kIdentity;
+  float fromFieldOfView_ = 60;
+  float blendElapsed_ = 0, blendDuration_ = 0;
 };
 
 enum class ParticleShape { Sphere, Cone, Box };
@@ -612,6 +697,8 @@ struct RenderStats {
   int shadowCasters = 0;
   int visibleRenderers = 0;
   int cameras = 0;
+  int textureCameras = 0;   // cameras drawn into a RenderTexture
+  int isolatedPasses = 0;   // DrawIsolated calls that drew (model previews)
   int particles = 0;
   double cpuMilliseconds = 0;  // time spent in Render() this frame
 };
@@ -630,6 +717,20 @@ struct OverlayContext {
   bool hasGL = false;            // false headless: lay out, but draw nothing
 };
 using OverlayFn = std::function<void(const OverlayContext&)>;
+
+/// What DrawIsolated sees the renderers with. The frame is the space the renderers are placed
+/// in; the camera looks along +z of view space (x right, y up), as Camera does.
+struct IsolatedView {
+  Mat4 view{1};        // frame to camera space
+  Mat4 projection{1};  // camera space to GL clip space
+  Color background = Color::Clear();
+  /// Direction the key light shines along, in the frame.
+  Vec3 lightDirection{0.45f, -0.6f, 0.65f};
+  Color lightColor = Color::White();
+  float lightIntensity = 1.0f;
+  /// Flat ambient light (sRGB).
+  Color ambient{0.55f, 0.57f, 0.62f, 1};
+};
 
 /// Draws every camera each frame in Render (after LateUpdate). Add it to the world after the
 /// Platform. Works without GL: then only overlays run (with hasGL false).
@@ -660,6 +761,22 @@ class RenderSystem final : public EngineSystem {
   using CameraOverlayFn = std::function<void(Camera& cam)>;
   int AddCameraOverlay(CameraOverlayFn fn);
   void RemoveCameraOverlay(int id);
+  /// Runs `fn` first in every Render, before anything is gathered or drawn (hasGL false
+  /// headless): the place to move what follows a camera, to restrict renderers and to draw
+  /// isolated passes. The GL state afterwards is the renderer's business.
+  using PreRenderFn = std::function<void(bool hasGL)>;
+  int AddPreRender(PreRenderFn fn);
+  void RemovePreRender(int id);
+
+  /// For this frame only (call it from a pre-render hook each frame): `r` is drawn by `camera`
+  /// alone, and casts and receives no shadows; nullptr hides it from every camera.
+  void RestrictRenderer(const Renderer* r, const Camera* camera);
+  /// Draws only these mesh renderers (active or not) into `target`, cleared to the view's
+  /// background, each placed by `frame` times its mesh-to-world matrix; lit by the view's key
+  /// light and flat ambient, with no shadows, fog, sky or scene. For previews of models. Call
+  /// it from a pre-render hook (it binds its own target). False without GL.
+  bool DrawIsolated(RenderTexture& target, const std::vector<MeshRenderer*>& renderers, const Mat4& frame,
+                    const IsolatedView& view);
 
   const RenderStats& stats() const { return stats_; }
   /// Shadow map size a side (default 2048); applied on the next frame.
@@ -678,6 +795,7 @@ class RenderSystem final : public EngineSystem {
   struct Impl;
 
  private:
+  void DrawCameraPass(Camera* cam, const Light* light);
   struct Overlay {
     int id, order;
     OverlayFn fn;
@@ -685,6 +803,7 @@ class RenderSystem final : public EngineSystem {
   std::unique_ptr<Impl> gl_;
   std::vector<Overlay> overlays_;
   std::vector<std::pair<int, CameraOverlayFn>> cameraOverlays_;
+  std::vector<std::pair<int, PreRenderFn>> preRenders_;
   int nextOverlayId_ = 0;
   RenderStats stats_;
   int shadowMapSize_ = 2048;

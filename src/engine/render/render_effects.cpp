@@ -71,6 +71,7 @@ void DrawTransparent(RenderSystem::Impl& g, Camera* cam, const std::vector<const
   const float now = Time::time();
   for (Renderer* r : LiveList<Renderer>()) {
     if (!r->isActiveAndEnabled() || !((1u << (unsigned(r->gameObject()->layer) & 31u)) & cam->cullingMask)) continue;
+    if (!g.Draws(cam, r)) continue;
     const Material* mat = r->sharedMaterial();
     TransparentItem it{depthOf(r->transform().position()), r->sortingOrder, mat ? mat->renderQueue : 0, nullptr,
                        uint32_t(g.dynIndices.size()), 0, 0, mat && mat->blend == BlendMode::Additive, MaskInteraction::None,
@@ -205,7 +206,7 @@ void DrawTransparent(RenderSystem::Impl& g, Camera* cam, const std::vector<const
       std::memcpy(d.model, &it.mesh->model[0][0], sizeof(d.model));
       const Vec4 c = LinearColor(it.mesh->material->color);
       std::memcpy(d.color, &c[0], sizeof(d.color));
-      d.params[0] = it.mesh->renderer->receiveShadows ? 1.f : 0.f;
+      d.params[0] = it.mesh->renderer->receiveShadows && !it.mesh->restricted ? 1.f : 0.f;
       d.params[1] = it.mesh->material->unlit ? 1.f : 0.f;
       d.params[2] = it.mesh->material->receiveFog ? 1.f : 0.f;
       d.params[3] = 0;
@@ -286,7 +287,7 @@ EffectProgram* GetEffect(RenderSystem::Impl& g, const std::string& name) {
 
 }  // namespace
 
-void RunImagePasses(RenderSystem::Impl& g, const std::vector<ImagePass*>& passes, const Rect& px, RenderStats& stats) {
+void RunImagePasses(RenderSystem::Impl& g, const std::vector<ImagePass*>& passes, const Rect& px, GLuint finalFbo, RenderStats& stats) {
   const int w = g.scene.width, h = g.scene.height;
   if (g.scene.msaaFbo) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scene.msaaFbo);
@@ -306,7 +307,7 @@ void RunImagePasses(RenderSystem::Impl& g, const std::vector<ImagePass*>& passes
     const bool last = i + 1 == passes.size();
     GLuint targetFbo = 0, targetTex = 0;
     if (last) {
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
       glViewport(int(px.x), int(px.y), int(px.width), int(px.height));
     } else {
       if (sourceFbo == g.scene.fbo) {

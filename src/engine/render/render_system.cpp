@@ -1,8 +1,10 @@
 // The render system: one frame is
+//   0. the pre-render hooks (the UI lays out, restricts its renderers, draws model previews),
 //   1. gather every mesh renderer once (world matrix, world bounds, material, uploaded mesh),
 //   2. the shadow map of the main light, fitted to the main camera,
-//   3. per camera in depth order: clear, opaque meshes (sorted and instanced), sky, then
-//      transparent things far to near (render_effects.cpp), then its image passes,
+//   3. per camera, those drawing into a RenderTexture first, then the screen's, each in depth
+//      order: clear, opaque meshes (sorted and instanced), sky, then transparent things far to
+//      near (render_effects.cpp), then the camera hooks (UI in the camera), then image passes,
 //   4. the overlays (UI), then pending screenshots.
 #include <chrono>
 #include <cstring>
@@ -96,7 +98,7 @@ InstanceData MakeInstance(const MeshItem& it) {
   std::memcpy(d.model, &it.model[0][0], sizeof(d.model));
   const Vec4 c = LinearColor(it.material->color);
   d.color[0] = c.x, d.color[1] = c.y, d.color[2] = c.z, d.color[3] = c.w;
-  d.params[0] = it.renderer->receiveShadows ? 1.f : 0.f;
+  d.params[0] = it.renderer->receiveShadows && !it.restricted ? 1.f : 0.f;
   d.params[1] = it.material->unlit ? 1.f : 0.f;
   d.params[2] = it.material->receiveFog ? 1.f : 0.f;
   d.params[3] = 0;
@@ -245,9 +247,23 @@ void RenderSystem::RemoveCameraOverlay(int id) {
   std::erase_if(cameraOverlays_, [id](const auto& o) { return o.first == id; });
 }
 
+int RenderSystem::AddPreRender(PreRenderFn fn) {
+  const int id = ++nextOverlayId_;
+  preRenders_.emplace_back(id, std::move(fn));
+  return id;
+}
+
+void RenderSystem::RemovePreRender(int id) {
+  std::erase_if(preRenders_, [id](const auto& o) { return o.first == id; });
+}
+
+void RenderSystem::RestrictRenderer(const Renderer* r, const Camera* camera) {
+  if (gl_ && r) gl_->restricted[r] = camera;
+}
+
 namespace render_detail {
 void DrawTransparent(RenderSystem::Impl& g, Camera* cam, const std::vector<const MeshItem*>& meshes, RenderStats& stats);
-void RunImagePasses(RenderSystem::Impl& g, const std::vector<ImagePass*>& passes, const Rect& px, RenderStats& stats);
+void RunImagePasses(RenderSystem::Impl& g, const std::vector<ImagePass*>& passes, const Rect& px, GLuint finalFbo, RenderStats& stats);
 }
 
 namespace {
@@ -380,15 +396,30 @@ void DrawSky(RenderSystem::Impl& g) {
   glDepthMask(GL_TRUE);
 }
 
+MeshItem GatherItem(MeshRenderer* mr, const Mat4& model) {
+  MeshItem it;
+  it.renderer = mr;
+  it.model = model;
+  it.bounds = mr->mesh->bounds().Transformed(it.model);
+  it.material = mr->sharedMaterial() ? mr->sharedMaterial() : &Material::Default();
+  it.gpu = Upload(*mr->mesh);
+  it.layerBit = 1u << (unsigned(mr->gameObject()->layer) & 31u);
+  return it;
+}
+
 }  // namespace
 
 void RenderSystem::Render() {
   const auto t0 = std::chrono::steady_clock::now();
   stats_ = {};
-  std::vector<Camera*> cameras = Camera::allCameras();
-  stats_.cameras = int(cameras.size());
   Platform* platform = Platform::Instance();
   const bool drawing = gl_ && platform && platform->HasGL();
+  if (gl_) gl_->restricted.clear();
+  // 0. What must be in place before anything is gathered.
+  for (const auto& [id, fn] : decltype(preRenders_)(preRenders_))  // may add or remove hooks
+    if (fn) fn(drawing);
+  std::vector<Camera*> cameras = Camera::allCameras();
+  stats_.cameras = int(cameras.size());
 
   if (drawing) {
     Impl& g = *gl_;
@@ -397,14 +428,9 @@ void RenderSystem::Render() {
     for (Renderer* r : LiveList<Renderer>()) {
       auto* mr = dynamic_cast<MeshRenderer*>(r);
       if (!mr || !mr->mesh || mr->mesh->indices.empty() || !mr->isActiveAndEnabled()) continue;
-      GpuMesh* gm = Upload(*mr->mesh);
-      MeshItem it;
-      it.renderer = mr;
-      it.model = mr->meshToWorldMatrix();
-      it.bounds = mr->mesh->bounds().Transformed(it.model);
-      it.material = mr->sharedMaterial() ? mr->sharedMaterial() : &Material::Default();
-      it.gpu = gm;
-      it.layerBit = 1u << (unsigned(mr->gameObject()->layer) & 31u);
+      MeshItem it = GatherItem(mr, mr->meshToWorldMatrix());
+      if (!g.restricted.empty())
+        if (auto found = g.restricted.find(mr); found != g.restricted.end()) it.restricted = true, it.onlyCamera = found->second;
       g.meshes.push_back(it);
     }
     for (Renderer* r : LiveList<Renderer>())
@@ -424,8 +450,10 @@ void RenderSystem::Render() {
       FitShadow(g, *light, *shadowCam, shadowMapSize_);
       const Frustum lf(g.shadowViewProj);
       g.visible.clear();
+      // Restricted renderers (models in the interface) cast nothing onto the world.
       for (const MeshItem& it : g.meshes)
-        if (it.renderer->castShadows && it.material->blend == BlendMode::Opaque && lf.Intersects(it.bounds)) g.visible.push_back(&it);
+        if (it.renderer->castShadows && !it.restricted && it.material->blend == BlendMode::Opaque && lf.Intersects(it.bounds))
+          g.visible.push_back(&it);
       std::sort(g.visible.begin(), g.visible.end(), BatchLess);
       glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
       glViewport(0, 0, shadowMapSize_, shadowMapSize_);
@@ -447,75 +475,12 @@ void RenderSystem::Render() {
       g.shadowsOn = true;
     }
 
-    // 3. The cameras.
-    std::vector<ImagePass*> passes;
-    for (Camera* cam : cameras) {
-      const Rect px = cam->pixelRect();
-      const int vw = std::max(1, int(std::lround(px.width))), vh = std::max(1, int(std::lround(px.height)));
-      const int vx = int(std::lround(px.x)), vy = int(std::lround(px.y));
-      passes.clear();
-      for (ImagePass* p : LiveList<ImagePass>())
-        if (p->isActiveAndEnabled() && p->gameObject() == cam->gameObject()) passes.push_back(p);
-      std::stable_sort(passes.begin(), passes.end(), [](ImagePass* a, ImagePass* b) { return a->order < b->order; });
-      bool offscreen = !passes.empty() && g.scene.Ensure(vw, vh, std::max(0, msaaSamples_), true);
-      if (offscreen) {
-        glBindFramebuffer(GL_FRAMEBUFFER, g.scene.drawFbo());
-        glViewport(0, 0, vw, vh);
-        glDisable(GL_SCISSOR_TEST);
-      } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(vx, vy, vw, vh);
-        glEnable(GL_SCISSOR_TEST);  // clears stay inside the viewport
-        glScissor(vx, vy, vw, vh);
-      }
-      glDepthMask(GL_TRUE);
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      glStencilMask(0xff);
-      glClearStencil(0);
-      glClearDepthf(1.0f);
-      GLbitfield clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
-      if (cam->clearFlags == CameraClear::SolidColor || offscreen) {
-        const Color bg = cam->clearFlags == CameraClear::SolidColor ? cam->backgroundColor : Color{0, 0, 0, 1};
-        glClearColor(bg.r, bg.g, bg.b, bg.a);
-        clear |= GL_COLOR_BUFFER_BIT;
-      }
-      if (cam->clearFlags != CameraClear::Nothing) glClear(clear);
-
-      FillFrame(g, cam, light);
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, g.shadowTex);
-
-      const Frustum fr(g.frame.viewProj);
-      g.visible.clear();
-      std::vector<const MeshItem*> transparent;
-      for (const MeshItem& it : g.meshes) {
-        if (!(it.layerBit & cam->cullingMask) || !fr.Intersects(it.bounds)) continue;
-        if (it.material->blend == BlendMode::Opaque) g.visible.push_back(&it);
-        else transparent.push_back(&it);
-      }
-      stats_.visibleRenderers += int(g.visible.size() + transparent.size());
-      std::sort(g.visible.begin(), g.visible.end(), BatchLess);
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(GL_LEQUAL);
-      glDisable(GL_BLEND);
-      glDisable(GL_STENCIL_TEST);
-      glFrontFace(GL_CW);
-      glUseProgram(g.litProgram);
-      DrawBatches(g, g.visible, true, false, stats_.drawCalls, stats_.triangles);
-      if (cam->clearFlags == CameraClear::Skybox) {
-        DrawSky(g);
-        ++stats_.drawCalls;
-      }
-      DrawTransparent(g, cam, transparent, stats_);
-      for (const auto& [id, fn] : decltype(cameraOverlays_)(cameraOverlays_))  // may add or remove hooks
-        if (fn) fn(*cam);
-      glDisable(GL_SCISSOR_TEST);
-      if (offscreen) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(vx, vy, vw, vh);
-        RunImagePasses(g, passes, Rect{float(vx), float(vy), float(vw), float(vh)}, stats_);
-      }
+    // 3. The cameras: into textures first, so the screen's cameras and the UI can show them.
+    for (Camera* cam : Camera::textureCameras()) {
+      DrawCameraPass(cam, light);
+      ++stats_.textureCameras;
     }
+    for (Camera* cam : cameras) DrawCameraPass(cam, light);
 
     // 4. State the overlays start from.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -553,6 +518,153 @@ void RenderSystem::Render() {
     }
   }
   stats_.cpuMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// One camera: its target (the screen, its texture, or the multisampled scene target when it
+// has image passes), clear, opaque, sky, transparent, the camera hooks, the image passes.
+void RenderSystem::DrawCameraPass(Camera* cam, const Light* light) {
+  Impl& g = *gl_;
+  GLuint finalFbo = 0;
+  if (cam->targetTexture) {
+    finalFbo = cam->targetTexture->GlFramebuffer();
+    if (!finalFbo) return;
+  }
+  const Rect px = cam->pixelRect();
+  const int vw = std::max(1, int(std::lround(px.width))), vh = std::max(1, int(std::lround(px.height)));
+  const int vx = int(std::lround(px.x)), vy = int(std::lround(px.y));
+  std::vector<ImagePass*> passes;
+  for (ImagePass* p : LiveList<ImagePass>())
+    if (p->isActiveAndEnabled() && p->gameObject() == cam->gameObject()) passes.push_back(p);
+  std::stable_sort(passes.begin(), passes.end(), [](ImagePass* a, ImagePass* b) { return a->order < b->order; });
+  const bool offscreen = !passes.empty() && g.scene.Ensure(vw, vh, std::max(0, msaaSamples_), true);
+  if (offscreen) {
+    glBindFramebuffer(GL_FRAMEBUFFER, g.scene.drawFbo());
+    glViewport(0, 0, vw, vh);
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);  // clears stay inside the viewport
+    glScissor(vx, vy, vw, vh);
+  }
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilMask(0xff);
+  glClearStencil(0);
+  glClearDepthf(1.0f);
+  GLbitfield clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  if (cam->clearFlags == CameraClear::SolidColor || offscreen) {
+    const Color bg = cam->clearFlags == CameraClear::SolidColor ? cam->backgroundColor : Color{0, 0, 0, 1};
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    clear |= GL_COLOR_BUFFER_BIT;
+  }
+  if (cam->clearFlags != CameraClear::Nothing) glClear(clear);
+
+  FillFrame(g, cam, light);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+
+  const Frustum fr(g.frame.viewProj);
+  g.visible.clear();
+  std::vector<const MeshItem*> transparent;
+  for (const MeshItem& it : g.meshes) {
+    if (it.restricted && it.onlyCamera != cam) continue;
+    if (!(it.layerBit & cam->cullingMask) || !fr.Intersects(it.bounds)) continue;
+    if (it.material->blend == BlendMode::Opaque) g.visible.push_back(&it);
+    else transparent.push_back(&it);
+  }
+  stats_.visibleRenderers += int(g.visible.size() + transparent.size());
+  std::sort(g.visible.begin(), g.visible.end(), BatchLess);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glDisable(GL_STENCIL_TEST);
+  glFrontFace(GL_CW);
+  glUseProgram(g.litProgram);
+  DrawBatches(g, g.visible, true, false, stats_.drawCalls, stats_.triangles);
+  if (cam->clearFlags == CameraClear::Skybox) {
+    DrawSky(g);
+    ++stats_.drawCalls;
+  }
+  DrawTransparent(g, cam, transparent, stats_);
+  // The UI's hooks draw what belongs to a screen camera's picture; a texture camera shows the
+  // world alone.
+  if (!cam->targetTexture)
+    for (const auto& [id, fn] : decltype(cameraOverlays_)(cameraOverlays_))  // may add or remove hooks
+      if (fn) fn(*cam);
+  glDisable(GL_SCISSOR_TEST);
+  if (offscreen) {
+    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
+    glViewport(vx, vy, vw, vh);
+    RunImagePasses(g, passes, Rect{float(vx), float(vy), float(vw), float(vh)}, finalFbo, stats_);
+  }
+}
+
+bool RenderSystem::DrawIsolated(RenderTexture& target, const std::vector<MeshRenderer*>& renderers, const Mat4& frame,
+                                const IsolatedView& view) {
+  Platform* p = Platform::Instance();
+  if (!gl_ || !p || !p->HasGL()) return false;
+  Impl& g = *gl_;
+  const GLuint fbo = target.GlFramebuffer();
+  if (!fbo) return false;
+  std::vector<MeshItem> items;
+  items.reserve(renderers.size());
+  for (MeshRenderer* mr : renderers) {
+    if (!mr || !mr->enabled() || !mr->mesh || mr->mesh->indices.empty()) continue;
+    items.push_back(GatherItem(mr, frame * mr->meshToWorldMatrix()));
+    items.back().restricted = true;  // no shadow map here
+  }
+  std::vector<const MeshItem*> opaque, blended;
+  for (const MeshItem& it : items) (it.material->blend == BlendMode::Opaque ? opaque : blended).push_back(&it);
+  std::sort(opaque.begin(), opaque.end(), BatchLess);
+
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, target.width(), target.height());
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+  glClearDepthf(1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+  // A studio light: the key light and a flat ambient, nothing of the scene's settings.
+  FrameData f{};
+  f.viewProj = view.projection * view.view;
+  f.invViewProj = glm::inverse(f.viewProj);
+  f.shadowMatrix = Mat4(1);
+  const Mat4 camToFrame = glm::inverse(view.view);
+  f.cameraPos = Vec4(Vec3(camToFrame[3]), 0);
+  f.cameraForward = Vec4(math::Normalize(Vec3(camToFrame * Vec4(0, 0, 1, 0))), 0);
+  f.lightDir = Vec4(-math::Normalize(view.lightDirection), 0);
+  f.lightColor = Vec4(Vec3(LinearColor(view.lightColor)) * view.lightIntensity, 1);
+  f.ambientSky = f.ambientEquator = f.ambientGround = LinearColor(view.ambient);
+  f.shadowColor = Vec4(0);
+  f.fogColor = Vec4(0);
+  glBindBuffer(GL_UNIFORM_BUFFER, g.frameUbo);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameData), &f);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, g.frameUbo);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  glFrontFace(GL_CW);
+  glUseProgram(g.litProgram);
+  DrawBatches(g, opaque, true, false, stats_.drawCalls, stats_.triangles);
+  if (!blended.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(g, blended, true, false, stats_.drawCalls, stats_.triangles);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glUseProgram(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ++stats_.isolatedPasses;
+  return true;
 }
 
 bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -1,5 +1,8 @@
 // Drawing: each canvas becomes one vertex stream split only where the sprite texture changes
-// (shapes and text share the shader and the glyph atlas), drawn in the renderer's overlay pass.
+// (shapes and text share the shader and the glyph atlas). Before the renderer gathers anything
+// the pre-render hook lays out and builds every canvas, limits the renderers under screen
+// canvases to their camera and draws the model previews; world-space and camera canvases are
+// drawn inside their camera's pass, overlays in the renderer's overlay pass.
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -187,7 +190,7 @@ struct UiRenderer::Gpu {
     for (const ui_detail::UiBatch& b : mesh.batches) {
       if (!b.indexCount) continue;
       glActiveTexture(GL_TEXTURE1);
-      const unsigned tex = b.texture ? b.texture->GlId() : 0;
+      const unsigned tex = b.renderTexture ? b.renderTexture->GlId() : b.texture ? b.texture->GlId() : 0;
       glBindTexture(GL_TEXTURE_2D, tex ? tex : white);
       glDrawElements(GL_TRIANGLES, GLsizei(b.indexCount), GL_UNSIGNED_INT, reinterpret_cast<const void*>(size_t(b.firstIndex) * sizeof(uint32_t)));
       ++calls;
@@ -222,6 +225,7 @@ bool UiRenderer::Install(int overlayOrder) {
   Uninstall();
   overlayId_ = rs->AddOverlay([this](const OverlayContext& ctx) { Draw(ctx); }, overlayOrder);
   cameraOverlayId_ = rs->AddCameraOverlay([this](Camera& cam) { DrawInCamera(cam); });
+  preRenderId_ = rs->AddPreRender([this](bool hasGL) { PreRender(hasGL); });
   installedOn_ = rs;
   return true;
 }
@@ -230,10 +234,12 @@ void UiRenderer::Uninstall() {
   if (installedOn_ && installedOn_ == RenderSystem::Instance() && overlayId_ >= 0) {
     installedOn_->RemoveOverlay(overlayId_);
     installedOn_->RemoveCameraOverlay(cameraOverlayId_);
+    installedOn_->RemovePreRender(preRenderId_);
   }
   installedOn_ = nullptr;
   overlayId_ = -1;
   cameraOverlayId_ = -1;
+  preRenderId_ = -1;
   prepared_ = false;
 }
 
@@ -338,9 +344,27 @@ void UiRenderer::DrawWorldCanvas(size_t i, Camera& cam) {
   frameStats_.quads += gpu_->meshes[i].quads;
 }
 
+// Before the renderer gathers its renderers: the canvases laid out (a camera canvas follows its
+// camera, and what is under it with it), the renderers under screen canvases limited to the
+// camera that shows them, and the previews laid out this frame drawn into their pictures.
+void UiRenderer::PreRender(bool hasGL) {
+  if (!hasGL || !Prepare(Camera::allCameras())) return;
+  RenderSystem* rs = RenderSystem::Instance();
+  if (!rs) return;
+  for (Canvas* c : canvases_) {
+    if (c->renderMode == RenderMode::WorldSpace) continue;
+    // A camera canvas without a camera is shown as an overlay: its models are nobody's.
+    const Camera* only = c->renderMode == RenderMode::ScreenSpaceCamera ? c->EventCamera() : nullptr;
+    for (Renderer* r : c->GetComponentsInChildren<Renderer>()) rs->RestrictRenderer(r, only);
+  }
+  ModelPreview::DrawPending(*rs);
+}
+
 // Inside a camera's pass (its target and viewport bound): the world-space canvases seen by that
-// camera and, for the scene camera, the 3D labels. They become part of the camera's picture, so
-// its image passes (the sniper's scope, the spiral) apply to them as to the scene.
+// camera, for the scene camera the 3D labels, then the camera canvases of that camera. They
+// become part of the camera's picture, so its image passes (the sniper's scope, the spiral)
+// apply to them as to the scene. Camera canvases test depth against the scene and the models
+// under them but write none, so overlapping panels still blend in hierarchy order.
 void UiRenderer::DrawInCamera(Camera& cam) {
   if (!Prepare(Camera::allCameras())) return;
   bool bound = false;
@@ -357,6 +381,17 @@ void UiRenderer::DrawInCamera(Camera& cam) {
   if (&cam == sceneCam_ && !labelsDrawn_) {
     bind();
     DrawLabels(cam);
+  }
+  for (size_t i = 0; i < canvases_.size(); ++i) {
+    Canvas* c = canvases_[i];
+    if (c->renderMode != RenderMode::ScreenSpaceCamera || c->EventCamera() != &cam) continue;
+    bind();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    frameStats_.drawCalls += gpu_->DrawMesh(gpu_->meshes[i], cam.viewProjectionMatrix());
+    ++frameStats_.canvases;
+    frameStats_.quads += gpu_->meshes[i].quads;
+    drawnInCamera_[i] = true;
   }
   if (!bound) return;
   glDisable(GL_DEPTH_TEST);
@@ -403,6 +438,7 @@ void UiRenderer::Draw(const OverlayContext& ctx) {
       DrawWorldCanvas(i, *cam);
       continue;
     }
+    if (drawnInCamera_[i]) continue;  // a camera canvas drawn in its camera's pass
     drawLabels();  // the 3D labels belong with the scene, under every screen canvas
     glDisable(GL_DEPTH_TEST);
     if (c->renderMode == RenderMode::ScreenSpaceCamera && cam) {

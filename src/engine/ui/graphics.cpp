@@ -184,6 +184,7 @@ void UiMeshBuilder::Clear() {
   indices.clear();
   batches.clear();
   texture_ = nullptr;
+  renderTexture_ = nullptr;
   quads = 0;
   toWorld = Mat4{1};
   groupAlpha = 1;
@@ -194,19 +195,24 @@ Color UiMeshBuilder::Tinted(const Graphic& g) const {
   return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a * groupAlpha};
 }
 
-void UiMeshBuilder::SetTexture(Texture* texture) {
-  if (!batches.empty() && texture == texture_) return;
+void UiMeshBuilder::SetTexture(Texture* texture) { SetTextures(texture, nullptr); }
+void UiMeshBuilder::SetRenderTexture(RenderTexture* texture) { SetTextures(nullptr, texture); }
+
+void UiMeshBuilder::SetTextures(Texture* texture, RenderTexture* renderTexture) {
+  if (!batches.empty() && texture == texture_ && renderTexture == renderTexture_) return;
   texture_ = texture;
+  renderTexture_ = renderTexture;
   // Reuse an empty batch rather than leaving a zero-length draw behind.
   if (!batches.empty() && batches.back().indexCount == 0) {
     batches.back().texture = texture;
+    batches.back().renderTexture = renderTexture;
     return;
   }
-  batches.push_back({texture, uint32_t(indices.size()), 0});
+  batches.push_back({texture, uint32_t(indices.size()), 0, renderTexture});
 }
 
 void UiMeshBuilder::Quad(UiVertex v[4]) {
-  if (batches.empty()) batches.push_back({texture_, uint32_t(indices.size()), 0});
+  if (batches.empty()) batches.push_back({texture_, uint32_t(indices.size()), 0, renderTexture_});
   const uint32_t base = uint32_t(vertices.size());
   for (int i = 0; i < 4; ++i) {
     v[i].pos = Vec3(toWorld * Vec4(v[i].pos, 1));

@@ -615,6 +615,81 @@ class Slider final : public Selectable, public IPointerDownHandler, public IDrag
 };
 
 // ---------------------------------------------------------------------------------------------
+// 3D in the interface: render textures and model previews
+//
+// A ScreenSpaceCamera canvas is drawn inside its camera's pass with the depth test on, so 3D
+// objects placed under its elements (MeshRenderers at some local z in front of the plane) are
+// sorted with the panels: a model at z = -50 shows over the panel behind it, and an element
+// nearer the camera shows over the model. Renderers under such a canvas are drawn by its camera
+// alone; renderers under an overlay canvas by no camera.
+
+/// Shows a RenderTexture in its rect (a camera's targetTexture, say), tinted by its colour.
+///
+/// JSON: {"type": "RawImage", "color": "#ffffff", "uvRect": {"x": 0, "y": 0, "width": 1, "height": 1}}
+/// (the texture itself is given by code).
+class RawImage : public Graphic {
+ public:
+  RenderTexturePtr texture;
+  /// The part of the texture shown, 0..1 from its lower-left corner.
+  Rect uvRect;
+
+  void Read(Fields& f) override;
+  void Populate(UiMeshBuilder& mesh) override;
+};
+
+/// A 3D model rendered into its rect, like a product shot: the template `model` is instantiated
+/// privately (inactive under this element: it never wakes, is never drawn by a camera and
+/// touches no physics), framed by its bounds and lit by a fixed key light and ambient. A still
+/// preview (spin 0) is drawn once and reused until a field or the rect's pixel size changes;
+/// identical still previews share one picture. Each drawing is one small pass over the
+/// model's own renderers (RenderStats::isolatedPasses). Headless it does nothing.
+///
+/// JSON: {"type": "ModelPreview", "model": "SniperBody2", "rotation": [0, -90, 0], "spin": 0,
+///        "padding": 0.1, "fieldOfView": 30, "resolution": 0, "background": "#00000000"}
+class ModelPreview : public Graphic {
+ public:
+  std::string model;             // template name
+  Vec3 rotation{0, 0, 0};        // Euler degrees of the model in its frame
+  float spin = 0;                // degrees per real second around the vertical axis
+  float padding = 0.1f;          // fraction of the frame left around the model on each side
+  float fieldOfView = 30;        // vertical, degrees
+  int resolution = 0;            // pixels of the picture's longer side; 0: the rect's, at most 512
+  Color background = Color::Clear();
+
+  ModelPreview() = default;
+  ~ModelPreview() override;
+  void Read(Fields& f) override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Populate(UiMeshBuilder& mesh) override;
+
+  /// The picture shown (nullptr until it has been laid out with GL).
+  RenderTexture* texture() const;
+  /// Passes this preview has drawn since it was made.
+  int passesDrawn() const { return passes_; }
+  /// The private instance of the model (nullptr until one was needed).
+  GameObject* instance() const { return instance_.Get(); }
+  /// Draws the previews laid out this frame that need it (the UI's pre-render hook calls it).
+  static void DrawPending(RenderSystem& rs);
+
+  struct Picture;
+
+ private:
+  void DrawNow(RenderSystem& rs);
+  bool EnsureInstance();
+  std::shared_ptr<Picture> picture_;
+  std::string pictureKey_;
+  int wantWidth_ = 0, wantHeight_ = 0;
+  int laidOutFrame_ = -1;
+  Ref<GameObject> holder_, instance_;
+  std::string instanceModel_, failedModel_;
+  std::vector<Ref<MeshRenderer>> renderers_;
+  Bounds bounds_;  // of the model in the holder's space
+  int passes_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
 // Drawing
 
 /// Counters of the last UI frame drawn (or built, when headless).
@@ -652,6 +727,7 @@ class UiRenderer {
   void BindGpu();
   void DrawLabels(Camera& cam);
   void DrawWorldCanvas(size_t i, Camera& cam);
+  void PreRender(bool hasGL);
   std::shared_ptr<Gpu> gpu_;
   UiDrawStats stats_, frameStats_;
   // One frame's build, shared by the camera passes and the overlay that ends the frame.
@@ -661,6 +737,7 @@ class UiRenderer {
   std::vector<bool> drawnInCamera_;
   int cameraOverlayId_ = -1;
   int overlayId_ = -1;
+  int preRenderId_ = -1;
   RenderSystem* installedOn_ = nullptr;
 };
 

@@ -99,6 +99,7 @@ struct UiVertex {
 struct UiBatch {
   Texture* texture = nullptr;  // sprite texture (nullptr: white)
   uint32_t firstIndex = 0, indexCount = 0;
+  RenderTexture* renderTexture = nullptr;  // drawn by the GPU instead (previews, raw images)
 };
 
 }  // namespace eng::ui_detail
@@ -126,6 +127,7 @@ class UiMeshBuilder {
   /// The graphic's colour × tint × the group alpha of the graphic being built.
   Color Tinted(const Graphic& g) const;
   void SetTexture(Texture* texture);
+  void SetRenderTexture(RenderTexture* texture);
   /// Appends a quad given lower-left, upper-left, upper-right, lower-right in local space.
   void Quad(ui_detail::UiVertex v[4]);
   /// A shape quad covering `area` (local space) whose shape is centred at `center`.
@@ -136,7 +138,9 @@ class UiMeshBuilder {
                  float desaturation, Vec2 offset);
 
  private:
+  void SetTextures(Texture* texture, RenderTexture* renderTexture);
   Texture* texture_ = nullptr;
+  RenderTexture* renderTexture_ = nullptr;
 };
 
 namespace ui_detail {
