@@ -170,8 +170,9 @@ TEST_F(Routing, ADraggableElementIsNotClickedOnceItMoves) {
   MoveTo(kCentre + Vec2{40, 0});
   MoveTo(kCentre);
   Up(kCentre);
-  // Released over itself: it is also the drop target under the finger.
-  EXPECT_EQ(front->log, (Strings{"down", "begin", "drag", "drag", "up", "drop", "end"}));
+  // Released over itself: what it carries is not under the finger, the element below takes the drop.
+  EXPECT_EQ(front->log, (Strings{"down", "begin", "drag", "drag", "up", "end"}));
+  EXPECT_EQ(back->log, (Strings{"drop"}));
 }
 
 TEST_F(Routing, DraggingAParentReleasesTheButtonWithoutAClick) {
@@ -188,7 +189,7 @@ TEST_F(Routing, DraggingAParentReleasesTheButtonWithoutAClick) {
   MoveTo(kCentre + Vec2{0, 10});
   Up(kCentre + Vec2{0, 10});
   EXPECT_EQ(clicks, 0);
-  EXPECT_EQ(list->log, (Strings{"begin", "drag", "drag", "drop", "end"}));
+  EXPECT_EQ(list->log, (Strings{"begin", "drag", "drag", "end"}));
 }
 
 TEST_F(Routing, NonInteractableButtonsNeverClick) {

@@ -47,10 +47,12 @@ void BuildCanvas(Canvas* canvas, UiMeshBuilder& mesh) {
     mesh.rect = &at.rect;
     mesh.groupAlpha = s.alpha;
     mesh.pixelSize = pixel;
+    mesh.clip = at.clip;
     g->Populate(mesh);
   });
   mesh.toWorld = Mat4{1};
   mesh.rect = nullptr;
+  mesh.clip = nullptr;
 }
 
 // Labels split by depth testing, each one mesh.
@@ -138,6 +140,8 @@ struct UiRenderer::Gpu {
     attr(5, 4, offsetof(UiVertex, p1));
     attr(6, 4, offsetof(UiVertex, p2));
     attr(7, 4, offsetof(UiVertex, c2));
+    attr(8, 2, offsetof(UiVertex, clipPos));
+    attr(9, 4, offsetof(UiVertex, clipRect));
     glBindVertexArray(0);
 
     const uint8_t whitePixel[4] = {255, 255, 255, 255};

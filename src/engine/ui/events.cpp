@@ -121,55 +121,97 @@ EventSystem::PointerState& EventSystem::State(int id) {
 
 // ---- raycasts ----
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
+namespace {
+
+bool InSubtreeOf(const GameObject* o, const std::vector<GameObject*>& roots) {
+  for (const Transform* t = o ? &o->transform : nullptr; t; t = t->parent())
+    if (std::find(roots.begin(), roots.end(), t->gameObject()) != roots.end()) return true;
+  return false;
+}
+
+// Every element under the point, topmost first, leaving out the subtrees of `skip`.
+std::vector<RaycastResult> Hits(Vec2 screenPoint, const std::vector<GameObject*>& skip) {
   UpdateCanvasLayouts();
   std::vector<RaycastResult> out;
   std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
-  struct Candidate {
-    Graphic* graphic;
-    ui_detail::Placement at;
-  };
-  std::vector<Candidate> candidates;
+  std::vector<RaycastResult> inCanvas;
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     Canvas* canvas = *it;
     Camera* cam = canvas->EventCamera();
     if (canvas->renderMode == RenderMode::WorldSpace && (!canvas->worldEvents || !cam)) continue;
-    candidates.clear();
+    Vec3 origin, dir;
+    if (!ui_detail::ScreenRay(cam, screenPoint, origin, dir)) continue;
+    inCanvas.clear();
     ui_detail::WalkCanvas(canvas, [&](Graphic* g, const ui_detail::GroupState& s, const ui_detail::Placement& at) {
-      if (g->raycastTarget && s.blocksRaycasts) candidates.push_back({g, at});
-    });
-    // Later in the tree draws on top, so it is asked first.
-    for (auto c = candidates.rbegin(); c != candidates.rend(); ++c) {
-      Graphic* g = c->graphic;
-      Vec3 origin, dir;
-      if (!ui_detail::ScreenRay(cam, screenPoint, origin, dir)) continue;
+      if (!g->raycastTarget || !s.blocksRaycasts) return;
       // Into the element's own space, where its rect is axis-aligned on the z = 0 plane.
-      const Mat4 toLocal = glm::inverse(c->at.toWorld);
+      const Mat4 toLocal = glm::inverse(at.toWorld);
       const Vec3 o = Vec3(toLocal * Vec4(origin, 1)), d = Vec3(toLocal * Vec4(dir, 0));
-      if (std::abs(d.z) < 1e-8f) continue;
+      if (std::abs(d.z) < 1e-8f) return;
       const float t = -o.z / d.z;
-      if (t < 0) continue;
+      if (t < 0) return;
       const Vec2 local{o.x + d.x * t, o.y + d.y * t};
-      const Rect& r = c->at.rect;
+      const Rect& r = at.rect;
       constexpr float e = 1e-3f;
-      if (local.x < r.x - e || local.y < r.y - e || local.x > r.x + r.width + e || local.y > r.y + r.height + e) continue;
-      if (!g->IsRaycastLocationValid(local)) continue;
+      if (local.x < r.x - e || local.y < r.y - e || local.x > r.x + r.width + e || local.y > r.y + r.height + e) return;
       const Vec3 world = origin + dir * t;
+      // What a mask above cuts away is not there to press.
+      if (at.clip && !at.clip->Contains(world)) return;
+      if (!g->IsRaycastLocationValid(local)) return;
+      if (!skip.empty() && InSubtreeOf(g->gameObject(), skip)) return;
       RaycastResult hit;
       hit.gameObject = g->gameObject();
       hit.graphic = g;
       hit.canvas = canvas;
       hit.screenPosition = screenPoint;
       hit.worldPosition = world;
-      out.push_back(hit);
-    }
+      inCanvas.push_back(hit);
+    });
+    // Later in the tree draws on top, so it comes first.
+    out.insert(out.end(), inCanvas.rbegin(), inCanvas.rend());
   }
   return out;
 }
 
+}  // namespace
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const { return Hits(screenPoint, {}); }
+
 RaycastResult EventSystem::Raycast(Vec2 screenPoint) const {
   auto all = RaycastAll(screenPoint);
   return all.empty() ? RaycastResult{} : all.front();
+}
+
+RaycastResult EventSystem::RaycastFor(const PointerState&, Vec2 screenPoint) const {
+  // What a finger carries is never under a finger: its own drop lands on what lies below, and
+  // another finger cannot press it or take it over.
+  std::vector<GameObject*> carried;
+  for (const auto& q : pointers_)
+    if (q->down && q->dragging)
+      if (GameObject* o = q->drag.Get()) carried.push_back(o);
+  auto all = Hits(screenPoint, carried);
+  return all.empty() ? RaycastResult{} : all.front();
+}
+
+bool EventSystem::DraggedByOther(const PointerState& p, GameObject* o) const {
+  for (const auto& q : pointers_)
+    if (q.get() != &p && q->down && q->dragging && q->drag.Get() == o) return true;
+  return false;
+}
+
+GameObject* EventSystem::DraggedObject(int pointerId) const {
+  for (const auto& p : pointers_)
+    if (p->id == pointerId && p->down && p->dragging) return p->drag.Get();
+  return nullptr;
+}
+
+bool EventSystem::ScreenPointOfPointer(int pointerId, Vec2& out) const {
+  for (const auto& p : pointers_)
+    if (p->id == pointerId && p->down) {
+      out = p->position;
+      return true;
+    }
+  return false;
 }
 
 bool EventSystem::IsPointerOverUI(int pointerId) const {
@@ -213,7 +255,7 @@ void EventSystem::Down(PointerState& p, Vec2 pos) {
   p.position = p.pressPosition = pos;
   p.delta = {0, 0};
   p.pressTime = World::Exists() ? float(World::Current().realtime()) : 0;
-  const RaycastResult hit = Raycast(pos);
+  const RaycastResult hit = RaycastFor(p, pos);
   p.current.Store(hit);
   p.pressHit.Store(hit);
   p.pressHitUI = bool(hit);
@@ -227,20 +269,29 @@ void EventSystem::Down(PointerState& p, Vec2 pos) {
   p.eligibleForClick = true;
   p.drag = GetEventHandler<IDragHandler>(hit.gameObject);
   PointerEventData e = p.Data();
+  if (p.drag) Execute<IInitializePotentialDragHandler>(p.drag.Get(), [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
   if (downHandler) Execute<IPointerDownHandler>(downHandler, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
 }
 
 void EventSystem::Move(PointerState& p, Vec2 pos) {
   p.delta = pos - p.position;
   p.position = pos;
-  const RaycastResult hit = Raycast(pos);
+  if (p.dragging && !p.drag) p.dragging = false;  // the dragged object was freed
+  const float threshold = dragThreshold * std::max(Screen::dpiScale(), 1.0f);
+  if (p.down && p.drag && !p.dragging && glm::length(pos - p.pressPosition) >= threshold && DraggedByOther(p, p.drag.Get())) {
+    // Two fingers pressed the same part and the other one moved first: it keeps it. This one
+    // stays a press that can no longer become a tap.
+    p.drag.Reset();
+    p.eligibleForClick = false;
+  }
+  const bool beginsDrag = p.down && p.drag && !p.dragging && glm::length(pos - p.pressPosition) >= threshold;
+  // From its first move, a drag's raycasts see past what it carries.
+  if (beginsDrag) p.dragging = true;
+  const RaycastResult hit = RaycastFor(p, pos);
   p.current.Store(hit);
   UpdateEnter(p, hit.gameObject);
   if (!p.down) return;
-  if (p.dragging && !p.drag) p.dragging = false;  // the dragged object was freed
-  const float threshold = dragThreshold * std::max(Screen::dpiScale(), 1.0f);
-  if (p.drag && !p.dragging && glm::length(pos - p.pressPosition) >= threshold) {
-    p.dragging = true;
+  if (beginsDrag) {
     // A drag is never also a tap.
     p.eligibleForClick = false;
     PointerEventData e = p.Data();
@@ -262,7 +313,7 @@ void EventSystem::Up(PointerState& p, Vec2 pos, bool cancelled) {
   if (pos != p.position) {
     Move(p, pos);
   } else {
-    const RaycastResult hit = Raycast(pos);
+    const RaycastResult hit = RaycastFor(p, pos);
     p.current.Store(hit);
     UpdateEnter(p, hit.gameObject);
   }
@@ -288,6 +339,16 @@ void EventSystem::Up(PointerState& p, Vec2 pos, bool cancelled) {
   UpdateEnter(p, nullptr);
 }
 
+void EventSystem::Scroll(PointerState& p, Vec2 pos, Vec2 delta) {
+  if (delta == Vec2{0, 0}) return;
+  const RaycastResult hit = RaycastFor(p, pos);
+  PointerEventData e = p.Data();
+  e.position = pos;
+  e.scrollDelta = delta;
+  e.pointerCurrentRaycast = hit;
+  ExecuteHierarchy<IScrollHandler>(hit.gameObject, [&](IScrollHandler& h) { h.OnScroll(e); });
+}
+
 void EventSystem::Process(const std::vector<PointerInput>& inputs) {
   for (const PointerInput& in : inputs) {
     PointerState& p = State(in.pointerId);
@@ -298,6 +359,7 @@ void EventSystem::Process(const std::vector<PointerInput>& inputs) {
         break;
       case PointerInput::Phase::Up: Up(p, in.position, false); break;
       case PointerInput::Phase::Cancel: Up(p, in.position, true); break;
+      case PointerInput::Phase::Scroll: Scroll(p, in.position, in.scrollDelta); break;
     }
   }
 }
@@ -324,7 +386,9 @@ void EventSystem::BeginFrame() {
   }
   // A finger we think is down but the platform no longer lists (input reset) ends without a click.
   for (auto& p : pointers_)
-    if (p->down && !Input::FindTouch(p->id)) inputs.push_back({p->id, PointerInput::Phase::Cancel, p->position});
+    if (p->down && !Input::FindTouch(p->id)) inputs.push_back({p->id, PointerInput::Phase::Cancel, p->position, {0, 0}});
+  // The wheel turns at the mouse, finger 0's place.
+  if (const Vec2 wheel = Input::scrollDelta(); wheel != Vec2{0, 0}) inputs.push_back({0, PointerInput::Phase::Scroll, Input::pointerPosition(), wheel});
   Process(inputs);
 }
 

@@ -212,12 +212,24 @@ void UiMeshBuilder::SetTextures(Texture* texture, RenderTexture* renderTexture) 
 }
 
 void UiMeshBuilder::Quad(UiVertex v[4]) {
+  for (int i = 0; i < 4; ++i) v[i].pos = Vec3(toWorld * Vec4(v[i].pos, 1));
+  if (clip) {
+    // Into the mask's plane; a quad wholly past one edge of the clip is never drawn.
+    const Rect& r = clip->rect;
+    const Vec4 cr{r.x, r.y, r.x + r.width, r.y + r.height};
+    Vec2 lo{1e30f}, hi{-1e30f};
+    for (int i = 0; i < 4; ++i) {
+      const Vec3 p = Vec3(clip->fromWorld * Vec4(v[i].pos, 1));
+      v[i].clipPos = {p.x, p.y};
+      v[i].clipRect = cr;
+      lo = glm::min(lo, v[i].clipPos);
+      hi = glm::max(hi, v[i].clipPos);
+    }
+    if (r.width <= 0 || r.height <= 0 || hi.x <= cr.x || hi.y <= cr.y || lo.x >= cr.z || lo.y >= cr.w) return;
+  }
   if (batches.empty()) batches.push_back({texture_, uint32_t(indices.size()), 0, renderTexture_});
   const uint32_t base = uint32_t(vertices.size());
-  for (int i = 0; i < 4; ++i) {
-    v[i].pos = Vec3(toWorld * Vec4(v[i].pos, 1));
-    vertices.push_back(v[i]);
-  }
+  for (int i = 0; i < 4; ++i) vertices.push_back(v[i]);
   for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
   batches.back().indexCount += 6;
   ++quads;

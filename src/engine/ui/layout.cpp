@@ -110,12 +110,18 @@ void RectTransform::SyncSelf() {
   }
 }
 
-void RectTransform::SyncTree(const Rect* parent) {
+void RectTransform::SyncTree(const Rect* parent, bool laidOut) {
+  // The topmost layout group or fitter of a branch lays out its subtree first, so the mirror
+  // below sees where the groups put things.
+  if (layoutControllers_ > 0 && !laidOut) {
+    ui_detail::LayoutPass::Run(*this, parent);
+    laidOut = true;
+  }
   // One pass down the tree: each rect is worked out once, from its parent's.
   SyncWithin(parent);
   const Rect mine = RectFor(parent);
   for (Transform* c : transform().Children())
-    if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) rt->SyncTree(&mine);
+    if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) rt->SyncTree(&mine, laidOut);
 }
 
 void RectTransform::SyncLayout() {
@@ -398,6 +404,12 @@ float CanvasScaler::ComputeScaleFactor(Vec2 screen) const {
   }
 }
 
+// ---- RectMask2D ----
+
+void RectMask2D::Awake() {
+  if (!GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
 // ---- CanvasGroup ----
 
 void CanvasGroup::Read(Fields& f) {
@@ -439,12 +451,50 @@ bool GroupsBlockRaycasts(const GameObject* o) {
 
 namespace ui_detail {
 
+bool ClipState::Contains(Vec3 world) const {
+  constexpr float e = 1e-3f;
+  for (const MaskFrame& m : masks) {
+    const Vec3 p = Vec3(m.worldToLocal * Vec4(world, 1));
+    if (p.x < m.rect.x - e || p.y < m.rect.y - e || p.x > m.rect.x + m.rect.width + e || p.y > m.rect.y + m.rect.height + e) return false;
+  }
+  return true;
+}
+
+namespace {
+// The clip below a mask: the masks above plus this one, intersected in the outermost's space.
+void AddMask(ClipState& out, const ClipState* above, const Placement& mask) {
+  const Mat4 worldToMask = glm::inverse(mask.toWorld);
+  if (above) out = *above;
+  out.masks.push_back({worldToMask, mask.rect});
+  if (!above) {
+    out.fromWorld = worldToMask;
+    out.rect = mask.rect;
+    return;
+  }
+  // This mask's corners in the outer space: exact when the two are not rotated against each
+  // other, its bounds otherwise.
+  const Mat4 toOuter = above->fromWorld * mask.toWorld;
+  const Rect& r = mask.rect;
+  Vec2 lo{1e30f}, hi{-1e30f};
+  for (Vec2 c : {Vec2{r.x, r.y}, Vec2{r.x + r.width, r.y}, Vec2{r.x, r.y + r.height}, Vec2{r.x + r.width, r.y + r.height}}) {
+    const Vec3 p = Vec3(toOuter * Vec4(c, 0, 1));
+    lo = glm::min(lo, Vec2{p.x, p.y});
+    hi = glm::max(hi, Vec2{p.x, p.y});
+  }
+  const Rect& a = above->rect;
+  lo = glm::max(lo, Vec2{a.x, a.y});
+  hi = glm::max(glm::min(hi, Vec2{a.x + a.width, a.y + a.height}), lo);  // empty, not negative
+  out.rect = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+}  // namespace
+
 void WalkCanvas(Canvas* root, const std::function<void(Graphic*, const GroupState&, const Placement&)>& fn) {
   if (!root || !root->rectTransform()) return;
-  std::function<void(GameObject*, GroupState, const Rect*, const Mat4&)> visit = [&](GameObject* o, GroupState state, const Rect* parentRect,
-                                                                                   const Mat4& parentWorld) {
+  std::function<void(GameObject*, GroupState, const Rect*, const Mat4&, const ClipState*)> visit =
+      [&](GameObject* o, GroupState state, const Rect* parentRect, const Mat4& parentWorld, const ClipState* clip) {
     if (!o->activeInHierarchy()) return;
     RectTransform* rt = nullptr;
+    bool masks = false;
     std::vector<Graphic*> graphics;
     for (const auto& c : o->Components()) {
       Component* comp = c.get();
@@ -463,17 +513,28 @@ void WalkCanvas(Canvas* root, const std::function<void(Graphic*, const GroupStat
         state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
         continue;
       }
+      if (type == typeid(RectMask2D)) {
+        masks = masks || comp->enabled();
+        continue;
+      }
       if (auto* gr = dynamic_cast<Graphic*>(comp); gr && gr->isActiveAndEnabled()) graphics.push_back(gr);
     }
     const Transform& t = o->transform;
     Placement here;
     here.toWorld = parentWorld * math::TRS(t.localPosition, t.localRotation, t.localScale);
     here.rect = rt ? rt->RectFor(parentRect) : Rect{0, 0, 0, 0};
+    here.clip = clip;
     for (Graphic* g : graphics) fn(g, state, here);
-    for (Transform* child : t.Children()) visit(child->gameObject(), state, rt ? &here.rect : nullptr, here.toWorld);
+    // A mask clips what is below it, not its own graphic (the list's background).
+    ClipState below;
+    if (masks && rt) {
+      AddMask(below, clip, here);
+      clip = &below;
+    }
+    for (Transform* child : t.Children()) visit(child->gameObject(), state, rt ? &here.rect : nullptr, here.toWorld, clip);
   };
   Transform* above = root->transform().parent();
-  visit(root->gameObject(), GroupState{}, nullptr, above ? above->localToWorldMatrix() : Mat4{1});
+  visit(root->gameObject(), GroupState{}, nullptr, above ? above->localToWorldMatrix() : Mat4{1}, nullptr);
 }
 
 }  // namespace ui_detail
@@ -482,5 +543,6 @@ LONGSHOT_COMPONENT(RectTransform);
 LONGSHOT_COMPONENT(Canvas);
 LONGSHOT_COMPONENT(CanvasScaler);
 LONGSHOT_COMPONENT(CanvasGroup);
+LONGSHOT_COMPONENT(RectMask2D);
 
 }  // namespace eng

@@ -42,6 +42,9 @@ class Canvas;
 class CanvasGroup;
 class RectTransform;
 class UiMeshBuilder;
+namespace ui_detail {
+struct LayoutPass;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Layout
@@ -94,9 +97,11 @@ class RectTransform final : public Component {
 
  private:
   friend class Canvas;
+  friend struct ui_detail::LayoutPass;
   void SyncSelf();
   void SyncWithin(const Rect* parent);
-  void SyncTree(const Rect* parent);
+  void SyncTree(const Rect* parent, bool laidOut = false);
+  int layoutControllers_ = 0;  // enabled layout groups and fitters on this object
   Vec2 mirroredLocal_{0, 0};
   Vec2 mirroredAnchored_{0, 0};
   bool mirrored_ = false;
@@ -208,6 +213,17 @@ float GroupAlpha(const GameObject* o);
 bool GroupsAllowInteraction(const GameObject* o);
 /// False when some group above (or on) the object does not block raycasts.
 bool GroupsBlockRaycasts(const GameObject* o);
+
+/// Clips every graphic below it (not its own) to its rect, and presses outside the rect miss
+/// them. Nested masks intersect. The clip is taken in the mask's plane, so it holds for camera
+/// and world canvases too; it is exact for masks that are not rotated against each other (the
+/// usual case: a rotated inner mask clips to its bounds in the outer one's space). Quads wholly
+/// outside cost nothing; the rest are cut per pixel by the UI shader, anti-aliased.
+class RectMask2D final : public Component {
+ public:
+  void Read(Fields&) override {}
+  void Awake() override;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Graphics
@@ -421,6 +437,165 @@ class TextLabel3D final : public Component {
 };
 
 // ---------------------------------------------------------------------------------------------
+// Auto layout
+//
+// Layout groups place and size the active children of their object; a ContentSizeFitter sizes
+// its own object from what its children ask for (a scroll list's content growing with its
+// cards). They run inside every layout pass (Canvas::UpdateLayout, SyncLayoutTree), before the
+// localPosition mirror, once per branch from its topmost group or fitter: a tree without them
+// pays nothing. The
+// pass goes axis by axis, width first: sizes are gathered from the deepest group up, then the
+// groups and fitters set their children from the top down; heights follow, so a wrapped label's
+// height is measured at the width its group gave it. What a group drives it owns: code that
+// moves a laid-out child is overruled on the next pass (use LayoutElement.ignoreLayout).
+//
+// An element's sizes along an axis: min (never smaller), preferred (wanted) and flexible (its
+// share of the room left over, 0: none). A child group gives its totals, a Text its measured
+// size, a LayoutElement overrides any of them (a negative value leaves that one alone).
+
+/// Overrides what an element asks of the layout group above it.
+class LayoutElement final : public Component {
+ public:
+  /// Not placed by the group above (and takes no room in it).
+  bool ignoreLayout = false;
+  float minWidth = -1, minHeight = -1;
+  float preferredWidth = -1, preferredHeight = -1;
+  float flexibleWidth = -1, flexibleHeight = -1;
+  void Read(Fields& f) override;
+};
+
+/// Insets of a layout group's content, in canvas units.
+struct LayoutPadding {
+  float left = 0, right = 0, top = 0, bottom = 0;
+  void Read(Fields& f);
+};
+
+/// What a layout group or a content size fitter reports and does; registered while enabled.
+class LayoutGroup : public Component {
+ public:
+  LayoutPadding padding;
+  TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+  void Read(Fields& f) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  /// The sizes gathered in the last pass (axis 0 width, 1 height), padding included.
+  float minSize(int axis) const { return min_[axis]; }
+  float preferredSize(int axis) const { return preferred_[axis]; }
+  float flexibleSize(int axis) const { return flexible_[axis]; }
+
+ protected:
+  friend struct ui_detail::LayoutPass;
+  /// Gathers the totals along the axis from the children (already gathered when they are groups).
+  virtual void CalculateAlongAxis(const std::vector<RectTransform*>& children, int axis) = 0;
+  /// Places and sizes the children along the axis inside this rect.
+  virtual void SetChildrenAlongAxis(const std::vector<RectTransform*>& children, int axis) = 0;
+  /// Offset from the start edge (left, or top) of a block this long, by childAlignment.
+  float StartOffset(int axis, float requiredWithoutPadding) const;
+  float AlignmentOnAxis(int axis) const;
+  float min_[2] = {0, 0}, preferred_[2] = {0, 0}, flexible_[2] = {0, 0};
+
+ private:
+  Ref<RectTransform> counted_;
+};
+
+/// A row (HorizontalLayoutGroup) or column (VerticalLayoutGroup) of children.
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+ public:
+  float spacing = 0;
+  /// Whether the group sets the children's sizes (from their min / preferred / flexible) or
+  /// only places them at their own sizes.
+  bool childControlWidth = true;
+  bool childControlHeight = true;
+  /// Gives every child a flexible size of at least 1, so the children fill the group.
+  bool childForceExpandWidth = true;
+  bool childForceExpandHeight = true;
+  /// Lays the children out last first.
+  bool reverseArrangement = false;
+
+  void Read(Fields& f) override;
+
+ protected:
+  explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+  void CalculateAlongAxis(const std::vector<RectTransform*>& children, int axis) override;
+  void SetChildrenAlongAxis(const std::vector<RectTransform*>& children, int axis) override;
+
+ private:
+  void ChildSizes(RectTransform* child, int axis, float& min, float& preferred, float& flexible) const;
+  bool vertical_;
+};
+
+class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
+ public:
+  HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
+};
+
+class VerticalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
+ public:
+  VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
+};
+
+enum class GridCorner { UpperLeft, UpperRight, LowerLeft, LowerRight };
+enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
+template <> struct EnumNames<GridCorner> {
+  static constexpr const char* names[] = {"UpperLeft", "UpperRight", "LowerLeft", "LowerRight"};
+};
+template <> struct EnumNames<Axis> {
+  static constexpr const char* names[] = {"Horizontal", "Vertical"};
+};
+template <> struct EnumNames<GridConstraint> {
+  static constexpr const char* names[] = {"Flexible", "FixedColumnCount", "FixedRowCount"};
+};
+
+/// Cells of one size in rows and columns (the merge board, a card grid).
+class GridLayoutGroup final : public LayoutGroup {
+ public:
+  Vec2 cellSize{100, 100};
+  Vec2 spacing{0, 0};
+  /// The corner the first child goes in, and whether the cells fill rows first (Horizontal) or
+  /// columns first (Vertical).
+  GridCorner startCorner = GridCorner::UpperLeft;
+  Axis startAxis = Axis::Horizontal;
+  /// Flexible fits as many columns (rows) as the rect has room for.
+  GridConstraint constraint = GridConstraint::Flexible;
+  int constraintCount = 2;
+
+  void Read(Fields& f) override;
+
+ protected:
+  void CalculateAlongAxis(const std::vector<RectTransform*>& children, int axis) override;
+  void SetChildrenAlongAxis(const std::vector<RectTransform*>& children, int axis) override;
+};
+
+enum class FitMode { Unconstrained, MinSize, PreferredSize };
+template <> struct EnumNames<FitMode> {
+  static constexpr const char* names[] = {"Unconstrained", "MinSize", "PreferredSize"};
+};
+
+/// Sizes its own rect to the min or preferred size of its content (the layout group or text on
+/// the same object), keeping the anchors and pivot: content with its pivot at the top grows down.
+class ContentSizeFitter final : public Component {
+ public:
+  FitMode horizontalFit = FitMode::Unconstrained;
+  FitMode verticalFit = FitMode::Unconstrained;
+  void Read(Fields& f) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend struct ui_detail::LayoutPass;
+  void SetAlongAxis(int axis);
+  Ref<RectTransform> counted_;
+};
+
+/// An element's min, preferred and flexible size along an axis (0 width, 1 height) as the last
+/// layout pass saw it (with a layout group) or as measured now (text).
+float LayoutMinSize(const RectTransform* rect, int axis);
+float LayoutPreferredSize(const RectTransform* rect, int axis);
+float LayoutFlexibleSize(const RectTransform* rect, int axis);
+
+// ---------------------------------------------------------------------------------------------
 // Pointer events
 
 struct RaycastResult {
@@ -439,12 +614,16 @@ struct PointerEventData {
   /// Movement since the last event of this pointer.
   Vec2 delta{0, 0};
   Vec2 pressPosition{0, 0};
+  /// Mouse wheel movement of a scroll event (y up is away from the user).
+  Vec2 scrollDelta{0, 0};
   /// The object that took the press (down handler, else click handler).
   GameObject* pointerPress = nullptr;
   /// The object the press raycast hit.
   GameObject* rawPointerPress = nullptr;
+  /// The object this pointer drags (its drag handler), from the press on.
   GameObject* pointerDrag = nullptr;
-  /// The object under the pointer now (for drop targets).
+  /// The object under the pointer now (for drop targets). While the pointer drags, what it
+  /// carries is not under it: see IDropHandler.
   GameObject* pointerEnter = nullptr;
   RaycastResult pointerCurrentRaycast;
   RaycastResult pointerPressRaycast;
@@ -462,19 +641,32 @@ struct IPointerUpHandler { virtual ~IPointerUpHandler() = default; virtual void 
 struct IPointerClickHandler { virtual ~IPointerClickHandler() = default; virtual void OnPointerClick(PointerEventData& e) = 0; };
 struct IPointerEnterHandler { virtual ~IPointerEnterHandler() = default; virtual void OnPointerEnter(PointerEventData& e) = 0; };
 struct IPointerExitHandler { virtual ~IPointerExitHandler() = default; virtual void OnPointerExit(PointerEventData& e) = 0; };
+/// A press landed on this object's subtree and may turn into a drag of it (a list stops its fling).
+struct IInitializePotentialDragHandler {
+  virtual ~IInitializePotentialDragHandler() = default;
+  virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
+};
 struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData& e) = 0; };
 /// Also what makes an object draggable: a press that moves past the threshold starts a drag.
 struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
 struct IEndDragHandler { virtual ~IEndDragHandler() = default; virtual void OnEndDrag(PointerEventData& e) = 0; };
-/// A drag ended over this object (called before OnEndDrag of the dragged one).
+/// A drag ended over this object (called before OnEndDrag of the dragged one). The target is the
+/// nearest drop handler from the element under the dragging finger, found with the dragged
+/// object's subtree left out: a carried part never lands on itself, with no CanvasGroup needed.
+/// The same goes for every raycast of a finger while something is dragged: the object a finger
+/// carries cannot be pressed or dragged by another finger.
 struct IDropHandler { virtual ~IDropHandler() = default; virtual void OnDrop(PointerEventData& e) = 0; };
+/// The mouse wheel turned over this object (or a child without its own scroll handler).
+struct IScrollHandler { virtual ~IScrollHandler() = default; virtual void OnScroll(PointerEventData& e) = 0; };
 
 /// A pointer change in screen points (lower-left origin), the event system's input.
 struct PointerInput {
-  enum class Phase { Down, Move, Up, Cancel };
+  /// Scroll: the mouse wheel turned by scrollDelta with the pointer at position.
+  enum class Phase { Down, Move, Up, Cancel, Scroll };
   int pointerId = 0;
   Phase phase = Phase::Down;
   Vec2 position{0, 0};
+  Vec2 scrollDelta{0, 0};
 };
 
 /// Routes presses, releases and drags to UI elements. Runs as an engine system after the
@@ -505,6 +697,10 @@ class EventSystem final : public EngineSystem {
   std::vector<RaycastResult> RaycastAll(Vec2 screenPoint) const;
   /// The object the pointer is pressing (nullptr when up or pressing nothing).
   GameObject* PressedObject(int pointerId) const;
+  /// The object the pointer drags (nullptr when it drags nothing).
+  GameObject* DraggedObject(int pointerId) const;
+  /// Where the pointer is while it is down (screen points); false when it is not down.
+  bool ScreenPointOfPointer(int pointerId, Vec2& out) const;
 
  private:
   struct PointerState;
@@ -512,6 +708,10 @@ class EventSystem final : public EngineSystem {
   void Move(PointerState& p, Vec2 pos);
   void Up(PointerState& p, Vec2 pos, bool cancelled);
   void UpdateEnter(PointerState& p, GameObject* hit);
+  void Scroll(PointerState& p, Vec2 pos, Vec2 delta);
+  /// The topmost hit for this pointer: what any finger drags is left out.
+  RaycastResult RaycastFor(const PointerState& p, Vec2 screenPoint) const;
+  bool DraggedByOther(const PointerState& p, GameObject* o) const;
   PointerState& State(int id);
   std::vector<std::unique_ptr<PointerState>> pointers_;
   bool readPlatform_;
@@ -612,6 +812,82 @@ class Slider final : public Selectable, public IPointerDownHandler, public IDrag
   void UpdateVisuals();
   void FollowPointer(const PointerEventData& e);
   float value_ = 0;
+};
+
+
+enum class MovementType { Unrestricted, Elastic, Clamped };
+template <> struct EnumNames<MovementType> {
+  static constexpr const char* names[] = {"Unrestricted", "Elastic", "Clamped"};
+};
+
+/// A scrolling view: a finger drag moves `content` inside `viewport`, a release flings it on
+/// with inertia, and an elastic view springs back when pulled past an end. Everything runs on
+/// real time, so lists scroll in menus shown at time scale 0. A drag that starts on a child
+/// without its own drag handler scrolls the list; a tap on a button in it still clicks.
+class ScrollRect final : public Component,
+                         public IInitializePotentialDragHandler,
+                         public IBeginDragHandler,
+                         public IDragHandler,
+                         public IEndDragHandler,
+                         public IScrollHandler {
+ public:
+  Ref<RectTransform> content;
+  /// The visible area (empty: this object's rect). Usually carries a RectMask2D.
+  Ref<RectTransform> viewport;
+  bool horizontal = true;
+  bool vertical = true;
+  MovementType movementType = MovementType::Elastic;
+  /// Seconds the spring-back of an elastic view takes, roughly.
+  float elasticity = 0.1f;
+  bool inertia = true;
+  /// The share of the fling speed kept after one second.
+  float decelerationRate = 0.135f;
+  /// Canvas units per wheel step.
+  float scrollSensitivity = 1;
+  Event<Vec2> onValueChanged;
+
+  void Read(Fields& f) override;
+  void LateUpdate() override;
+
+  /// Fling speed of the content in viewport units per second.
+  Vec2 velocity() const { return velocity_; }
+  void SetVelocity(Vec2 v) { velocity_ = v; }
+  bool dragging() const { return dragging_; }
+  /// 0..1 per axis: 0 shows the left (bottom) end of the content, 1 the right (top) end.
+  Vec2 normalizedPosition();
+  void SetNormalizedPosition(Vec2 p);
+  /// Stops a fling (the view stays where it is).
+  void StopMovement() { velocity_ = {0, 0}; }
+
+  void OnInitializePotentialDrag(PointerEventData& e) override;
+  void OnBeginDrag(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnEndDrag(PointerEventData& e) override;
+  void OnScroll(PointerEventData& e) override;
+
+ private:
+  struct Bounds {
+    Vec2 min{0}, max{0};
+    Vec2 size() const { return max - min; }
+  };
+  RectTransform* View() const;
+  /// The view and content rects in the viewport's local space (content widened to the view
+  /// where it is smaller, around its pivot).
+  void UpdateBounds();
+  /// How far the content must move to be back in bounds after moving by delta.
+  Vec2 CalculateOffset(Vec2 delta) const;
+  /// Moves the content by a delta given in viewport units, on the enabled axes.
+  void MoveContent(Vec2 viewDelta);
+  bool LocalCursor(const PointerEventData& e, Vec2& local) const;
+  Bounds view_, content_;
+  Vec2 velocity_{0, 0};
+  Vec2 contentStart_{0, 0};   // content's lower-left in view space at the drag start
+  Vec2 cursorStart_{0, 0};
+  Vec2 prevContentMin_{0, 0};
+  bool havePrev_ = false;
+  bool dragging_ = false;
+  int dragPointer_ = -1;
+  bool scrolling_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -94,6 +94,23 @@ struct UiVertex {
   Vec4 p1{0};      // softness, desaturation, border/outline width, fill method
   Vec4 p2{0};      // fill amount, fill start angle, clockwise sign, unused
   Vec4 c2{0};      // border or outline colour
+  Vec2 clipPos{0};  // position in the clipping mask's local space
+  Vec4 clipRect{-1e9f, -1e9f, 1e9f, 1e9f};  // min x, min y, max x, max y there (none: everything)
+};
+
+/// One RectMask2D above an element: its rect in its own local space.
+struct MaskFrame {
+  Mat4 worldToLocal{1};
+  Rect rect{0, 0, 0, 0};
+};
+
+/// The masks above an element, accumulated on the way down the tree.
+struct ClipState {
+  std::vector<MaskFrame> masks;  // outermost first; raycasts test each one exactly
+  Mat4 fromWorld{1};             // world to the outermost mask's local space, where vertices clip
+  Rect rect{0, 0, 0, 0};         // the intersection of the masks there
+  /// Whether the world point (on the element's plane) lies inside every mask.
+  bool Contains(Vec3 world) const;
 };
 
 struct UiBatch {
@@ -121,6 +138,8 @@ class UiMeshBuilder {
   /// Canvas units per screen pixel (0 when unknown, world space): shapes grow by this much so
   /// their anti-aliased edge is not cut by the quad.
   float pixelSize = 0;
+  /// Masks over the graphic being built (nullptr: none). Quads wholly outside are dropped.
+  const ui_detail::ClipState* clip = nullptr;
   int quads = 0;
 
   void Clear();
@@ -159,10 +178,20 @@ bool RayToRectPlane(const RectTransform& rect, Vec2 screenPoint, Camera* camera,
 struct Placement {
   Rect rect{0, 0, 0, 0};  // local, relative to the pivot
   Mat4 toWorld{1};
+  const ClipState* clip = nullptr;  // the masks above (valid during the callback only)
 };
 /// Calls `fn` for every active, enabled graphic of the canvas's tree in draw order. The layout
 /// must be current (UpdateLayout).
 void WalkCanvas(Canvas* root, const std::function<void(Graphic*, const GroupState&, const Placement&)>& fn);
+/// The auto-layout pass (auto_layout.cpp): what the groups and fitters do to a subtree.
+struct LayoutPass {
+  /// Lays out the subtree of `top` (an element with a group or fitter), whose parent rect is given.
+  static void Run(RectTransform& top, const Rect* parentRect);
+  /// Counts the enabled controllers on an element; the layout walk looks only where there are some.
+  static void Count(RectTransform& rt, int by) { rt.layoutControllers_ += by; }
+  /// Places a child along an axis from the group's start edge (left, or top); size < 0 keeps its own.
+  static void SetChildAlongAxis(RectTransform& child, int axis, float pos, float size);
+};
 
 }  // namespace ui_detail
 }  // namespace eng

@@ -15,6 +15,8 @@ layout(location = 4) in vec4 aShape;
 layout(location = 5) in vec4 aP1;
 layout(location = 6) in vec4 aP2;
 layout(location = 7) in vec4 aC2;
+layout(location = 8) in vec2 aClipPos;
+layout(location = 9) in vec4 aClipRect;
 uniform mat4 uMvp;
 out vec2 vUv;
 out vec4 vColor;
@@ -23,6 +25,8 @@ out vec4 vShape;
 out vec4 vP1;
 out vec4 vP2;
 out vec4 vC2;
+out vec2 vClipPos;
+out vec4 vClipRect;
 void main() {
   vUv = aUv;
   vColor = aColor;
@@ -31,6 +35,8 @@ void main() {
   vP1 = aP1;
   vP2 = aP2;
   vC2 = aC2;
+  vClipPos = aClipPos;
+  vClipRect = aClipRect;
   gl_Position = uMvp * vec4(aPos, 1.0);
 }
 )";
@@ -47,6 +53,8 @@ in vec4 vShape;
 in vec4 vP1;
 in vec4 vP2;
 in vec4 vC2;
+in vec2 vClipPos;
+in vec4 vClipRect;
 out vec4 fragColor;
 
 const float PI = 3.14159265;
@@ -189,6 +197,11 @@ float Icon(int id, vec2 p, out float shade) {
 float Coverage(float d, float w) { return clamp(0.5 - d / w, 0.0, 1.0); }
 
 void main() {
+  // RectMask2D: coverage of the pixel by the clip rect, in the mask's plane (anti-aliased, so
+  // a list's edge cuts text, soft shadows and sprites alike).
+  vec2 clipPx = max(fwidth(vClipPos), vec2(1e-6));
+  vec2 clipIn = min(vClipPos - vClipRect.xy, vClipRect.zw - vClipPos) / clipPx;
+  float clipCov = clamp(clipIn.x + 0.5, 0.0, 1.0) * clamp(clipIn.y + 0.5, 0.0, 1.0);
   int kind = int(vShape.x + 0.5);
   float shade = 1.0;
   float d;
@@ -234,7 +247,8 @@ void main() {
   float a = fillA + edgeA * (1.0 - fillA);
   float lum = dot(rgb, vec3(0.299, 0.587, 0.114));
   rgb = mix(rgb, vec3(lum), clamp(vP1.y, 0.0, 1.0));
-  fragColor = vec4(rgb, a);
+  fragColor = vec4(rgb, a) * clipCov;
+  if (clipCov <= 0.0) discard;  // last: derivatives above need the whole pixel quad
 }
 )";
 
