@@ -31,11 +31,18 @@ OUT = os.path.join(ROOT, "data", "templates", "MergeBoard.json")
 LEVELS = make_rifle.LEVELS
 COLUMNS, ROWS = 4, 3
 CELL, GAP = 178, 18
-GRID_CENTRE = (520, 150)
-RIFLE_AREA = dict(x=-400, y=150, w=1040, h=600)
-RIFLE_SCALE = 560            # canvas units per metre
-RIFLE_CENTRE_Z = 0.36        # metres along the barrel that sit in the middle of the area
-RIFLE_DEPTH = -160           # canvas units towards the camera
+GRID_CENTRE = (520, 100)
+RIFLE_AREA = dict(x=-400, y=110, w=1040, h=620)
+RIFLE_SCALE = 610            # canvas units per metre
+RIFLE_CENTRE_Z = 0.26        # metres along the barrel that sit in the middle of the area
+RIFLE_Y = -10                # canvas units the rifle sits above (+) the area's middle
+RIFLE_DEPTH = -60            # canvas units towards the camera
+# The canvas plane stands 1 m in front of the main camera (vertical field of view 55 degrees):
+# 540 / tan(27.5 degrees) canvas units. A model nearer the camera than the plane looks larger and
+# further from the screen's middle by PLANE / (PLANE + depth); the rifle is placed and scaled so
+# that on screen it sits where the slots and badges drawn on the plane expect it.
+PLANE = 1037
+NEAR = PLANE / (PLANE + RIFLE_DEPTH)
 OVERLAY_DEPTH = -320         # tutorial dimming stands in front of the rifle too
 BOARD = "Weapon Upgrades"    # paths inside the template start at its root's children
 AREA = f"{BOARD}/Frame/Rifle Area"
@@ -43,7 +50,7 @@ AREA = f"{BOARD}/Frame/Rifle Area"
 # Preview index -> the template a cell shows (the part list numbers its previews this way).
 PREVIEWS = ([f"SniperMagazine{k}" for k in range(LEVELS)] + [f"SniperZoom{k}" for k in range(LEVELS)] +
             [f"SniperBody{k}" for k in range(LEVELS)] + [f"SniperSuppressor{k}" for k in range(LEVELS)])
-PREVIEW_ROTATION = [18, 125, 0]
+PREVIEW_ROTATION = [14, 112, 0]
 
 WHITE = "#ffffff"
 INK = "#0e1a2b"
@@ -115,16 +122,18 @@ def rifle():
     for kind, prefix in (("zoom", "Zoom Pos"), ("suppressor", "Supp Pos"), ("magazine", "Mag Pos")):
         for k in range(LEVELS):
             children.append({"name": f"{prefix} {k}", "position": make_rifle.body_mounts(k)[kind]})
-    x = -RIFLE_CENTRE_Z * RIFLE_SCALE
-    # The holder turns the barrel (+z) to point right and tilts the rifle a little towards the
-    # player so the top of the scope reads.
-    return {"name": "Rifle", "position": [x, -30, RIFLE_DEPTH], "rotation": [-8, 90, 0],
-            "scale": [RIFLE_SCALE] * 3, "children": children}
+    a = RIFLE_AREA
+    scale = RIFLE_SCALE / NEAR
+    x = a["x"] * (1 / NEAR - 1) - RIFLE_CENTRE_Z * scale
+    y = a["y"] * (1 / NEAR - 1) + RIFLE_Y / NEAR
+    # The holder turns the barrel (+z) to point right.
+    return {"name": "Rifle", "position": [round(x, 1), round(y, 1), RIFLE_DEPTH], "rotation": [0, 90, 0],
+            "scale": [round(scale, 2)] * 3, "children": children}
 
 
 def on_rifle(z, y):
     """Canvas point (inside the rifle area) of a point on the rifle in metres (z along the barrel)."""
-    return [round((z - RIFLE_CENTRE_Z) * RIFLE_SCALE), round(y * RIFLE_SCALE - 30)]
+    return [round((z - RIFLE_CENTRE_Z) * RIFLE_SCALE), round(y * RIFLE_SCALE + RIFLE_Y)]
 
 
 # Slot highlights and level badges: (reaction type, label field, caption, slot centre on the
@@ -187,16 +196,15 @@ def stats():
             label("Caption", caption, 30, 36, 150, 34, 24, color="#a9bfdc", align="MiddleLeft"),
             label("Value", "0", 0, -28, w - 30, 66, 52),
         ]))
-    return obj("Stats", [rect(0, -330, 1920, 150)], boxes)
+    return obj("Stats", [rect(0, -385, 1920, 150)], boxes)
 
 
 # ---- cells -------------------------------------------------------------------------------------
 
 def cell(i):
     col, row = i % COLUMNS, i // COLUMNS
-    gx, gy = GRID_CENTRE
-    x = gx + (col - (COLUMNS - 1) / 2) * (CELL + GAP)
-    y = gy + ((ROWS - 1) / 2 - row) * (CELL + GAP)
+    x = (col - (COLUMNS - 1) / 2) * (CELL + GAP)
+    y = ((ROWS - 1) / 2 - row) * (CELL + GAP)
     previews = [obj(f"Preview {p}", [rect(0, 0, CELL - 24, CELL - 24),
                                      {"type": "ModelPreview", "model": PREVIEWS[p], "rotation": PREVIEW_ROTATION,
                                       "padding": 0.08, "raycastTarget": False}], active=False)
@@ -231,10 +239,10 @@ def grid():
 
 
 def buy_button():
-    return obj("Buy Button", [rect(GRID_CENTRE[0], -360, 600, 170),
+    return obj("Buy Button", [rect(GRID_CENTRE[0], -385, 600, 170),
                               image(GOOD, radius=48, gradient=True, gradientColor=GOOD_DARK, borderWidth=5,
                                     borderColor="#ffffff60", shadowColor="#00000090"),
-                              {"type": "Button"}], [
+                              {"type": "Button", "transition": "ColorTint"}], [
         obj("Plus", [rect(-220, 0, 84, 84), image(WHITE, shape="Icon", icon="Plus", raycastTarget=False)]),
         label("Label", "BUY PART", 40, 32, 380, 70, 56, shadowColor="#00000060"),
         obj("Price", [rect(40, -40, 380, 64)], [
@@ -287,10 +295,10 @@ def board():
             "magPos": [f"{b}/Frame/Rifle Area/Rifle/Mag Pos {k}" for k in range(LEVELS)]}
     gx = GRID_CENTRE[0]
     frame = obj("Frame", [rect(0, 0, 1920, 1080)], [
-        obj("Title", [rect(-590, 478, 640, 90), text("RIFLE WORKSHOP", 58, align="MiddleLeft",
+        obj("Title", [rect(-480, 478, 640, 90), text("RIFLE WORKSHOP", 58, align="MiddleLeft",
                                                      shadowColor="#00000080")]),
         label("Hint", "Drag two equal parts together to merge them, or onto the rifle to install",
-              gx, 478, 760, 70, 26, color="#a9bfdc", bold=False),
+              gx, GRID_CENTRE[1] - 342, 760, 60, 26, color="#a9bfdc", bold=False),
         rifle_area(),
         stats(),
         grid(),
