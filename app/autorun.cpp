@@ -147,6 +147,9 @@ int RunAutoplay(const Options& opt, World& world, Runtime* runtime) {
     char trace[17];
     std::snprintf(trace, sizeof trace, "%016llx", static_cast<unsigned long long>(a.trace));
     j["trace"] = trace;
+    j["rifle"] = {{"body", a.body}, {"zoom", a.zoom}, {"suppressor", a.suppressor}, {"magazine", a.magazine}};
+    j["bought_parts"] = a.boughtParts;
+    j["board"] = {{"bought", a.partsBought}, {"merges", a.merges}, {"installs", a.installs}};
     std::printf("%s\n", j.dump().c_str());
     std::fflush(stdout);
   };

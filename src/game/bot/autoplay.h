@@ -26,10 +26,17 @@ struct AutoplayAttempt {
   /// A fingerprint of the fight: every second of game time, the name, position and hit points of
   /// every active combatant are folded in. A run with a given seed gives the same trace.
   uint64_t trace = 0;
+  /// The rifle the attempt was played with (installed levels, 0-based) and the parts ever bought.
+  int body = 0, zoom = 0, suppressor = 0, magazine = 0;
+  int boughtParts = 0;
+  /// What the bot did on the merge board before the attempt.
+  int partsBought = 0, merges = 0, installs = 0;
 };
 
 /// Lives across main-scene reloads (kept out of scene unloads). One attempt:
-///  1. wait for the main menu of a fresh main scene, press its start button
+///  1. wait for the main menu of a fresh main scene; open the merge board and spend there (buy
+///     while a part is affordable and a cell free, merge equal parts, install a part that
+///     improves the rifle), close it, and press the start button
 ///  2. until the level ends: wait for the controls, press the stick, drag the scope onto the
 ///     head of an enemy it can see within the scope's limits, release, wait for the reload
 ///  3. press the end window's finish button (the retry button after a timeout) and wait for the
@@ -54,6 +61,10 @@ class AutoplayBot : public Component {
   /// Until the main menu of a fresh main scene has been waiting for `frames` frames in a row.
   Routine WaitForMenu(int frames);
   Routine PressStart(Ref<GameManager> gm);
+  /// Opens the merge board from the start screen, plays it by touches and closes it again.
+  Routine PlayBoard(AutoplayAttempt& a);
+  /// Presses at `from`, drags like a finger to `to` and lifts there.
+  Routine Drag(Vec2 from, Vec2 to);
   /// Shoots until the level ends or the attempt times out.
   Routine Fight(Ref<GameManager> gm, Ref<PlayerController> pc, double startTime, AutoplayAttempt& a);
   /// Presses the button that leaves the level and waits for the main scene to go.
