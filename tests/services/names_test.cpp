@@ -136,7 +136,8 @@ TEST(HeadlessSound, APackMissingFromTheDataIsNamedOnce) {
 
   const RunResult r = RunLongshot({"--autoplay", "--headless", "--data", root, "--profile", dir.path(), "--seed", "1"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  const Json attempt = Json::parse(r.out.substr(r.out.rfind('{')), nullptr, false);
+  const size_t lineStart = r.out.rfind('\n', r.out.size() > 1 ? r.out.size() - 2 : 0);
+  const Json attempt = Json::parse(r.out.substr(lineStart == std::string::npos ? 0 : lineStart + 1), nullptr, false);
   ASSERT_TRUE(attempt.is_object()) << r.out;
   EXPECT_GE(attempt.value("shots", 0), 2);  // the sniper fired more than once, silently
   const std::vector<std::string> errors = LinesWith(r.err, "[error]");
