@@ -110,6 +110,9 @@ void WeaponUpgradeCell::OnPointerDown(PointerEventData& e) {
   pressed = true;
   pointerId_ = e.pointerId;
   pointer_ = e.position;
+  // Drawn after its neighbours, so the part in the finger passes over the other cells. Only the
+  // drawing order changes: the board knows its cells by its own list.
+  transform().SetAsLastSibling();
   Play(sounds::kMerge1);
   WeaponUpgradeMenu* menu = WeaponUpgradeMenu::Instance();
   if (menu && menu->Main) menu->Main->UpdateCells(ReactionOf(Part->Type));
