@@ -1,21 +1,8 @@
 #include <gtest/gtest.h>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-
-#include "flow/picture.h"
+#include "support/picture.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
-
-bool LoadPicture(const std::string& path, Picture& p) {
-  int channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &p.w, &p.h, &channels, 4);
-  if (!data) return false;
-  p.rgba.assign(data, data + size_t(p.w) * p.h * 4);
-  stbi_image_free(data);
-  return true;
-}
 
 // The main scene with its level, rendered offscreen: sky above, lit ground below, not blank, and
 // the menu over it.

@@ -10,7 +10,7 @@
 #include "engine/core/core.h"
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
-#include "flow/picture.h"
+#include "support/picture.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
