@@ -194,6 +194,17 @@ TEST_F(MenuCanvas, OnlyTheCanvasCameraDrawsItsModels) {
   EXPECT_TRUE(Near(At(83, 90), kRed)) << "in the canvas's camera";
   for (int x = 170; x < 320; x += 10)
     for (int y = 10; y < 180; y += 10) ASSERT_TRUE(Near(At(x, y), Color::Black())) << x << "," << y;
+
+  // Handed to the other camera, the canvas and its box move to that half the next frame, and
+  // so do the presses.
+  canvas->worldCamera = other;
+  Draw();
+  EXPECT_TRUE(Near(At(160 + 83, 90), kRed));
+  EXPECT_TRUE(Near(At(160 + 60, 90), kGreen));
+  for (int x = 10; x < 150; x += 10)
+    for (int y = 10; y < 180; y += 10) ASSERT_TRUE(Near(At(x, y), Color::Black())) << x << "," << y;
+  Tap({160 + 66, 90});
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UiGl, RawImageShowsATextureCameraPicture) {
