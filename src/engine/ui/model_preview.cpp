@@ -182,7 +182,10 @@ bool ModelPreview::EnsureInstance() {
   const Mat4 toHolder = holder->transform.worldToLocalMatrix();
   bool any = false;
   for (MeshRenderer* mr : inst->GetComponentsInChildren<MeshRenderer>(true)) {
-    if (!mr->enabled() || !mr->gameObject()->activeSelf() || !mr->mesh || mr->mesh->indices.empty()) continue;
+    // What the template itself has switched off stays off (the holder alone is inactive).
+    bool shown = mr->enabled() && mr->mesh && !mr->mesh->indices.empty();
+    for (Transform* t = &mr->transform(); shown && t != &holder->transform; t = t->parent()) shown = t->gameObject()->activeSelf();
+    if (!shown) continue;
     renderers_.push_back(mr);
     const Bounds b = mr->mesh->bounds().Transformed(toHolder * mr->meshToWorldMatrix());
     if (!any) bounds_ = b;
