@@ -116,6 +116,7 @@ struct RenderSystem::Impl {
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
   render_detail::Target scene, pingPong;
+  render_detail::Target isolated;  // multisampled buffers of isolated passes, resolved into their texture
   std::map<std::string, render_detail::EffectProgram> effects;
   int contextListener = -1;
 

@@ -773,8 +773,10 @@ class RenderSystem final : public EngineSystem {
   void RestrictRenderer(const Renderer* r, const Camera* camera);
   /// Draws only these mesh renderers (active or not) into `target`, cleared to the view's
   /// background, each placed by `frame` times its mesh-to-world matrix; lit by the view's key
-  /// light and flat ambient, with no shadows, fog, sky or scene. For previews of models. Call
-  /// it from a pre-render hook (it binds its own target). False without GL.
+  /// light and flat ambient, with no shadows, fog, sky or scene, multisampled like image passes.
+  /// The picture is premultiplied (colour times alpha), so its edges blend cleanly. For
+  /// previews of models. Call it from a pre-render hook (it binds its own target). False
+  /// without GL.
   bool DrawIsolated(RenderTexture& target, const std::vector<MeshRenderer*>& renderers, const Mat4& frame,
                     const IsolatedView& view);
 
@@ -782,7 +784,7 @@ class RenderSystem final : public EngineSystem {
   /// Shadow map size a side (default 2048); applied on the next frame.
   void SetShadowMapSize(int size) { shadowMapSize_ = size; }
   int shadowMapSize() const { return shadowMapSize_; }
-  /// Multisampled off-screen targets for cameras with image passes (default 4, 0 off).
+  /// Multisampled off-screen targets for cameras with image passes and isolated passes (default 4, 0 off).
   void SetMsaaSamples(int samples) { msaaSamples_ = samples; }
 
   /// Writes the last drawn frame to a PNG: at once when it is still in the back buffer

@@ -216,6 +216,7 @@ void RenderSystem::Shutdown() {
       if (g.shadowTex) glDeleteTextures(1, &g.shadowTex);
       g.scene.Release();
       g.pingPong.Release();
+      g.isolated.Release();
     }
     if (Platform* p = Platform::Instance(); p && g.contextListener >= 0) p->contextDestroying.Remove(g.contextListener);
     gl_.reset();
@@ -618,13 +619,16 @@ bool RenderSystem::DrawIsolated(RenderTexture& target, const std::vector<MeshRen
   for (const MeshItem& it : items) (it.material->blend == BlendMode::Opaque ? opaque : blended).push_back(&it);
   std::sort(opaque.begin(), opaque.end(), BatchLess);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glViewport(0, 0, target.width(), target.height());
+  const int w = target.width(), h = target.height();
+  const bool msaa = msaaSamples_ > 0 && g.isolated.Ensure(w, h, msaaSamples_, true) && g.isolated.msaaFbo;
+  glBindFramebuffer(GL_FRAMEBUFFER, msaa ? g.isolated.msaaFbo : fbo);
+  glViewport(0, 0, w, h);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
+  const Color bg = view.background;
+  glClearColor(bg.r * bg.a, bg.g * bg.a, bg.b * bg.a, bg.a);
   glClearDepthf(1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
@@ -654,7 +658,7 @@ bool RenderSystem::DrawIsolated(RenderTexture& target, const std::vector<MeshRen
   glUseProgram(g.litProgram);
   DrawBatches(g, opaque, true, false, stats_.drawCalls, stats_.triangles);
   if (!blended.empty()) {
-    glEnable(GL_BLEND);
+    glEnable(GL_BLEND);  // over a premultiplied picture the result stays premultiplied
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawBatches(g, blended, true, false, stats_.drawCalls, stats_.triangles);
@@ -662,6 +666,11 @@ bool RenderSystem::DrawIsolated(RenderTexture& target, const std::vector<MeshRen
     glDisable(GL_BLEND);
   }
   glUseProgram(0);
+  if (msaa) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.isolated.msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ++stats_.isolatedPasses;
   return true;

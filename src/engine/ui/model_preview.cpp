@@ -13,13 +13,15 @@ namespace eng {
 namespace {
 
 // The texture quad: a plain rectangle over the rect with v flipped, because a render
-// texture's first row is the bottom of its picture.
-void TextureQuad(UiMeshBuilder& mesh, RenderTexture* texture, const Rect& r, Color c, float desaturation, const Rect& uv) {
+// texture's first row is the bottom of its picture. A premultiplied picture has its edges'
+// colour already weighted by their coverage.
+void TextureQuad(UiMeshBuilder& mesh, RenderTexture* texture, const Rect& r, Color c, float desaturation, const Rect& uv,
+                 bool premultiplied) {
   mesh.SetRenderTexture(texture);
   const Vec2 center{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
   const Vec4 shape{float(ui_detail::kShapeRounded), r.width * 0.5f, r.height * 0.5f, 0};
   const Vec4 color = c.ToVec4();
-  mesh.ShapeQuad(r, center, shape, Vec4{0, desaturation, 0, 0}, Vec4{1, 0, 1, 0}, Vec4{0}, color, color,
+  mesh.ShapeQuad(r, center, shape, Vec4{0, desaturation, 0, 0}, Vec4{1, 0, 1, premultiplied ? -1.0f : 0.0f}, Vec4{0}, color, color,
                  {uv.x, uv.y + uv.height}, {uv.x + uv.width, uv.y});
 }
 
@@ -49,7 +51,7 @@ void RawImage::Populate(UiMeshBuilder& mesh) {
   Rect scratch;
   const Rect* r = RectOf(*this, mesh, scratch);
   if (!texture || !r || r->width <= 0 || r->height <= 0) return;
-  TextureQuad(mesh, texture.get(), *r, mesh.Tinted(*this), material.desaturation, uvRect);
+  TextureQuad(mesh, texture.get(), *r, mesh.Tinted(*this), material.desaturation, uvRect, false);
 }
 
 // ---- ModelPreview ----
@@ -149,7 +151,7 @@ void ModelPreview::Populate(UiMeshBuilder& mesh) {
       pictureKey_ = key;
     }
   }
-  TextureQuad(mesh, picture_->texture.get(), *r, mesh.Tinted(*this), material.desaturation, Rect{});
+  TextureQuad(mesh, picture_->texture.get(), *r, mesh.Tinted(*this), material.desaturation, Rect{}, true);
 }
 
 void ModelPreview::DrawPending(RenderSystem& rs) {
@@ -180,7 +182,10 @@ bool ModelPreview::EnsureInstance() {
   const Mat4 toHolder = holder->transform.worldToLocalMatrix();
   bool any = false;
   for (MeshRenderer* mr : inst->GetComponentsInChildren<MeshRenderer>(true)) {
-    if (!mr->enabled() || !mr->gameObject()->activeSelf() || !mr->mesh || mr->mesh->indices.empty()) continue;
+    // What the template itself has switched off stays off (the holder alone is inactive).
+    bool shown = mr->enabled() && mr->mesh && !mr->mesh->indices.empty();
+    for (Transform* t = &mr->transform(); shown && t != &holder->transform; t = t->parent()) shown = t->gameObject()->activeSelf();
+    if (!shown) continue;
     renderers_.push_back(mr);
     const Bounds b = mr->mesh->bounds().Transformed(toHolder * mr->meshToWorldMatrix());
     if (!any) bounds_ = b;

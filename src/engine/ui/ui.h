@@ -976,9 +976,10 @@ struct UiDrawStats {
   int labels3D = 0;
 };
 
-/// Draws every canvas after the 3D scene through the renderer's overlay hook: world-space
-/// canvases and 3D labels with the camera, then screen-space camera canvases, then overlays.
-/// Headless (no GL) it only lays out.
+/// Draws every canvas through the renderer's hooks: before anything is gathered it lays out,
+/// limits the renderers under screen canvases to their camera and draws model previews; inside
+/// each camera's pass the world-space canvases, 3D labels and camera canvases of that camera;
+/// the overlays after every camera. Headless (no GL) it only lays out.
 class UiRenderer {
  public:
   static UiRenderer& Get();
@@ -987,8 +988,8 @@ class UiRenderer {
   void Uninstall();
   /// One overlay pass (what the hook calls): the screen canvases, over the finished picture.
   void Draw(const OverlayContext& ctx);
-  /// Inside one camera's pass (what the camera hook calls): the world-space canvases and 3D
-  /// labels that camera sees, so they are part of its picture under its image passes.
+  /// Inside one camera's pass (what the camera hook calls): the world-space canvases, 3D labels
+  /// and camera canvases of that camera, so they are part of its picture under its image passes.
   void DrawInCamera(Camera& cam);
   /// Builds every canvas's vertices without drawing (headless checks, benchmarks).
   UiDrawStats BuildOnly();

@@ -240,6 +240,7 @@ void main() {
   }
 
   vec4 tex = (glyph || vP2.w > 0.5) ? vec4(1.0) : texture(uSprite, vUv);
+  if (vP2.w < -0.5) tex.rgb /= max(tex.a, 1e-4);  // a premultiplied picture (model previews)
   float fillA = vColor.a * tex.a * inner;
   vec3 fillRgb = vColor.rgb * tex.rgb * shade;
   float edgeA = vC2.a * outer;
