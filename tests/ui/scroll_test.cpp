@@ -169,3 +169,58 @@ TEST_F(Scroll, NormalizedPositionAndTheWheel) {
   Drag(onCard, {0, 120}, 4);
   EXPECT_NEAR(Scrolled(), 0, 0.01f);
 }
+
+// How a designer writes a card list: a masked viewport, a column that grows with its cards.
+TEST(ScrollJson, ACardListFromSceneJsonAndWhatTyposCost) {
+  World world;
+  Log::Clear();
+  Screen::SetSize(1920, 1080);
+  world.RegisterSceneJson("Cards", Json::parse(R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+     "children": [
+      {"name": "List", "components": [
+        {"type": "RectTransform", "sizeDelta": [600, 800]},
+        {"type": "ScrollRect", "content": "Canvas/List/Viewport/Content", "viewport": "Canvas/List/Viewport",
+         "horizontal": false, "movementType": "Clamped", "elasticity": 0.2, "inertia": false,
+         "decelerationRate": 0.2, "scrollSensitivity": 40}],
+       "children": [
+        {"name": "Viewport", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+          {"type": "Image", "color": "#00000040"}, {"type": "RectMask2D"}],
+         "children": [
+          {"name": "Content", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 0]},
+            {"type": "GridLayoutGroup", "cellSize": [280, 360], "spacing": [20, 20], "startCorner": "UpperLeft",
+             "startAxis": "Horizontal", "constraint": "FixedColumnCount", "constraintCount": 2,
+             "childAlignment": "UpperCenter", "padding": {"left": 10, "right": 10, "top": 10, "bottom": 10}},
+            {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}],
+           "children": [
+            {"name": "Card", "components": [{"type": "RectTransform"}, {"type": "Image"},
+              {"type": "LayoutElement", "ignoreLayout": false, "minHeight": 10}]},
+            {"name": "Card", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+            {"name": "Card", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+            {"name": "Header", "components": [{"type": "RectTransform"},
+              {"type": "HorizontalLayoutGroup", "spacing": 4, "reverseArrangement": true,
+               "childControlWidth": false, "childForceExpandHeight": false}]}]}]}]}]}]})"));
+  ASSERT_TRUE(world.LoadSceneNow("Cards"));
+  auto* scroll = GameObject::Find("List")->GetComponent<ScrollRect>();
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->movementType, MovementType::Clamped);
+  EXPECT_FLOAT_EQ(scroll->scrollSensitivity, 40);
+  RectTransform* content = scroll->content.Get();
+  ASSERT_NE(content, nullptr);
+  UpdateCanvasLayouts();
+  // Four cells in two columns: two rows of 360, one gap, the padding.
+  EXPECT_NEAR(content->rect().height, 10 + 360 + 20 + 360 + 10, 0.01f);
+
+  world.RegisterSceneJson("Broken", Json::parse(R"({"objects": [{"name": "C", "components": [
+      {"type": "RectTransform"},
+      {"type": "ScrollRect", "movementType": "Bouncy", "decelerationRate": 2},
+      {"type": "GridLayoutGroup", "constraintCount": 0, "padding": {"lefft": 4}},
+      {"type": "ContentSizeFitter", "verticalFit": "Preferred"}]}]})"));
+  EXPECT_FALSE(world.LoadSceneNow("Broken", LoadSceneMode::Additive));
+  for (const char* field : {"movementType", "decelerationRate", "constraintCount", "lefft", "verticalFit"})
+    EXPECT_TRUE(Log::Contains(field)) << field;
+  world.Shutdown();
+  Screen::SetSize(1280, 720);
+}
