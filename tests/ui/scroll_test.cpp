@@ -2,6 +2,7 @@
 // buttons in the list; all while the game's time stands still, as in the menus.
 #include <cmath>
 
+#include "support/input_pump.h"
 #include "ui/ui_fixture.h"
 
 using namespace ui_test;
@@ -161,6 +162,16 @@ TEST_F(Scroll, NormalizedPositionAndTheWheel) {
   events->Process({{0, PointerInput::Phase::Scroll, onCard, {0, -2}}});
   EXPECT_NEAR(Scrolled(), 410, 0.01f);
   EXPECT_FALSE(changes.empty());
+  // The same from the platform's wheel, at the mouse.
+  events.reset();
+  events = std::make_unique<EventSystem>();
+  InputPump pump;
+  world.AddSystem(&pump);
+  Input::InjectMouseMove(onCard);
+  Input::InjectScroll({0, -1});
+  Frames(1);
+  world.RemoveSystem(&pump);
+  EXPECT_NEAR(Scrolled(), 440, 0.01f);
   // A short list cannot scroll: it stays at the top.
   for (int i = 3; i < 10; ++i) content->transform().Children()[size_t(i)]->gameObject()->SetActive(false);
   scroll->movementType = MovementType::Clamped;
