@@ -1,6 +1,7 @@
 // Draws sample screens offscreen and writes them to /tmp for a look by eye: the squad menu in
 // landscape and portrait, and the mission HUD over a 3D scene with health bars and damage
-// numbers. The checks read back a few pixels whose colour only the right drawing gives.
+// numbers, and masked lists. The checks read back a few pixels whose colour only the right
+// drawing gives.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -464,4 +465,72 @@ TEST(UiScreenshot, CameraImagePassesFilterWorldSpaceUiButNotTheHud) {
   // The lives' hearts on the HUD keep their colour.
   const Vec4 heart = px.At({70.0f * 450 / 1080, 450 - 60.0f * 450 / 1080});
   EXPECT_GT(heart.r, heart.g + 0.3f);
+}
+
+// A masked list on an overlay canvas and one on a camera canvas, tilted away from the camera:
+// text, a soft shadow and a sprite that cross the mask's edges stop exactly there.
+TEST(UiScreenshot, MasksCutTextShadowsAndSpritesAtTheirEdges) {
+  Offscreen o;
+  if (!o.Start(1200, 600)) GTEST_SKIP() << "no offscreen GL here";
+  ASSERT_TRUE(FontsAvailable()) << FontError();
+  const Color grey{0.5f, 0.5f, 0.5f, 1}, red{0.9f, 0.1f, 0.1f, 1}, yellow{1, 0.9f, 0.1f, 1}, green{0.1f, 0.8f, 0.2f, 1};
+  GameObject* camObj = GameObject::Create("Main Camera");
+  camObj->tag = "MainCamera";
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->clearFlags = CameraClear::SolidColor;
+  cam->backgroundColor = grey;
+
+  // Overlay: a 300×300 mask centred at screen (300, 300), so x 150..450, y 150..450.
+  GameObject* co = GameObject::Create("Overlay");
+  co->AddComponent<RectTransform>();
+  co->AddComponent<Canvas>();
+  RectTransform* view = Ui::Rect(&co->transform, "Viewport", {0.5f, 0.5f}, {-300, 0}, {300, 300});
+  view->gameObject()->AddComponent<RectMask2D>();
+  Image* card = Ui::Box(&view->transform(), "Card", {0.5f, 0.5f}, {0, -120}, {260, 120}, red, 20);
+  Ui::Shadow(card, 0.8f, {0, -10}, 12);
+  Ui::Label(&view->transform(), "CLIPPED TEXT", {0.5f, 0.5f}, {150, 40}, {420, 90}, 60, yellow);
+  Image* disc = Ui::Box(&view->transform(), "Disc", {0.5f, 0.5f}, {0, 150}, {120, 120}, green);
+  disc->sprite = "circle";
+
+  // Camera canvas: a mask turned 35° about y, with a card wider than it.
+  GameObject* cc = GameObject::Create("CameraCanvas");
+  cc->AddComponent<RectTransform>();
+  auto* camCanvas = cc->AddComponent<Canvas>();
+  camCanvas->renderMode = RenderMode::ScreenSpaceCamera;
+  camCanvas->planeDistance = 10;
+  RectTransform* tilted = Ui::Rect(&cc->transform, "Tilted", {0.5f, 0.5f}, {300, 0}, {300, 300});
+  tilted->transform().SetLocalEulerAngles({0, 35, 0});
+  tilted->gameObject()->AddComponent<RectMask2D>();
+  Ui::Box(&tilted->transform(), "Wide", {0.5f, 0.5f}, {0, 0}, {900, 200}, red);
+
+  const Pixels px = o.Shoot("masks.png");
+  auto is = [](Vec4 p, Color c) { return std::abs(p.x - c.r) < 0.08f && std::abs(p.y - c.g) < 0.08f && std::abs(p.z - c.b) < 0.08f; };
+  auto count = [&](Vec2 lo, Vec2 hi, Color c) {
+    int n = 0;
+    for (float y = lo.y; y < hi.y; y += 1)
+      for (float x = lo.x; x < hi.x; x += 1) n += is(px.At({x + 0.5f, y + 0.5f}), c) ? 1 : 0;
+    return n;
+  };
+  // The text: inside the right edge, none past it.
+  EXPECT_GT(count({300, 300}, {448, 400}, yellow), 200);
+  EXPECT_EQ(count({452, 280}, {600, 420}, yellow), 0);
+  // The card and its soft shadow end at the bottom edge: below it, plain background.
+  EXPECT_TRUE(is(px.At({300, 153}), red));
+  EXPECT_TRUE(is(px.At({300, 146}), grey));
+  EXPECT_TRUE(is(px.At({300, 130}), grey)) << "no shadow below the mask";
+  // The sprite's disc ends at the top edge.
+  EXPECT_TRUE(is(px.At({300, 447}), green));
+  EXPECT_TRUE(is(px.At({300, 454}), grey));
+
+  // The tilted mask's left and right edges on screen, through the camera.
+  const auto corners = tilted->GetWorldCorners();
+  const Vec3 left = cam->WorldToScreenPoint((corners[0] + corners[1]) * 0.5f);
+  const Vec3 right = cam->WorldToScreenPoint((corners[2] + corners[3]) * 0.5f);
+  const float leftHeight = cam->WorldToScreenPoint(corners[1]).y - cam->WorldToScreenPoint(corners[0]).y;
+  const float rightHeight = cam->WorldToScreenPoint(corners[2]).y - cam->WorldToScreenPoint(corners[3]).y;
+  ASSERT_GT(std::abs(leftHeight - rightHeight), 20) << "one edge nearer the camera than the other";
+  EXPECT_TRUE(is(px.At({left.x + 4, left.y}), red));
+  EXPECT_TRUE(is(px.At({left.x - 4, left.y}), grey));
+  EXPECT_TRUE(is(px.At({right.x - 4, right.y}), red));
+  EXPECT_TRUE(is(px.At({right.x + 4, right.y}), grey));
 }

@@ -155,7 +155,11 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (dragging_ || !isActiveAndEnabled() || !content) return;
   UpdateBounds();
-  if (!LocalCursor(e, cursorStart_)) return;
+  // From where the finger touched, not where it crossed the drag threshold: the list stays
+  // under the finger.
+  PointerEventData atPress = e;
+  atPress.position = e.pressPosition;
+  if (!LocalCursor(atPress, cursorStart_)) return;
   contentStart_ = content_.min;
   dragging_ = true;
   dragPointer_ = e.pointerId;
