@@ -1,0 +1,173 @@
+// The merge board as shipped, in the real main scene with the game's own data: reached from the
+// level's start screen and back, its texts fitting at phone shapes, and its picture.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/storage/storage.h"
+#include "engine/ui/ui.h"
+#include "game/data/progress.h"
+#include "game/flow/game_manager.h"
+#include "game/progression/screen_switch.h"
+#include "game/progression/weapon_upgrade_menu.h"
+#include "game/sniper/player_controller.h"
+#include "support/picture.h"
+#include "support/run_binary.h"
+#include "support/steps.h"
+#include "support/temp_dir.h"
+
+using namespace game;
+
+namespace {
+
+struct ShippedBoard : testing::Test {
+  void SetUp() override {
+    Log::SetPrint(false);
+    Screen::SetSize(1280, 720);
+    OpenPrefs(dir.path());
+    std::vector<std::string> errors;
+    ASSERT_TRUE(Assets().LoadFolder(world.dataRoot, errors)) << (errors.empty() ? "" : errors.front());
+  }
+  void TearDown() override {
+    world.Shutdown();
+    Assets().Clear();
+    ClosePrefs();
+    Log::SetPrint(true);
+  }
+  // The main scene up to its start screen.
+  void Load() {
+    ASSERT_TRUE(world.LoadSceneNow("Main"));
+    ASSERT_TRUE(StepUntil(world, [] { return GameManager::Instance() && Time::timeScale() == 0; }, 1));
+    world.Step(1.0f / 60);
+  }
+  GameObject* Find(const std::string& path) { return world.GetScene("Main")->Find(path); }
+  bool Shown(const std::string& path) {
+    GameObject* o = Find(path);
+    return o && o->activeInHierarchy();
+  }
+  void Press(const std::string& path) {
+    GameObject* o = Find(path);
+    ASSERT_TRUE(o && o->activeInHierarchy()) << path;
+    o->GetComponent<Button>()->Press();
+    world.Step(1.0f / 60);
+  }
+  TempDir dir;
+  World world;
+};
+
+}  // namespace
+
+TEST_F(ShippedBoard, TheStartScreenOpensItAndGetsBackExactlyWhatItShowed) {
+  progress::Set(Stored::WeaponCell, 0, 2);  // a magazine of level 3 waits on the board
+  Load();
+  PlayerController* pc = PlayerController::Instance();
+  ASSERT_NE(pc, nullptr);
+  Find("HUD/Upgrades")->SetActive(false);  // not on offer in this attempt
+  const int rounds = pc->BulletCount;
+
+  Press("HUD/Start Screen/Board Button");
+  ASSERT_TRUE(ScreenSwitch::Instance()->BoardOpen());
+  EXPECT_TRUE(Shown("Board/Weapon Upgrades"));
+  for (const char* hidden : {"HUD/Start Screen", "HUD/Level Counter", "SniperHUD/Touch Area", "Sniper/GunRig/GunHolder"})
+    EXPECT_FALSE(Shown(hidden)) << hidden;
+  EXPECT_TRUE(Shown("HUD/Money")) << "the money counter stays in sight";
+  EXPECT_EQ(WeaponUpgradeMenu::Instance()->CellPart(0)->name, "Magazine 3");
+
+  // Installing the magazine changes the rifle the level is played with.
+  WeaponUpgradeMenu::Instance()->Apply(WeaponUpgradeMenu::Instance()->Cells[0].Get());
+  for (int i = 0; i < 40; ++i) world.Step(1.0f / 60);  // the install's animation
+  Press("Board/Weapon Upgrades/Frame/Close Button");
+  EXPECT_FALSE(ScreenSwitch::Instance()->BoardOpen());
+  for (const char* shown : {"HUD/Start Screen", "HUD/Level Counter", "SniperHUD/Touch Area", "Sniper/GunRig/GunHolder"})
+    EXPECT_TRUE(Shown(shown)) << shown;
+  EXPECT_FALSE(Shown("HUD/Upgrades")) << "what was hidden before stays hidden";
+  EXPECT_EQ(pc->MagazinLevel(), 2);
+  EXPECT_GT(pc->BulletCount, rounds) << "the magazine of the new level is loaded";
+  EXPECT_TRUE(Shown("Sniper/GunRig/GunHolder/Body 0/Magazine 2"));
+}
+
+TEST_F(ShippedBoard, TheTutorialKeepsThePlayerOnItAndAStartedLevelCannotOpenIt) {
+  Load();
+  struct Case {
+    int stage;
+    bool closes;
+  };
+  for (const Case c : {Case{1, true}, Case{2, false}, Case{3, false}, Case{4, false}, Case{5, true}}) {
+    SCOPED_TRACE(c.stage);
+    progress::Set(Stored::TutorialStage, c.stage);
+    ASSERT_TRUE(ScreenSwitch::Instance()->OpenBoard());
+    world.Step(1.0f / 60);
+    Press("Board/Weapon Upgrades/Frame/Close Button");
+    EXPECT_EQ(!ScreenSwitch::Instance()->BoardOpen(), c.closes);
+    progress::Set(Stored::TutorialStage, 5);
+    ScreenSwitch::Instance()->CloseBoard();
+  }
+  Press("HUD/Start Screen/Start Button");
+  ASSERT_TRUE(GameManager::Instance()->GameStarted());
+  EXPECT_FALSE(ScreenSwitch::Instance()->OpenBoard());
+  EXPECT_FALSE(Shown("Board/Weapon Upgrades"));
+}
+
+// Every label of the board fits its box on a 16:9 screen and on a tall modern phone, with the
+// longest texts it shows: five-digit prices, "MAX", the statistics of the top levels.
+TEST_F(ShippedBoard, EveryTextFitsItsBoxAtPhoneShapes) {
+  for (int i = 0; i < 12; ++i) progress::Set(Stored::WeaponCell, i, 4 + 5 * (i % 4));  // top parts everywhere
+  for (Stored s : {Stored::BodyLevel, Stored::ZoomLevel, Stored::SuppressorLevel, Stored::MagazinLevel}) progress::Set(s, 4);
+  progress::Set(Stored::Money, 99999);
+  Load();
+  ASSERT_TRUE(ScreenSwitch::Instance()->OpenBoard());
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Screen::SetSize(w, h);
+    world.Step(1.0f / 60);
+    int checked = 0;
+    for (Text* t : Find("Board")->GetComponentsInChildren<Text>(false)) {
+      if (t->text.empty()) continue;
+      ++checked;
+      EXPECT_TRUE(t->Layout().fits) << t->gameObject()->name << " \"" << t->text << "\" under "
+                                    << t->transform().parent()->gameObject()->name;
+    }
+    EXPECT_GT(checked, 20);
+  }
+}
+
+// Drawn offscreen as `--screen board` opens it: the rifle and the parts in the cells are there
+// as pictures, not empty frames.
+TEST(ShippedBoardPicture, TheRifleAndThePartPreviewsAreDrawn) {
+  TempDir dir;
+  const std::string profile = dir / "profile";
+  {
+    PrefStore store(profile);
+    store.SetInt("WeaponCell_0", 5);   // a scope of level 1
+    store.SetInt("WeaponCell_1", 12);  // a body of level 3
+    store.SetInt("Money", 1000);
+  }
+  const std::string png = dir / "board.png";
+  const RunResult r = RunLongshot({"--screen", "board", "--screenshot", png, "--size", "1280x720", "--after", "0.5", "--profile", profile});
+  if (r.err.find("could not open the offscreen") != std::string::npos) GTEST_SKIP() << "no offscreen GL here";
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Picture p;
+  ASSERT_TRUE(LoadPicture(png, p));
+  // How many pixels of a box (fractions of the picture, 0,0 = top left) differ clearly from the
+  // box's first pixel: a flat panel has none, a model many.
+  auto detail = [&](float x0, float y0, float x1, float y1) {
+    const int ax = int(x0 * p.w), ay = int(y0 * p.h);
+    const unsigned char* ref = &p.rgba[(size_t(ay) * p.w + ax) * 4];
+    int n = 0;
+    for (int y = ay; y < int(y1 * p.h); ++y)
+      for (int x = ax; x < int(x1 * p.w); ++x) {
+        const unsigned char* c = &p.rgba[(size_t(y) * p.w + x) * 4];
+        if (std::abs(c[0] - ref[0]) + std::abs(c[1] - ref[1]) + std::abs(c[2] - ref[2]) > 60) ++n;
+      }
+    return n;
+  };
+  // The rifle lies across the left panel; the cells are the grid's top row on the right.
+  EXPECT_GT(detail(0.08f, 0.30f, 0.50f, 0.50f), 5000) << "the rifle";
+  const int scope = detail(0.590f, 0.20f, 0.650f, 0.27f);
+  const int body = detail(0.692f, 0.20f, 0.752f, 0.27f);
+  const int empty = detail(0.795f, 0.20f, 0.855f, 0.27f);
+  EXPECT_GT(scope, 40) << "the scope's preview";
+  EXPECT_GT(body, 40) << "the body's preview";
+  EXPECT_LT(empty, 10) << "an empty cell";
+}
