@@ -44,6 +44,7 @@ class RectTransform;
 class UiMeshBuilder;
 namespace ui_detail {
 struct LayoutPass;
+struct LayoutChild;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -399,11 +400,24 @@ class Text : public Graphic {
   float PreferredWidth() const;
   /// Height at fontSize, wrapped to the rect's width when wrapping.
   float PreferredHeight() const;
+  /// Height at fontSize for a rect this wide (what PreferredHeight gives once it is that wide).
+  float PreferredHeightAt(float width) const;
   /// The layout as drawn in the current rect (kept until the text, style, rect or font change).
   const TextLayout& Layout() const;
 
  private:
   const TextLayout& LayoutIn(const Rect& r) const;
+  // The last measurement at one wrap width (0: unbroken), for the layout groups that ask
+  // every pass: kept until the text, style, width or font change.
+  struct Measured {
+    std::string text;
+    TextStyle style;
+    float wrapWidth = -1;
+    uint64_t fonts = 0;
+    Vec2 size{0, 0};
+  };
+  Vec2 MeasureAt(Measured& m, float wrapWidth) const;
+  mutable Measured measuredUnbroken_, measuredWrapped_;
   mutable TextLayout cache_;
   mutable std::string cacheText_;
   mutable TextStyle cacheStyle_;
@@ -487,14 +501,16 @@ class LayoutGroup : public Component {
 
  protected:
   friend struct ui_detail::LayoutPass;
+  using Children = std::vector<ui_detail::LayoutChild>;
   /// Gathers the totals along the axis from the children (already gathered when they are groups).
-  virtual void CalculateAlongAxis(const std::vector<RectTransform*>& children, int axis) = 0;
+  virtual void CalculateAlongAxis(Children& children, int axis) = 0;
   /// Places and sizes the children along the axis inside this rect.
-  virtual void SetChildrenAlongAxis(const std::vector<RectTransform*>& children, int axis) = 0;
+  virtual void SetChildrenAlongAxis(Children& children, int axis) = 0;
   /// Offset from the start edge (left, or top) of a block this long, by childAlignment.
   float StartOffset(int axis, float requiredWithoutPadding) const;
   float AlignmentOnAxis(int axis) const;
   float min_[2] = {0, 0}, preferred_[2] = {0, 0}, flexible_[2] = {0, 0};
+  Rect rect_{0, 0, 0, 0};  // this group's rect, as the pass last worked it out
 
  private:
   Ref<RectTransform> counted_;
@@ -518,11 +534,11 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
  protected:
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
-  void CalculateAlongAxis(const std::vector<RectTransform*>& children, int axis) override;
-  void SetChildrenAlongAxis(const std::vector<RectTransform*>& children, int axis) override;
+  void CalculateAlongAxis(Children& children, int axis) override;
+  void SetChildrenAlongAxis(Children& children, int axis) override;
 
  private:
-  void ChildSizes(RectTransform* child, int axis, float& min, float& preferred, float& flexible) const;
+  void ChildSizes(ui_detail::LayoutChild& child, int axis, float& min, float& preferred, float& flexible) const;
   bool vertical_;
 };
 
@@ -564,8 +580,8 @@ class GridLayoutGroup final : public LayoutGroup {
   void Read(Fields& f) override;
 
  protected:
-  void CalculateAlongAxis(const std::vector<RectTransform*>& children, int axis) override;
-  void SetChildrenAlongAxis(const std::vector<RectTransform*>& children, int axis) override;
+  void CalculateAlongAxis(Children& children, int axis) override;
+  void SetChildrenAlongAxis(Children& children, int axis) override;
 };
 
 enum class FitMode { Unconstrained, MinSize, PreferredSize };

@@ -179,6 +179,26 @@ struct Placement {
 /// Calls `fn` for every active, enabled graphic of the canvas's tree in draw order. The layout
 /// must be current (UpdateLayout).
 void WalkCanvas(Canvas* root, const std::function<void(Graphic*, const GroupState&, const Placement&)>& fn);
+/// The components of an element the layout reads (enabled ones only).
+struct LayoutParts {
+  LayoutGroup* group = nullptr;
+  ContentSizeFitter* fitter = nullptr;
+  LayoutElement* element = nullptr;
+  Text* text = nullptr;
+};
+LayoutParts PartsOf(const GameObject& o);
+
+/// An element as a layout group sees it, its components looked up once per pass.
+struct LayoutChild {
+  RectTransform* rt = nullptr;
+  const LayoutElement* element = nullptr;
+  const LayoutGroup* group = nullptr;
+  const Text* text = nullptr;
+  const Rect* parentRect = nullptr;  // the group's rect, as the pass keeps it (nullptr: look it up)
+  float textSize[2] = {-1, -1};  // measured once per pass and axis (heights after the widths)
+  explicit LayoutChild(RectTransform* r, const Rect* parent = nullptr);
+};
+
 /// The auto-layout pass (auto_layout.cpp): what the groups and fitters do to a subtree.
 struct LayoutPass {
   /// Lays out the subtree of `top` (an element with a group or fitter), whose parent rect is given.
