@@ -1,6 +1,7 @@
 #pragma once
 // The UI canvas: rect-transform layout, canvases and scaling, images, text, buttons, sliders,
-// canvas groups, pointer events and the batched drawing of it all.
+// canvas groups, rect masks, auto layout (groups and fitters), scroll views, pointer events with
+// drag and drop, and the batched drawing of it all.
 //
 // Coordinates
 //   Screen points are drawable pixels with the origin at the lower-left corner and y up, as the
@@ -156,7 +157,8 @@ class Canvas final : public Component {
   float scaleFactor() const { return scaleFactor_; }
   /// The camera pointer events on this canvas are seen through (nullptr for overlay).
   Camera* EventCamera() const;
-  /// Updates the scale, the root rect from the screen and the layout mirror of the whole tree.
+  /// Updates the scale, the root rect from the screen, the layout groups and fitters, and the
+  /// layout mirror of the whole tree.
   void UpdateLayout();
 
   /// Every enabled root canvas of the loaded scenes, in draw order (bottom first).
