@@ -137,9 +137,14 @@ class UiMeshBuilder {
   /// Canvas units per screen pixel (0 when unknown, world space): shapes grow by this much so
   /// their anti-aliased edge is not cut by the quad.
   float pixelSize = 0;
-  /// Masks over the graphic being built (nullptr: none). Quads wholly outside are dropped.
-  const ui_detail::ClipState* clip = nullptr;
   int quads = 0;
+
+  /// The masks over the graphic being built (nullptr: none), after toWorld is set. Quads wholly
+  /// outside them are dropped; the rest carry the clip for the shader.
+  void SetClip(const ui_detail::ClipState* clip);
+  const ui_detail::ClipState* clip() const { return clip_; }
+  /// True when this area (local space of the graphic being built) lies wholly outside the clip.
+  bool Culled(const Rect& localArea) const;
 
   void Clear();
   /// The graphic's colour × tint × the group alpha of the graphic being built.
@@ -156,6 +161,8 @@ class UiMeshBuilder {
 
  private:
   Texture* texture_ = nullptr;
+  const ui_detail::ClipState* clip_ = nullptr;
+  Mat4 clipFromLocal_{1};  // the graphic's local space to the clip's
 };
 
 namespace ui_detail {
