@@ -727,8 +727,8 @@ class EventSystem final : public EngineSystem {
   void Up(PointerState& p, Vec2 pos, bool cancelled);
   void UpdateEnter(PointerState& p, GameObject* hit);
   void Scroll(PointerState& p, Vec2 pos, Vec2 delta);
-  /// The topmost hit for this pointer: what any finger drags is left out.
-  RaycastResult RaycastFor(const PointerState& p, Vec2 screenPoint) const;
+  /// The topmost hit at the point with what any finger drags left out.
+  RaycastResult RaycastPastCarried(Vec2 screenPoint) const;
   bool DraggedByOther(const PointerState& p, GameObject* o) const;
   PointerState& State(int id);
   std::vector<std::unique_ptr<PointerState>> pointers_;
