@@ -296,6 +296,18 @@ void EventSystem::Move(PointerState& p, Vec2 pos) {
     p.eligibleForClick = false;
     PointerEventData e = p.Data();
     Execute<IBeginDragHandler>(p.drag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+    if (e.pointerDrag != p.drag.Get()) {
+      // Handed over (a card dragged along its list gives the drag to the list), or refused.
+      GameObject* to = GetEventHandler<IDragHandler>(e.pointerDrag);
+      if (to && !DraggedByOther(p, to)) {
+        p.drag = to;
+        PointerEventData handed = p.Data();
+        Execute<IBeginDragHandler>(to, [&](IBeginDragHandler& h) { h.OnBeginDrag(handed); });
+      } else {
+        p.drag.Reset();
+        p.dragging = false;
+      }
+    }
     if (p.press && p.press != p.drag) {
       // Dragging something else (a list under a button) releases the button without a click.
       Execute<IPointerUpHandler>(p.press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });

@@ -664,6 +664,9 @@ struct IInitializePotentialDragHandler {
   virtual ~IInitializePotentialDragHandler() = default;
   virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
 };
+/// The press moved past the drag threshold. Setting e.pointerDrag to another object hands the
+/// drag to the nearest drag handler from there (a card dragged along its list gives it to the
+/// list's ScrollRect, which then gets its own OnBeginDrag); nullptr refuses it.
 struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData& e) = 0; };
 /// Also what makes an object draggable: a press that moves past the threshold starts a drag.
 struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
