@@ -1,5 +1,6 @@
 // UI costs per frame on a menu shaped like the merge board: layout of every canvas, building the
-// batched vertices (what drawing does before GL), a raycast per press, and laying out text.
+// batched vertices (what drawing does before GL), a raycast per press, laying out text, and a
+// masked card list under layout groups.
 // Runs headless: no GL is needed for any of it.
 #include <benchmark/benchmark.h>
 
@@ -92,6 +93,69 @@ void BM_LayoutParagraph(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(LayoutText(text, style, Rect{0, 0, 600, 200}));
 }
 BENCHMARK(BM_LayoutParagraph)->Arg(0)->Arg(1)->ArgName("bestFit");
+
+// The squad card list on a canvas of its own: 40 cards (a portrait, a name, a level badge) in a
+// column under a fitter, in a masked scroll view. Laid out (groups, fitter and mirror) and
+// built (with the clipped-away cards dropped).
+struct CardList {
+  CardList() {
+    TheBoard();
+    GameObject* c = GameObject::Create("Cards");
+    c->AddComponent<RectTransform>();
+    canvas = c->AddComponent<Canvas>();
+    canvas->sortOrder = 1;
+    GameObject* view = GameObject::Create("List", &c->transform);
+    auto* vrt = view->AddComponent<RectTransform>();
+    vrt->sizeDelta = {700, 900};
+    view->AddComponent<RectMask2D>();
+    GameObject* content = GameObject::Create("Content", &view->transform);
+    auto* crt = content->AddComponent<RectTransform>();
+    crt->anchorMin = {0, 1};
+    crt->anchorMax = {1, 1};
+    crt->pivot = {0.5f, 1};
+    crt->sizeDelta = {0, 0};
+    auto* column = content->AddComponent<VerticalLayoutGroup>();
+    column->spacing = 12;
+    column->childForceExpandHeight = false;
+    content->AddComponent<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->content = crt;
+    for (int i = 0; i < 40; ++i) {
+      GameObject* card = GameObject::Create("Card", &content->transform);
+      card->AddComponent<RectTransform>();
+      card->AddComponent<Image>()->shape = ImageShape::RoundedRectangle;
+      card->AddComponent<LayoutElement>()->preferredHeight = 160;
+      card->AddComponent<HorizontalLayoutGroup>()->childForceExpandWidth = false;
+      for (int k = 0; k < 3; ++k) {
+        GameObject* part = GameObject::Create("Part", &card->transform);
+        part->AddComponent<RectTransform>();
+        if (k == 1) {
+          auto* t = part->AddComponent<Text>();
+          t->text = "Sniper " + std::to_string(i + 1);
+        } else {
+          part->AddComponent<Image>()->shape = ImageShape::Circle;
+          part->AddComponent<LayoutElement>()->preferredWidth = 140;
+        }
+      }
+    }
+    canvas->UpdateLayout();
+  }
+  Canvas* canvas = nullptr;
+};
+
+void BM_ScrollListLayoutAndBuild(benchmark::State& state) {
+  static CardList list;
+  list.canvas->gameObject()->SetActive(true);
+  const bool build = state.range(0) != 0;
+  UiDrawStats stats;
+  for (auto _ : state) {
+    if (build) stats = UiRenderer::Get().BuildOnly();
+    else list.canvas->UpdateLayout();
+  }
+  if (build) state.counters["quads"] = stats.quads;
+  list.canvas->gameObject()->SetActive(false);
+}
+BENCHMARK(BM_ScrollListLayoutAndBuild)->Arg(0)->Arg(1)->ArgName("build");
 
 }  // namespace
 

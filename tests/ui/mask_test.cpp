@@ -20,7 +20,7 @@ Built Build(Canvas* canvas) {
     mesh.toWorld = at.toWorld;
     mesh.rect = &at.rect;
     mesh.groupAlpha = s.alpha;
-    mesh.clip = at.clip;
+    mesh.SetClip(at.clip);
     g->Populate(mesh);
   });
   return {mesh.quads, mesh.vertices};

@@ -235,3 +235,32 @@ TEST(ScrollJson, ACardListFromSceneJsonAndWhatTyposCost) {
   world.Shutdown();
   Screen::SetSize(1280, 720);
 }
+
+// A card in the list that can be dragged out sideways: a drag along the list goes to the list.
+class DraggableCard : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+ public:
+  int drags = 0;
+  bool ended = false;
+  void OnBeginDrag(PointerEventData& e) override {
+    const Vec2 d = e.position - e.pressPosition;
+    if (std::abs(d.y) > std::abs(d.x))
+      if (auto* list = GetComponentInParent<ScrollRect>()) e.pointerDrag = list->gameObject();
+  }
+  void OnDrag(PointerEventData&) override { ++drags; }
+  void OnEndDrag(PointerEventData&) override { ended = true; }
+};
+
+TEST_F(Scroll, ACardHandsADragAlongTheListToTheList) {
+  auto* card = content->transform().Children()[0]->gameObject()->AddComponent<DraggableCard>();
+  const Vec2 onFirst{860, 640};
+  Drag(onFirst, {0, 90}, 3);
+  EXPECT_NEAR(Scrolled(), 90, 0.01f);
+  EXPECT_EQ(card->drags, 0);
+  EXPECT_FALSE(card->ended);
+  Frames(200);
+  scroll->SetNormalizedPosition({0, 1});
+  Drag(onFirst, {90, 0}, 3);
+  EXPECT_NEAR(Scrolled(), 0, 0.01f);
+  EXPECT_EQ(card->drags, 3);
+  EXPECT_TRUE(card->ended);
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/ui/ui_internal.h"
 
@@ -10,19 +11,25 @@ namespace eng {
 
 namespace {
 
+using ui_detail::LayoutChild;
+
 struct Sizes {
   float min = 0, preferred = 0, flexible = 0;
 };
 
 // What an element asks of the group above it along the axis.
-Sizes SizesOf(const RectTransform* rt, int axis) {
+Sizes SizesOf(LayoutChild& c, int axis) {
   Sizes s;
-  if (!rt) return s;
-  if (const auto* g = rt->GetComponent<LayoutGroup>(); g && g->isActiveAndEnabled())
-    s = {g->minSize(axis), g->preferredSize(axis), g->flexibleSize(axis)};
-  if (const auto* t = rt->GetComponent<Text>(); t && t->isActiveAndEnabled())
-    s.preferred = std::max(s.preferred, axis == 0 ? t->PreferredWidth() : t->PreferredHeight());
-  if (const auto* e = rt->GetComponent<LayoutElement>(); e && e->enabled()) {
+  if (const LayoutGroup* g = c.group) s = {g->minSize(axis), g->preferredSize(axis), g->flexibleSize(axis)};
+  if (c.text) {
+    // A label is measured once per pass and axis: the height after its width is set.
+    if (c.textSize[axis] < 0) {
+      if (axis == 0) c.textSize[0] = c.text->PreferredWidth();
+      else c.textSize[1] = c.parentRect ? c.text->PreferredHeightAt(c.rt->RectFor(c.parentRect).width) : c.text->PreferredHeight();
+    }
+    s.preferred = std::max(s.preferred, c.textSize[axis]);
+  }
+  if (const LayoutElement* e = c.element) {
     const float mn = axis == 0 ? e->minWidth : e->minHeight;
     const float pr = axis == 0 ? e->preferredWidth : e->preferredHeight;
     const float fl = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
@@ -35,24 +42,28 @@ Sizes SizesOf(const RectTransform* rt, int axis) {
 }
 
 // The children a group arranges: active ones with a rect that do not ask to be left out.
-std::vector<RectTransform*> RectChildren(const RectTransform& rt) {
-  std::vector<RectTransform*> out;
+std::vector<LayoutChild> RectChildren(const RectTransform& rt, const Rect* rect) {
+  std::vector<LayoutChild> out;
   for (Transform* c : rt.transform().Children()) {
     GameObject* o = c->gameObject();
     if (!o->activeInHierarchy()) continue;
     auto* crt = o->GetComponent<RectTransform>();
     if (!crt) continue;
-    if (const auto* e = o->GetComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout) continue;
-    out.push_back(crt);
+    LayoutChild child(crt, rect);
+    if (child.element && child.element->ignoreLayout) continue;
+    out.push_back(child);
   }
   return out;
 }
 
 float PaddingAlong(const LayoutPadding& p, int axis) { return axis == 0 ? p.left + p.right : p.top + p.bottom; }
 
-float RectSize(const RectTransform& rt, int axis) {
-  const Rect r = rt.rect();
-  return axis == 0 ? r.width : r.height;
+float SizeOf(const Rect& r, int axis) { return axis == 0 ? r.width : r.height; }
+
+Sizes SizesOf(const RectTransform* rect, int axis) {
+  if (!rect) return {};
+  LayoutChild c(const_cast<RectTransform*>(rect));
+  return SizesOf(c, axis);
 }
 
 }  // namespace
@@ -64,6 +75,41 @@ float LayoutFlexibleSize(const RectTransform* rect, int axis) { return SizesOf(r
 // ---- the pass ----
 
 namespace ui_detail {
+
+LayoutParts PartsOf(const GameObject& o) {
+  // One look over the components. Lookups by type (a failing dynamic_cast most of all) would be
+  // most of a pass's cost: the usual types are told apart by their exact type first.
+  LayoutParts p;
+  for (const auto& comp : o.Components()) {
+    Component* c = comp.get();
+    if (!c->isActiveAndEnabled()) continue;
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(RectTransform) || type == typeid(Image) || type == typeid(Button) || type == typeid(RectMask2D) ||
+        type == typeid(CanvasGroup) || type == typeid(ScrollRect))
+      continue;
+    if (type == typeid(LayoutElement)) {
+      if (!p.element) p.element = static_cast<LayoutElement*>(c);
+    } else if (type == typeid(ContentSizeFitter)) {
+      if (!p.fitter) p.fitter = static_cast<ContentSizeFitter*>(c);
+    } else if (type == typeid(Text)) {
+      if (!p.text) p.text = static_cast<Text*>(c);
+    } else if (type == typeid(HorizontalLayoutGroup) || type == typeid(VerticalLayoutGroup) || type == typeid(GridLayoutGroup)) {
+      if (!p.group) p.group = static_cast<LayoutGroup*>(c);
+    } else if (auto* g = dynamic_cast<LayoutGroup*>(c)) {
+      if (!p.group) p.group = g;
+    } else if (auto* t = dynamic_cast<Text*>(c)) {
+      if (!p.text) p.text = t;
+    }
+  }
+  return p;
+}
+
+LayoutChild::LayoutChild(RectTransform* r, const Rect* parent) : rt(r), parentRect(parent) {
+  const LayoutParts p = PartsOf(*r->gameObject());
+  element = p.element;
+  group = p.group;
+  text = p.text;
+}
 
 void LayoutPass::SetChildAlongAxis(RectTransform& child, int axis, float pos, float size) {
   if (size < 0) size = child.sizeDelta[axis];
@@ -83,29 +129,47 @@ void LayoutPass::Run(RectTransform& top, const Rect*) {
     RectTransform* rt;
     LayoutGroup* group;
     ContentSizeFitter* fitter;
+    int parent;  // the node of the parent object, -1 when the parent is no node
+    std::vector<LayoutChild> children;
   };
   std::vector<Node> nodes;
-  std::vector<RectTransform*> stack{&top};
+  struct Visit {
+    RectTransform* rt;
+    int parentNode;  // the node of the parent object, or -1
+  };
+  std::vector<Visit> stack{{&top, -1}};
   while (!stack.empty()) {
-    RectTransform* rt = stack.back();
+    const Visit v = stack.back();
     stack.pop_back();
+    RectTransform* rt = v.rt;
     if (!rt->gameObject()->activeInHierarchy()) continue;
+    int here = -1;
     if (rt->layoutControllers_ > 0) {
-      auto* g = rt->GetComponent<LayoutGroup>();
-      auto* f = rt->GetComponent<ContentSizeFitter>();
-      nodes.push_back({rt, g && g->isActiveAndEnabled() ? g : nullptr, f && f->isActiveAndEnabled() ? f : nullptr});
+      const LayoutParts p = PartsOf(*rt->gameObject());
+      Node n{rt, p.group, p.fitter, v.parentNode, {}};
+      if (n.group) n.children = RectChildren(*rt, &n.group->rect_);
+      here = int(nodes.size());
+      nodes.push_back(std::move(n));
     }
     const auto children = rt->transform().Children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-      if (auto* c = (*it)->gameObject()->GetComponent<RectTransform>()) stack.push_back(c);
+      if (auto* c = (*it)->gameObject()->GetComponent<RectTransform>()) stack.push_back({c, here});
   }
   // Widths first, then heights: a label's height depends on the width its group gave it.
   for (int axis = 0; axis < 2; ++axis) {
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-      if (it->group) it->group->CalculateAlongAxis(RectChildren(*it->rt), axis);
-    for (const Node& n : nodes) {
+      if (it->group) it->group->CalculateAlongAxis(it->children, axis);
+    std::vector<Rect> rects(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      Node& n = nodes[i];
       if (n.fitter) n.fitter->SetAlongAxis(axis);
-      if (n.group) n.group->SetChildrenAlongAxis(RectChildren(*n.rt), axis);
+      // After the group above and the fitter sized it; from the parent node's rect when there
+      // is one, which is the common case and saves walking up the tree.
+      rects[i] = n.parent >= 0 ? n.rt->RectFor(&rects[size_t(n.parent)]) : n.rt->rect();
+      if (n.group) {
+        n.group->rect_ = rects[i];
+        n.group->SetChildrenAlongAxis(n.children, axis);
+      }
     }
   }
 }
@@ -158,7 +222,7 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 
 float LayoutGroup::StartOffset(int axis, float requiredWithoutPadding) const {
   const float required = requiredWithoutPadding + PaddingAlong(padding, axis);
-  const float surplus = RectSize(*GetComponent<RectTransform>(), axis) - required;
+  const float surplus = SizeOf(rect_, axis) - required;
   return (axis == 0 ? padding.left : padding.top) + surplus * AlignmentOnAxis(axis);
 }
 
@@ -174,11 +238,11 @@ void HorizontalOrVerticalLayoutGroup::Read(Fields& f) {
   f("reverseArrangement", reverseArrangement);
 }
 
-void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis, float& min, float& preferred, float& flexible) const {
+void HorizontalOrVerticalLayoutGroup::ChildSizes(LayoutChild& child, int axis, float& min, float& preferred, float& flexible) const {
   const bool control = axis == 0 ? childControlWidth : childControlHeight;
   const bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   if (!control) {
-    min = preferred = child->sizeDelta[axis];
+    min = preferred = child.rt->sizeDelta[axis];
     flexible = 0;
   } else {
     const Sizes s = SizesOf(child, axis);
@@ -189,12 +253,12 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis,
   if (expand) flexible = std::max(flexible, 1.0f);
 }
 
-void HorizontalOrVerticalLayoutGroup::CalculateAlongAxis(const std::vector<RectTransform*>& children, int axis) {
+void HorizontalOrVerticalLayoutGroup::CalculateAlongAxis(Children& children, int axis) {
   const float pad = PaddingAlong(padding, axis);
   // Across the group's direction each child has the whole room; along it they add up.
   const bool across = vertical_ != (axis == 1);
   float totalMin = pad, totalPreferred = pad, totalFlexible = 0;
-  for (RectTransform* c : children) {
+  for (LayoutChild& c : children) {
     float mn, pr, fl;
     ChildSizes(c, axis, mn, pr, fl);
     if (across) {
@@ -216,19 +280,20 @@ void HorizontalOrVerticalLayoutGroup::CalculateAlongAxis(const std::vector<RectT
   flexible_[axis] = totalFlexible;
 }
 
-void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(const std::vector<RectTransform*>& children, int axis) {
-  const float size = RectSize(*GetComponent<RectTransform>(), axis);
+void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(Children& children, int axis) {
+  const float size = SizeOf(rect_, axis);
   const bool control = axis == 0 ? childControlWidth : childControlHeight;
   const bool across = vertical_ != (axis == 1);
   const float alignment = AlignmentOnAxis(axis);
   const size_t n = children.size();
-  auto child = [&](size_t i) { return children[reverseArrangement ? n - 1 - i : i]; };
+  auto child = [&](size_t i) -> LayoutChild& { return children[reverseArrangement ? n - 1 - i : i]; };
   if (across) {
     const float inner = size - PaddingAlong(padding, axis);
     for (size_t i = 0; i < n; ++i) {
-      RectTransform* c = child(i);
+      LayoutChild& lc = child(i);
+      RectTransform* c = lc.rt;
       float mn, pr, fl;
-      ChildSizes(c, axis, mn, pr, fl);
+      ChildSizes(lc, axis, mn, pr, fl);
       const float space = std::clamp(inner, mn, std::max(mn, fl > 0 ? size : pr));
       const float start = StartOffset(axis, space);
       if (control) {
@@ -251,9 +316,10 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(const std::vector<Rec
   float minMaxLerp = 0;
   if (min_[axis] != preferred_[axis]) minMaxLerp = math::Clamp01((size - min_[axis]) / (preferred_[axis] - min_[axis]));
   for (size_t i = 0; i < n; ++i) {
-    RectTransform* c = child(i);
+    LayoutChild& lc = child(i);
+    RectTransform* c = lc.rt;
     float mn, pr, fl;
-    ChildSizes(c, axis, mn, pr, fl);
+    ChildSizes(lc, axis, mn, pr, fl);
     const float childSize = mn + (pr - mn) * minMaxLerp + fl * flexibleMultiplier;
     if (control) {
       ui_detail::LayoutPass::SetChildAlongAxis(*c, axis, pos, childSize);
@@ -279,7 +345,7 @@ void GridLayoutGroup::Read(Fields& f) {
   constraintCount = std::max(constraintCount, 1);
 }
 
-void GridLayoutGroup::CalculateAlongAxis(const std::vector<RectTransform*>& children, int axis) {
+void GridLayoutGroup::CalculateAlongAxis(Children& children, int axis) {
   const int count = int(children.size());
   const int k = std::max(constraintCount, 1);
   const auto ceilDiv = [](int a, int b) { return (a + b - 1) / b; };
@@ -300,7 +366,8 @@ void GridLayoutGroup::CalculateAlongAxis(const std::vector<RectTransform*>& chil
       minCells = k;
     } else {
       // As many columns as the width (set in the pass before) holds.
-      const float width = RectSize(*GetComponent<RectTransform>(), 0);
+      // The width the pass before gave it.
+      const float width = GetComponent<RectTransform>()->rect().width;
       const float step = cellSize.x + spacing.x;
       const int columns = step > 0 ? std::max(1, int(std::floor((width - padding.left - padding.right + spacing.x + 0.001f) / step))) : 1;
       minCells = ceilDiv(count, columns);
@@ -314,15 +381,15 @@ void GridLayoutGroup::CalculateAlongAxis(const std::vector<RectTransform*>& chil
   flexible_[axis] = 0;
 }
 
-void GridLayoutGroup::SetChildrenAlongAxis(const std::vector<RectTransform*>& children, int axis) {
+void GridLayoutGroup::SetChildrenAlongAxis(Children& children, int axis) {
   if (axis == 0) {
     // Widths now (a label in a cell measures its height at this width); places with the heights.
-    for (RectTransform* c : children) ui_detail::LayoutPass::SetChildAlongAxis(*c, 0, 0, cellSize.x);
+    for (LayoutChild& c : children) ui_detail::LayoutPass::SetChildAlongAxis(*c.rt, 0, 0, cellSize.x);
     return;
   }
   const int count = int(children.size());
   if (count == 0) return;
-  const Rect r = GetComponent<RectTransform>()->rect();
+  const Rect r = rect_;
   const int k = std::max(constraintCount, 1);
   int cellsX = 1, cellsY = 1;
   if (constraint == GridConstraint::FixedColumnCount) {
@@ -356,8 +423,8 @@ void GridLayoutGroup::SetChildrenAlongAxis(const std::vector<RectTransform*>& ch
     int y = startAxis == Axis::Horizontal ? i / perLine : i % perLine;
     if (cornerX == 1) x = actualX - 1 - x;
     if (cornerY == 1) y = actualY - 1 - y;
-    ui_detail::LayoutPass::SetChildAlongAxis(*children[size_t(i)], 0, start.x + (cellSize.x + spacing.x) * float(x), cellSize.x);
-    ui_detail::LayoutPass::SetChildAlongAxis(*children[size_t(i)], 1, start.y + (cellSize.y + spacing.y) * float(y), cellSize.y);
+    ui_detail::LayoutPass::SetChildAlongAxis(*children[size_t(i)].rt, 0, start.x + (cellSize.x + spacing.x) * float(x), cellSize.x);
+    ui_detail::LayoutPass::SetChildAlongAxis(*children[size_t(i)].rt, 1, start.y + (cellSize.y + spacing.y) * float(y), cellSize.y);
   }
 }
 

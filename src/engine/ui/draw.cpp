@@ -47,12 +47,12 @@ void BuildCanvas(Canvas* canvas, UiMeshBuilder& mesh) {
     mesh.rect = &at.rect;
     mesh.groupAlpha = s.alpha;
     mesh.pixelSize = pixel;
-    mesh.clip = at.clip;
+    mesh.SetClip(at.clip);
     g->Populate(mesh);
   });
   mesh.toWorld = Mat4{1};
   mesh.rect = nullptr;
-  mesh.clip = nullptr;
+  mesh.SetClip(nullptr);
 }
 
 // Labels split by depth testing, each one mesh.

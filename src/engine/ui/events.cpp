@@ -182,7 +182,7 @@ RaycastResult EventSystem::Raycast(Vec2 screenPoint) const {
   return all.empty() ? RaycastResult{} : all.front();
 }
 
-RaycastResult EventSystem::RaycastFor(const PointerState&, Vec2 screenPoint) const {
+RaycastResult EventSystem::RaycastPastCarried(Vec2 screenPoint) const {
   // What a finger carries is never under a finger: its own drop lands on what lies below, and
   // another finger cannot press it or take it over.
   std::vector<GameObject*> carried;
@@ -255,7 +255,7 @@ void EventSystem::Down(PointerState& p, Vec2 pos) {
   p.position = p.pressPosition = pos;
   p.delta = {0, 0};
   p.pressTime = World::Exists() ? float(World::Current().realtime()) : 0;
-  const RaycastResult hit = RaycastFor(p, pos);
+  const RaycastResult hit = RaycastPastCarried(pos);
   p.current.Store(hit);
   p.pressHit.Store(hit);
   p.pressHitUI = bool(hit);
@@ -287,7 +287,7 @@ void EventSystem::Move(PointerState& p, Vec2 pos) {
   const bool beginsDrag = p.down && p.drag && !p.dragging && glm::length(pos - p.pressPosition) >= threshold;
   // From its first move, a drag's raycasts see past what it carries.
   if (beginsDrag) p.dragging = true;
-  const RaycastResult hit = RaycastFor(p, pos);
+  const RaycastResult hit = RaycastPastCarried(pos);
   p.current.Store(hit);
   UpdateEnter(p, hit.gameObject);
   if (!p.down) return;
@@ -296,6 +296,18 @@ void EventSystem::Move(PointerState& p, Vec2 pos) {
     p.eligibleForClick = false;
     PointerEventData e = p.Data();
     Execute<IBeginDragHandler>(p.drag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+    if (e.pointerDrag != p.drag.Get()) {
+      // Handed over (a card dragged along its list gives the drag to the list), or refused.
+      GameObject* to = GetEventHandler<IDragHandler>(e.pointerDrag);
+      if (to && !DraggedByOther(p, to)) {
+        p.drag = to;
+        PointerEventData handed = p.Data();
+        Execute<IBeginDragHandler>(to, [&](IBeginDragHandler& h) { h.OnBeginDrag(handed); });
+      } else {
+        p.drag.Reset();
+        p.dragging = false;
+      }
+    }
     if (p.press && p.press != p.drag) {
       // Dragging something else (a list under a button) releases the button without a click.
       Execute<IPointerUpHandler>(p.press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
@@ -313,7 +325,7 @@ void EventSystem::Up(PointerState& p, Vec2 pos, bool cancelled) {
   if (pos != p.position) {
     Move(p, pos);
   } else {
-    const RaycastResult hit = RaycastFor(p, pos);
+    const RaycastResult hit = RaycastPastCarried(pos);
     p.current.Store(hit);
     UpdateEnter(p, hit.gameObject);
   }
@@ -341,7 +353,7 @@ void EventSystem::Up(PointerState& p, Vec2 pos, bool cancelled) {
 
 void EventSystem::Scroll(PointerState& p, Vec2 pos, Vec2 delta) {
   if (delta == Vec2{0, 0}) return;
-  const RaycastResult hit = RaycastFor(p, pos);
+  const RaycastResult hit = RaycastPastCarried(pos);
   PointerEventData e = p.Data();
   e.position = pos;
   e.scrollDelta = delta;

@@ -132,6 +132,18 @@ void Image::Populate(UiMeshBuilder& mesh) {
   Rect shapeRect{center.x - half.x, center.y - half.y, half.x * 2, half.y * 2};
   const float pad = mesh.pixelSize;
   auto grow = [](Rect a, float by) { return Rect{a.x - by, a.y - by, a.width + 2 * by, a.height + 2 * by}; };
+  if (mesh.clip()) {
+    // A shape scrolled out of its mask costs nothing: everything it draws (its soft edge and
+    // shadow included) lies inside these bounds.
+    Rect drawn = grow(shapeRect, pad + std::max(softness, 0.0f));
+    if (shadowColor.a > 0) {
+      const Rect s = grow(Rect{shapeRect.x + shadowOffset.x, shapeRect.y + shadowOffset.y, shapeRect.width, shapeRect.height},
+                          std::max(shadowSoftness, 0.0f) + pad);
+      const float x0 = std::min(drawn.x, s.x), y0 = std::min(drawn.y, s.y);
+      drawn = {x0, y0, std::max(drawn.x + drawn.width, s.x + s.width) - x0, std::max(drawn.y + drawn.height, s.y + s.height) - y0};
+    }
+    if (mesh.Culled(drawn)) return;
+  }
 
   if (shadowColor.a > 0) {
     const float soft = std::max(shadowSoftness, 0.0f);
@@ -188,6 +200,7 @@ void UiMeshBuilder::Clear() {
   quads = 0;
   toWorld = Mat4{1};
   groupAlpha = 1;
+  clip_ = nullptr;
 }
 
 Color UiMeshBuilder::Tinted(const Graphic& g) const {
@@ -211,15 +224,32 @@ void UiMeshBuilder::SetTextures(Texture* texture, RenderTexture* renderTexture) 
   batches.push_back({texture, uint32_t(indices.size()), 0, renderTexture});
 }
 
+void UiMeshBuilder::SetClip(const ui_detail::ClipState* clip) {
+  clip_ = clip;
+  if (clip) clipFromLocal_ = clip->fromWorld * toWorld;
+}
+
+bool UiMeshBuilder::Culled(const Rect& a) const {
+  if (!clip_) return false;
+  const Rect& r = clip_->rect;
+  if (r.width <= 0 || r.height <= 0) return true;
+  Vec2 lo{1e30f}, hi{-1e30f};
+  for (Vec2 c : {Vec2{a.x, a.y}, Vec2{a.x + a.width, a.y}, Vec2{a.x, a.y + a.height}, Vec2{a.x + a.width, a.y + a.height}}) {
+    const Vec4 p = clipFromLocal_ * Vec4(c, 0, 1);
+    lo = glm::min(lo, Vec2{p.x, p.y});
+    hi = glm::max(hi, Vec2{p.x, p.y});
+  }
+  return hi.x <= r.x || hi.y <= r.y || lo.x >= r.x + r.width || lo.y >= r.y + r.height;
+}
+
 void UiMeshBuilder::Quad(UiVertex v[4]) {
-  for (int i = 0; i < 4; ++i) v[i].pos = Vec3(toWorld * Vec4(v[i].pos, 1));
-  if (clip) {
+  if (clip_) {
     // Into the mask's plane; a quad wholly past one edge of the clip is never drawn.
-    const Rect& r = clip->rect;
+    const Rect& r = clip_->rect;
     const Vec4 cr{r.x, r.y, r.x + r.width, r.y + r.height};
     Vec2 lo{1e30f}, hi{-1e30f};
     for (int i = 0; i < 4; ++i) {
-      const Vec3 p = Vec3(clip->fromWorld * Vec4(v[i].pos, 1));
+      const Vec4 p = clipFromLocal_ * Vec4(v[i].pos, 1);
       v[i].clipPos = {p.x, p.y};
       v[i].clipRect = cr;
       lo = glm::min(lo, v[i].clipPos);
@@ -227,6 +257,7 @@ void UiMeshBuilder::Quad(UiVertex v[4]) {
     }
     if (r.width <= 0 || r.height <= 0 || hi.x <= cr.x || hi.y <= cr.y || lo.x >= cr.z || lo.y >= cr.w) return;
   }
+  for (int i = 0; i < 4; ++i) v[i].pos = Vec3(toWorld * Vec4(v[i].pos, 1));
   if (batches.empty()) batches.push_back({texture_, uint32_t(indices.size()), 0, renderTexture_});
   const uint32_t base = uint32_t(vertices.size());
   for (int i = 0; i < 4; ++i) vertices.push_back(v[i]);
@@ -263,6 +294,17 @@ void UiMeshBuilder::TextQuads(const TextLayout& layout, Vec4 color, float outlin
   if (!fonts.Ensure()) return;
   ui_detail::Font& font = fonts.Face(layout.bold);
   const float size = layout.fontSize;
+  if (clip_ && !layout.glyphs.empty()) {
+    // A label scrolled out of its mask: no glyph of it can reach further than two ems from
+    // its origin (the glyph with its SDF spread and outline).
+    Vec2 lo{1e30f}, hi{-1e30f};
+    for (const PlacedGlyph& pg : layout.glyphs) {
+      lo = glm::min(lo, pg.origin);
+      hi = glm::max(hi, pg.origin);
+    }
+    const float m = 2 * size;
+    if (Culled(Rect{lo.x + offset.x - m, lo.y + offset.y - m, hi.x - lo.x + 2 * m, hi.y - lo.y + 2 * m})) return;
+  }
   for (const PlacedGlyph& pg : layout.glyphs) {
     const ui_detail::GlyphInfo& g = font.Baked(pg.codepoint);
     if (!g.baked) continue;

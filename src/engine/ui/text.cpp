@@ -200,13 +200,29 @@ void Text::Read(Fields& f) {
   if (style.fontSize <= 0) f.Error("fontSize must be above 0");
 }
 
-float Text::PreferredWidth() const { return MeasureText(text, style.fontSize, style.bold, 0, style.lineSpacing).x; }
+Vec2 Text::MeasureAt(Measured& m, float wrapWidth) const {
+  const uint64_t fonts = Fonts::Get().atlas.generation * 2 + (Fonts::Get().regular.loaded() ? 1 : 0);
+  if (m.fonts != fonts || m.wrapWidth != wrapWidth || m.text != text || !(m.style == style)) {
+    m.size = MeasureText(text, style.fontSize, style.bold, wrapWidth, style.lineSpacing);
+    m.text = text;
+    m.style = style;
+    m.wrapWidth = wrapWidth;
+    m.fonts = Fonts::Get().atlas.generation * 2 + (Fonts::Get().regular.loaded() ? 1 : 0);
+  }
+  return m.size;
+}
+
+float Text::PreferredWidth() const { return MeasureAt(measuredUnbroken_, 0).x; }
 
 float Text::PreferredHeight() const {
   const RectTransform* rt = rectTransform();
-  const float width = style.wrap && rt ? rt->rect().width : 0;
+  return PreferredHeightAt(rt ? rt->rect().width : 0);
+}
+
+float Text::PreferredHeightAt(float width) const {
+  if (!style.wrap) width = 0;
   // A zero-width rect would put every character on its own line; measure unbroken instead.
-  return MeasureText(text, style.fontSize, style.bold, width > 0 ? width : 0, style.lineSpacing).y;
+  return MeasureAt(width > 0 ? measuredWrapped_ : measuredUnbroken_, width > 0 ? width : 0).y;
 }
 
 const TextLayout& Text::Layout() const {

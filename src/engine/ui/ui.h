@@ -1,6 +1,7 @@
 #pragma once
 // The UI canvas: rect-transform layout, canvases and scaling, images, text, buttons, sliders,
-// canvas groups, pointer events and the batched drawing of it all.
+// canvas groups, rect masks, auto layout (groups and fitters), scroll views, pointer events with
+// drag and drop, and the batched drawing of it all.
 //
 // Coordinates
 //   Screen points are drawable pixels with the origin at the lower-left corner and y up, as the
@@ -44,6 +45,7 @@ class RectTransform;
 class UiMeshBuilder;
 namespace ui_detail {
 struct LayoutPass;
+struct LayoutChild;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,7 +157,8 @@ class Canvas final : public Component {
   float scaleFactor() const { return scaleFactor_; }
   /// The camera pointer events on this canvas are seen through (nullptr for overlay).
   Camera* EventCamera() const;
-  /// Updates the scale, the root rect from the screen and the layout mirror of the whole tree.
+  /// Updates the scale, the root rect from the screen, the layout groups and fitters, and the
+  /// layout mirror of the whole tree.
   void UpdateLayout();
 
   /// Every enabled root canvas of the loaded scenes, in draw order (bottom first).
@@ -399,11 +402,24 @@ class Text : public Graphic {
   float PreferredWidth() const;
   /// Height at fontSize, wrapped to the rect's width when wrapping.
   float PreferredHeight() const;
+  /// Height at fontSize for a rect this wide (what PreferredHeight gives once it is that wide).
+  float PreferredHeightAt(float width) const;
   /// The layout as drawn in the current rect (kept until the text, style, rect or font change).
   const TextLayout& Layout() const;
 
  private:
   const TextLayout& LayoutIn(const Rect& r) const;
+  // The last measurement at one wrap width (0: unbroken), for the layout groups that ask
+  // every pass: kept until the text, style, width or font change.
+  struct Measured {
+    std::string text;
+    TextStyle style;
+    float wrapWidth = -1;
+    uint64_t fonts = 0;
+    Vec2 size{0, 0};
+  };
+  Vec2 MeasureAt(Measured& m, float wrapWidth) const;
+  mutable Measured measuredUnbroken_, measuredWrapped_;
   mutable TextLayout cache_;
   mutable std::string cacheText_;
   mutable TextStyle cacheStyle_;
@@ -487,14 +503,16 @@ class LayoutGroup : public Component {
 
  protected:
   friend struct ui_detail::LayoutPass;
+  using Children = std::vector<ui_detail::LayoutChild>;
   /// Gathers the totals along the axis from the children (already gathered when they are groups).
-  virtual void CalculateAlongAxis(const std::vector<RectTransform*>& children, int axis) = 0;
+  virtual void CalculateAlongAxis(Children& children, int axis) = 0;
   /// Places and sizes the children along the axis inside this rect.
-  virtual void SetChildrenAlongAxis(const std::vector<RectTransform*>& children, int axis) = 0;
+  virtual void SetChildrenAlongAxis(Children& children, int axis) = 0;
   /// Offset from the start edge (left, or top) of a block this long, by childAlignment.
   float StartOffset(int axis, float requiredWithoutPadding) const;
   float AlignmentOnAxis(int axis) const;
   float min_[2] = {0, 0}, preferred_[2] = {0, 0}, flexible_[2] = {0, 0};
+  Rect rect_{0, 0, 0, 0};  // this group's rect, as the pass last worked it out
 
  private:
   Ref<RectTransform> counted_;
@@ -518,11 +536,11 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 
  protected:
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
-  void CalculateAlongAxis(const std::vector<RectTransform*>& children, int axis) override;
-  void SetChildrenAlongAxis(const std::vector<RectTransform*>& children, int axis) override;
+  void CalculateAlongAxis(Children& children, int axis) override;
+  void SetChildrenAlongAxis(Children& children, int axis) override;
 
  private:
-  void ChildSizes(RectTransform* child, int axis, float& min, float& preferred, float& flexible) const;
+  void ChildSizes(ui_detail::LayoutChild& child, int axis, float& min, float& preferred, float& flexible) const;
   bool vertical_;
 };
 
@@ -564,8 +582,8 @@ class GridLayoutGroup final : public LayoutGroup {
   void Read(Fields& f) override;
 
  protected:
-  void CalculateAlongAxis(const std::vector<RectTransform*>& children, int axis) override;
-  void SetChildrenAlongAxis(const std::vector<RectTransform*>& children, int axis) override;
+  void CalculateAlongAxis(Children& children, int axis) override;
+  void SetChildrenAlongAxis(Children& children, int axis) override;
 };
 
 enum class FitMode { Unconstrained, MinSize, PreferredSize };
@@ -646,6 +664,9 @@ struct IInitializePotentialDragHandler {
   virtual ~IInitializePotentialDragHandler() = default;
   virtual void OnInitializePotentialDrag(PointerEventData& e) = 0;
 };
+/// The press moved past the drag threshold. Setting e.pointerDrag to another object hands the
+/// drag to the nearest drag handler from there (a card dragged along its list gives it to the
+/// list's ScrollRect, which then gets its own OnBeginDrag); nullptr refuses it.
 struct IBeginDragHandler { virtual ~IBeginDragHandler() = default; virtual void OnBeginDrag(PointerEventData& e) = 0; };
 /// Also what makes an object draggable: a press that moves past the threshold starts a drag.
 struct IDragHandler { virtual ~IDragHandler() = default; virtual void OnDrag(PointerEventData& e) = 0; };
@@ -709,8 +730,8 @@ class EventSystem final : public EngineSystem {
   void Up(PointerState& p, Vec2 pos, bool cancelled);
   void UpdateEnter(PointerState& p, GameObject* hit);
   void Scroll(PointerState& p, Vec2 pos, Vec2 delta);
-  /// The topmost hit for this pointer: what any finger drags is left out.
-  RaycastResult RaycastFor(const PointerState& p, Vec2 screenPoint) const;
+  /// The topmost hit at the point with what any finger drags left out.
+  RaycastResult RaycastPastCarried(Vec2 screenPoint) const;
   bool DraggedByOther(const PointerState& p, GameObject* o) const;
   PointerState& State(int id);
   std::vector<std::unique_ptr<PointerState>> pointers_;

@@ -138,9 +138,14 @@ class UiMeshBuilder {
   /// Canvas units per screen pixel (0 when unknown, world space): shapes grow by this much so
   /// their anti-aliased edge is not cut by the quad.
   float pixelSize = 0;
-  /// Masks over the graphic being built (nullptr: none). Quads wholly outside are dropped.
-  const ui_detail::ClipState* clip = nullptr;
   int quads = 0;
+
+  /// The masks over the graphic being built (nullptr: none), after toWorld is set. Quads wholly
+  /// outside them are dropped; the rest carry the clip for the shader.
+  void SetClip(const ui_detail::ClipState* clip);
+  const ui_detail::ClipState* clip() const { return clip_; }
+  /// True when this area (local space of the graphic being built) lies wholly outside the clip.
+  bool Culled(const Rect& localArea) const;
 
   void Clear();
   /// The graphic's colour × tint × the group alpha of the graphic being built.
@@ -160,6 +165,8 @@ class UiMeshBuilder {
   void SetTextures(Texture* texture, RenderTexture* renderTexture);
   Texture* texture_ = nullptr;
   RenderTexture* renderTexture_ = nullptr;
+  const ui_detail::ClipState* clip_ = nullptr;
+  Mat4 clipFromLocal_{1};  // the graphic's local space to the clip's
 };
 
 namespace ui_detail {
@@ -183,6 +190,26 @@ struct Placement {
 /// Calls `fn` for every active, enabled graphic of the canvas's tree in draw order. The layout
 /// must be current (UpdateLayout).
 void WalkCanvas(Canvas* root, const std::function<void(Graphic*, const GroupState&, const Placement&)>& fn);
+/// The components of an element the layout reads (enabled ones only).
+struct LayoutParts {
+  LayoutGroup* group = nullptr;
+  ContentSizeFitter* fitter = nullptr;
+  LayoutElement* element = nullptr;
+  Text* text = nullptr;
+};
+LayoutParts PartsOf(const GameObject& o);
+
+/// An element as a layout group sees it, its components looked up once per pass.
+struct LayoutChild {
+  RectTransform* rt = nullptr;
+  const LayoutElement* element = nullptr;
+  const LayoutGroup* group = nullptr;
+  const Text* text = nullptr;
+  const Rect* parentRect = nullptr;  // the group's rect, as the pass keeps it (nullptr: look it up)
+  float textSize[2] = {-1, -1};  // measured once per pass and axis (heights after the widths)
+  explicit LayoutChild(RectTransform* r, const Rect* parent = nullptr);
+};
+
 /// The auto-layout pass (auto_layout.cpp): what the groups and fitters do to a subtree.
 struct LayoutPass {
   /// Lays out the subtree of `top` (an element with a group or fitter), whose parent rect is given.
