@@ -67,6 +67,23 @@ TEST_F(Mask, AChildHalfOutsideIsCutAtTheEdgeAndPressesThereMiss) {
   EXPECT_EQ(events->Raycast(centre + Vec2{150, 0}).gameObject, item->gameObject());
 }
 
+// A card lifted out of its list by a finger is drawn and pressed whole until it is put back.
+TEST_F(Mask, AGroupThatIgnoresTheMasksAboveIsNeitherCutNorMissed) {
+  int clicks = 0;
+  Button* item = MakeButton(viewport, "Item", {300, 0}, {100, 100}, &clicks);  // wholly past the right edge
+  auto* group = item->gameObject()->AddComponent<CanvasGroup>();
+  EXPECT_EQ(Build(canvas).quads, 1) << "clipped away: only the viewport";
+  EXPECT_EQ(events->Raycast(centre + Vec2{300, 0}).gameObject, nullptr);
+  group->ignoreParentMasks = true;
+  const Built b = Build(canvas);
+  ASSERT_EQ(b.quads, 2);
+  EXPECT_LT(b.vertices[4].clipRect.x, -1e8f) << "no clip on the lifted item";
+  Tap(centre + Vec2{300, 0});
+  EXPECT_EQ(clicks, 1);
+  group->ignoreParentMasks = false;
+  EXPECT_EQ(Build(canvas).quads, 1) << "back in the list, clipped again";
+}
+
 TEST_F(Mask, GraphicsWhollyOutsideCostNoQuads) {
   MakeImage(viewport, "Beyond the right edge", {400, 0}, {100, 100});
   MakeImage(viewport, "Below", {0, -300}, {100, 100});

@@ -417,6 +417,7 @@ void CanvasGroup::Read(Fields& f) {
   f("interactable", interactable);
   f("blocksRaycasts", blocksRaycasts);
   f("ignoreParentGroups", ignoreParentGroups);
+  f("ignoreParentMasks", ignoreParentMasks);
 }
 
 namespace {
@@ -508,6 +509,7 @@ void WalkCanvas(Canvas* root, const std::function<void(Graphic*, const GroupStat
         auto* g = static_cast<CanvasGroup*>(comp);
         if (!g->enabled()) continue;
         if (g->ignoreParentGroups) state = {};
+        if (g->ignoreParentMasks) clip = nullptr;
         state.alpha *= g->alpha;
         state.interactable = state.interactable && g->interactable;
         state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;

@@ -207,6 +207,9 @@ class CanvasGroup final : public Component {
   bool blocksRaycasts = true;
   /// Stops the groups above this one from applying.
   bool ignoreParentGroups = false;
+  /// The subtree is drawn and pressed past the masks above it: a card a finger lifts out of
+  /// its scrolling list stays whole while it is carried over the rest of the screen.
+  bool ignoreParentMasks = false;
   void Read(Fields& f) override;
 };
 
