@@ -10,7 +10,8 @@
 namespace game {
 
 /// On a button (or an object above one). Restart and Next run behind the curtain transition and
-/// switch the states once the screen is covered; Start and None act at once.
+/// switch the states once the screen is covered (at once, with a warning, in a scene without
+/// the curtain); Start and None act at once.
 ///
 /// JSON: {"type": "SwitchPanelButton", "_onClickState": "Process", "_cameraState": "Process",
 ///        "_levelManagerAction": "Start"}
