@@ -10,7 +10,7 @@ import re
 import sys
 
 # Lowest first: a folder may include the folders before it (the README's Design section argues the order).
-LAYERS = ["data", "services", "ui", "combat", "flow", "sniper", "setpieces", "progression", "bot"]
+LAYERS = ["data", "services", "ui", "combat", "flow", "shell", "sniper", "setpieces", "progression", "bot"]
 # Headers that belong to the engine's modules only.
 PLATFORM = re.compile(r"^(SDL|SDL2/|GL/|GLES|EGL/|epoxy/|bullet/|bt[A-Z]|Bullet|LinearMath/|AL/|sqlite3|stb_)")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
