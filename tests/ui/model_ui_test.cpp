@@ -142,6 +142,31 @@ TEST_F(MenuCanvas, ModelsAndPanelsOfACameraCanvasSortInDepth) {
   EXPECT_EQ(render.stats().visibleRenderers, 1);
 }
 
+// Effects under a menu (a burst over a cell) blend over its panels, which write no depth; the
+// same effect in the world stays behind them.
+TEST_F(MenuCanvas, TransparentEffectsUnderTheCanvasShowOverItsPanels) {
+  Build();
+  GameObject* fx = GameObject::Create("Burst", &back->transform());
+  fx->transform.localPosition = {40, 0, -40};
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->playOnAwake = false;
+  ps->simulationSpace = SimulationSpace::Local;
+  ps->startSpeed = FloatRange(0);
+  ps->startLifetime = FloatRange(100);
+  ps->startSize = FloatRange(0.02f);  // world units: a few pixels at plane distance 1
+  ps->startColor = Color::White();
+  ps->texture = Texture::Builtin("square");
+  ps->shape = ParticleShape::Sphere;
+  ps->radius = 0;
+  ps->Emit(1);
+  Draw(2);
+  // The particle sits 40 canvas units right of the middle, in front of the blue panel.
+  Vec3 brightest{0};
+  for (int x = 150; x < 230; ++x)
+    if (At(x, 90).x > brightest.x) brightest = At(x, 90);
+  EXPECT_GT(brightest.x, 0.8f) << "the white particle is drawn over the blue panel";
+}
+
 TEST_F(MenuCanvas, SwitchingModesAtRunTimeTakesEffectTheNextFrame) {
   Build();
   Draw(2);

@@ -56,7 +56,8 @@ void SetBlend(bool additive) {
 
 }  // namespace
 
-void DrawTransparent(RenderSystem::Impl& g, Camera* cam, const std::vector<const MeshItem*>& meshes, RenderStats& stats) {
+void DrawTransparent(RenderSystem::Impl& g, Camera* cam, const std::vector<const MeshItem*>& meshes, RenderStats& stats,
+                     bool interfacePass) {
   const Transform& ct = cam->transform();
   const Vec3 camPos = ct.position(), camRight = ct.right(), camUp = ct.up(), camFwd = ct.forward();
   auto depthOf = [&](Vec3 p) { return glm::dot(p - camPos, camFwd); };
@@ -72,6 +73,8 @@ void DrawTransparent(RenderSystem::Impl& g, Camera* cam, const std::vector<const
   for (Renderer* r : LiveList<Renderer>()) {
     if (!r->isActiveAndEnabled() || !((1u << (unsigned(r->gameObject()->layer) & 31u)) & cam->cullingMask)) continue;
     if (!g.Draws(cam, r)) continue;
+    // Effects under a camera canvas (a burst over a cell) come after its panels, the world's before.
+    if ((g.restricted.count(r) != 0) != interfacePass) continue;
     const Material* mat = r->sharedMaterial();
     TransparentItem it{depthOf(r->transform().position()), r->sortingOrder, mat ? mat->renderQueue : 0, nullptr,
                        uint32_t(g.dynIndices.size()), 0, 0, mat && mat->blend == BlendMode::Additive, MaskInteraction::None,

@@ -263,7 +263,10 @@ void RenderSystem::RestrictRenderer(const Renderer* r, const Camera* camera) {
 }
 
 namespace render_detail {
-void DrawTransparent(RenderSystem::Impl& g, Camera* cam, const std::vector<const MeshItem*>& meshes, RenderStats& stats);
+/// The transparent objects of one camera, far to near. The interface pass draws only the
+/// renderers under the camera's canvases (after the canvases themselves); the other, the rest.
+void DrawTransparent(RenderSystem::Impl& g, Camera* cam, const std::vector<const MeshItem*>& meshes, RenderStats& stats,
+                     bool interfacePass);
 void RunImagePasses(RenderSystem::Impl& g, const std::vector<ImagePass*>& passes, const Rect& px, GLuint finalFbo, RenderStats& stats);
 }
 
@@ -567,14 +570,14 @@ void RenderSystem::DrawCameraPass(Camera* cam, const Light* light) {
 
   const Frustum fr(g.frame.viewProj);
   g.visible.clear();
-  std::vector<const MeshItem*> transparent;
+  std::vector<const MeshItem*> transparent, interfaceTransparent;
   for (const MeshItem& it : g.meshes) {
     if (it.restricted && it.onlyCamera != cam) continue;
     if (!(it.layerBit & cam->cullingMask) || !fr.Intersects(it.bounds)) continue;
     if (it.material->blend == BlendMode::Opaque) g.visible.push_back(&it);
-    else transparent.push_back(&it);
+    else (it.restricted ? interfaceTransparent : transparent).push_back(&it);
   }
-  stats_.visibleRenderers += int(g.visible.size() + transparent.size());
+  stats_.visibleRenderers += int(g.visible.size() + transparent.size() + interfaceTransparent.size());
   std::sort(g.visible.begin(), g.visible.end(), BatchLess);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -587,12 +590,19 @@ void RenderSystem::DrawCameraPass(Camera* cam, const Light* light) {
     DrawSky(g);
     ++stats_.drawCalls;
   }
-  DrawTransparent(g, cam, transparent, stats_);
+  DrawTransparent(g, cam, transparent, stats_, false);
   // The UI's hooks draw what belongs to a screen camera's picture; a texture camera shows the
   // world alone.
-  if (!cam->targetTexture)
+  if (!cam->targetTexture) {
     for (const auto& [id, fn] : decltype(cameraOverlays_)(cameraOverlays_))  // may add or remove hooks
       if (fn) fn(*cam);
+    // Transparent things under its canvases blend over their panels (UI writes no depth).
+    if (!g.restricted.empty()) {
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+      DrawTransparent(g, cam, interfaceTransparent, stats_, true);
+    }
+  }
   glDisable(GL_SCISSOR_TEST);
   if (offscreen) {
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
