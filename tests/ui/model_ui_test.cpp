@@ -160,11 +160,13 @@ TEST_F(MenuCanvas, TransparentEffectsUnderTheCanvasShowOverItsPanels) {
   ps->radius = 0;
   ps->Emit(1);
   Draw(2);
-  // The particle sits 40 canvas units right of the middle, in front of the blue panel.
-  Vec3 brightest{0};
-  for (int x = 150; x < 230; ++x)
-    if (At(x, 90).x > brightest.x) brightest = At(x, 90);
-  EXPECT_GT(brightest.x, 0.8f) << "the white particle is drawn over the blue panel";
+  // The particle sits 40 canvas units right of the middle (clear of the red box), in front of
+  // the blue panel: somewhere near there a pixel is white.
+  int white = 0;
+  for (int y = 80; y < 100; ++y)
+    for (int x = 180; x < 240; ++x)
+      if (std::min({At(x, y).x, At(x, y).y, At(x, y).z}) > 0.8f) ++white;
+  EXPECT_GT(white, 0) << "the white particle is drawn over the blue panel";
 }
 
 TEST_F(MenuCanvas, SwitchingModesAtRunTimeTakesEffectTheNextFrame) {
