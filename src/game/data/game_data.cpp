@@ -123,7 +123,8 @@ void GameData::Init() {
 
 void UnitCard::Read(Fields& f) {
   f.Required("Template", Template);
-  f.Required("Icon", Icon);
+  f.Required("Icon", Icon);  // a name that is no template is refused by the read itself
+  if (f.Has("Icon") && !Icon) f.Context().Error(f.Pointer() + "/Icon", "must name the template the card's picture is rendered from");
   f.Required("PreviewIndex", PreviewIndex);
   if (PreviewIndex < 0) f.Context().Error(f.Pointer() + "/PreviewIndex", "must be 0 or more, got " + std::to_string(PreviewIndex));
   f.Required("Name", Name);

@@ -16,8 +16,8 @@ namespace game {
 class UnitCard : public Asset {
  public:
   TemplateRef Template;      // the unit spawned into a squad slot (root carries a PlayerUnit Entity)
-  std::string Icon;          // card picture (sprite name)
-  int PreviewIndex = 0;      // 3D preview model on the card panel
+  TemplateRef Icon;          // the model the card's picture is rendered from (a Preview* template)
+  int PreviewIndex = 0;      // the turning unit model on the card panel
   std::string Name;
   std::string Description;
   int Price = 0;

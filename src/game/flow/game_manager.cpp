@@ -4,6 +4,7 @@
 #include "engine/platform/platform.h"
 #include "game/combat/entity.h"
 #include "game/combat/sniper_link.h"
+#include "game/data/cards.h"
 #include "game/data/game_data.h"
 #include "game/flow/level_manager.h"
 #include "game/services/ad_service.h"
@@ -167,15 +168,14 @@ void GameManager::SpawnPlayerUnits() {
   if (!lvl || !lvl->PlayerUnitParent || !data) return;
   Transform& parent = lvl->PlayerUnitParent->transform;
   for (size_t n = 0; n < parent.childCount(); ++n) {
-    const int index = progress::Get(Stored::PlayerCard, n);
-    // A stored index outside the card list (a build with fewer cards) leaves the slot empty.
-    if (index < 0 || index >= int(data->AllCards.size())) continue;
-    UnitCard* card = data->AllCards[index].Get();
+    // A stored index outside the card list (a build with fewer cards) reads as an empty slot.
+    const int index = cards::GetActiveCard(int(n));
+    UnitCard* card = cards::At(index);
     if (!card || !card->Template) continue;
     GameObject* unit = World::Current().Instantiate(card->Template.name, parent.GetChild(n));
     Entity* entity = unit ? unit->GetComponentInChildren<Entity>(true) : nullptr;
     if (!entity) continue;
-    const int level = progress::Get(Stored::UnitLevel, index);
+    const int level = cards::GetLevel(index);
     if (entity->hp) {
       entity->hp->maxHP += card->HPRaise * level;
       entity->hp->curHP = entity->hp->maxHP;

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iomanip>
-#include <locale>
 #include <set>
-#include <sstream>
 
 #include "game/data/progress.h"
-#include "game/flow/game_manager.h"
 #include "game/names.h"
+#include "game/progression/screen_helpers.h"
 #include "game/services/sound_holder.h"
 #include "game/sniper/player_controller.h"
 
@@ -40,13 +37,7 @@ void Show(const Ref<GameObject>& o, bool shown) {
   if (o) o->SetActive(shown);
 }
 
-// "0.0" with "." as the decimal point, whatever the process's locale.
-std::string OneDecimal(float v) {
-  std::ostringstream out;
-  out.imbue(std::locale::classic());
-  out << std::fixed << std::setprecision(1) << v;
-  return out.str();
-}
+using screens::OneDecimal;
 
 const GameData* Data() { return GameData::Default(); }
 
@@ -209,17 +200,9 @@ void WeaponUpgradeMenu::SetRifleLevel(PartType type, int level) {
   progress::Set(LevelKey(type), level);
 }
 
-int WeaponUpgradeMenu::TutorialStage() {
-  if (GameManager* gm = GameManager::Instance()) return gm->TutorialStage();
-  if (Data() && Data()->disableTutorial) return kNoTutorial;
-  return progress::Get(Stored::TutorialStage);
-}
+int WeaponUpgradeMenu::TutorialStage() { return screens::TutorialStage(); }
 
-void WeaponUpgradeMenu::SetTutorialStage(int stage) {
-  if (GameManager* gm = GameManager::Instance()) return gm->SetTutorialStage(stage);
-  if (Data() && Data()->disableTutorial) return;
-  progress::Set(Stored::TutorialStage, stage);
-}
+void WeaponUpgradeMenu::SetTutorialStage(int stage) { screens::SetTutorialStage(stage); }
 
 // ---- the rules ----
 
@@ -304,12 +287,7 @@ std::vector<int> WeaponUpgradeMenu::GetPossibleBuyParts() const {
 }
 
 void WeaponUpgradeMenu::PulseBuyButton() {
-  if (!BuyButton) return;
-  GameObject* button = BuyButton->gameObject();
-  auto pulse = tween::NewSequence();
-  pulse->Append(tween::Scale(button, 1.1f, 0.1f)->SetEase(Ease::InOutBounce)->shared_from_this());
-  pulse->Append(tween::Scale(button, 1.0f, 0.15f)->SetEase(Ease::InOutBounce)->shared_from_this());
-  pulse->SetRealTime()->SetTarget(button);
+  if (BuyButton) screens::PulseButton(BuyButton->gameObject());
 }
 
 void WeaponUpgradeMenu::BuyNewPart() {

@@ -14,6 +14,7 @@
 #include "game/common.h"
 #include "game/data/game_data.h"
 #include "game/data/singleton.h"
+#include "game/progression/screen_helpers.h"
 #include "game/progression/weapon_upgrade_cell.h"
 
 namespace game {
@@ -31,7 +32,7 @@ class WeaponUpgradeMenu : public Component, public Singleton<WeaponUpgradeMenu> 
   /// The reachable value of a part type with material for the top level (level 4).
   static constexpr int kTopReach = 16;
   /// The tutorial stage read when tutorials are switched off.
-  static constexpr int kNoTutorial = 10000;
+  static constexpr int kNoTutorial = screens::kNoTutorial;
 
   WeaponUpgradeMenu();
   ~WeaponUpgradeMenu() override;
