@@ -25,7 +25,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_rifle  # noqa: E402  (the mount positions of every body level)
 from ui_json import (ACCENT, GOOD, GOOD_DARK, INK, PANEL, PANEL_DARK, WHITE, dump, image, label, obj,  # noqa: E402
-                     rect, stretch, text)
+                     rect, stretch, tab, text)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "data", "templates", "MergeBoard.json")
@@ -257,10 +257,11 @@ def board():
         dim("Tutorial Black 4"),
         obj("Close Button", [rect(-880, 478, 110, 110), image("#0b1626e0", shape="Circle", borderWidth=4,
                                                               borderColor="#ffffff50"),
-                             {"type": "Button"}, {"type": "ScreenButton", "action": "CloseBoard"}], [
+                             {"type": "Button"}, {"type": "ScreenButton", "action": "Close"}], [
             obj("Arrow", [rect(0, 0, 64, 64), image(WHITE, shape="Icon", icon="Arrow", raycastTarget=False)],
                 rotation=[0, 0, 180]),
         ]),
+        tab("Squad Button", "SQUAD", "Heart", "OpenSquad", 170),
         hand("Tutorial Hand 1", gx + 150, -420, [{"type": "FloatingHandStatic"}]),
         swiping_hand("Tutorial Hand 2", f"{b}/Frame/Grid/Cell 0", f"{b}/Frame/Grid/Cell 1"),
         swiping_hand("Tutorial Hand 3", f"{b}/Frame/Grid/Cell 1", f"{b}/Frame/Rifle Area"),

@@ -71,3 +71,12 @@ def dump(value, indent=0):
             return json.dumps(value)
         return "[\n" + ",\n".join(inner + dump(v, indent + 1) for v in value) + "\n" + pad + "]"
     return json.dumps(value)
+
+
+def tab(name, caption, icon, action, x):
+    """A button to the other screen between levels, beside the title."""
+    return obj(name, [rect(x, 478, 250, 90), image("#0b1626e0", radius=45, borderWidth=4, borderColor="#ffffff50"),
+                      {"type": "Button"}, {"type": "ScreenButton", "action": action}], [
+        obj("Icon", [rect(-80, 0, 50, 50), image(ACCENT, shape="Icon", icon=icon, raycastTarget=False)]),
+        label("Label", caption, 25, 0, 150, 60, 36),
+    ])

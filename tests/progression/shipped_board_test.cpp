@@ -89,20 +89,24 @@ TEST_F(ShippedBoard, TheStartScreenOpensItAndGetsBackExactlyWhatItShowed) {
 
 TEST_F(ShippedBoard, TheTutorialKeepsThePlayerOnItAndAStartedLevelCannotOpenIt) {
   Load();
+  // Stage 1 sends the player to the squad cards; stages 2 to 4 are played on the board.
   struct Case {
     int stage;
-    bool closes;
+    bool opens, closes;
   };
-  for (const Case c : {Case{1, true}, Case{2, false}, Case{3, false}, Case{4, false}, Case{5, true}}) {
+  for (const Case c : {Case{0, true, true}, Case{1, false, false}, Case{2, true, false}, Case{3, true, false},
+                       Case{4, true, false}, Case{5, true, true}}) {
     SCOPED_TRACE(c.stage);
     progress::Set(Stored::TutorialStage, c.stage);
-    ASSERT_TRUE(ScreenSwitch::Instance()->OpenBoard());
+    ASSERT_EQ(ScreenSwitch::Instance()->OpenBoard(), c.opens);
+    if (!c.opens) continue;
     world.Step(1.0f / 60);
     Press("Board/Weapon Upgrades/Frame/Close Button");
     EXPECT_EQ(!ScreenSwitch::Instance()->BoardOpen(), c.closes);
     progress::Set(Stored::TutorialStage, 5);
-    ScreenSwitch::Instance()->CloseBoard();
+    ScreenSwitch::Instance()->Close();
   }
+  progress::Set(Stored::TutorialStage, 0);
   Press("HUD/Start Screen/Start Button");
   ASSERT_TRUE(GameManager::Instance()->GameStarted());
   EXPECT_FALSE(ScreenSwitch::Instance()->OpenBoard());

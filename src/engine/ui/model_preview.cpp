@@ -179,6 +179,7 @@ bool ModelPreview::EnsureInstance() {
   failedModel_.clear();
   instance_ = inst;
   instanceModel_ = model;
+  if (prepare) prepare(inst);
   const Mat4 toHolder = holder->transform.worldToLocalMatrix();
   bool any = false;
   for (MeshRenderer* mr : inst->GetComponentsInChildren<MeshRenderer>(true)) {

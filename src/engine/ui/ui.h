@@ -955,6 +955,9 @@ class ModelPreview : public Graphic {
   float fieldOfView = 30;        // vertical, degrees
   int resolution = 0;            // pixels of the picture's longer side; 0: the rect's, at most 512
   Color background = Color::Clear();
+  /// Called on the private instance right after it is made, before its first picture (it never
+  /// wakes, so this is where a game puts on what its components would have: a unit's clothes).
+  std::function<void(GameObject*)> prepare;
 
   ModelPreview() = default;
   ~ModelPreview() override;

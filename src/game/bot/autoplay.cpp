@@ -304,7 +304,7 @@ Routine AutoplayBot::PlayBoard(AutoplayAttempt& a) {
   }
   if (stuck >= 3) LogWarning("Autoplay: a move on the merge board changed nothing three times; leaving it");
   while (ScreenSwitch::Instance() && ScreenSwitch::Instance()->BoardOpen()) {
-    GameObject* close = ScreenButtonFor("CloseBoard");
+    GameObject* close = ScreenButtonFor("Close");
     if (!close || !ScreenCentreOf(close, p)) break;
     co_await Tap(p);
     co_await Frames(5);

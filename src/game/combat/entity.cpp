@@ -178,7 +178,20 @@ Weapon* Entity::Arm(WeaponType kind, GameObject* mount) {
 }
 
 void Entity::Start() {
-  if (type == EntityType::Human || type == EntityType::PlayerUnit) {
+  DressUp();
+  if (Roster* roster = Roster::Instance()) {
+    roster->Join(this);
+    if (type == EntityType::PlayerUnit)
+      if (auto* body = Own().gameObject()->GetComponent<Rigidbody>()) body->SetContinuousCollision(true);
+  }
+  if (animator) animator->SetBool("UsesGun", weaponType == WeaponType::Gun);
+  SetState(State::Idle);
+  if (type != EntityType::Preview) AlignToGround();
+}
+
+void Entity::DressUp() {
+  if (type == EntityType::Human || type == EntityType::PlayerUnit || type == EntityType::Preview) {
+    // Previews show the squad's units: the player units' skin.
     const size_t skin = type == EntityType::Human ? 0 : 1;
     if (skin < cloths.skins.size() && cloths.skins[skin]) {
       thisMaterial = std::make_shared<Material>(*cloths.skins[skin].Get());
@@ -197,15 +210,6 @@ void Entity::Start() {
   if (offhandType != WeaponType::None) offhand = Arm(offhandType, offhandTransform.Get());
 
   Wear();
-
-  if (Roster* roster = Roster::Instance()) {
-    roster->Join(this);
-    if (type == EntityType::PlayerUnit)
-      if (auto* body = Own().gameObject()->GetComponent<Rigidbody>()) body->SetContinuousCollision(true);
-  }
-  if (animator) animator->SetBool("UsesGun", weaponType == WeaponType::Gun);
-  SetState(State::Idle);
-  if (type != EntityType::Preview) AlignToGround();
 }
 
 void Entity::Wear() {

@@ -92,6 +92,10 @@ class Entity : public Component {
   void HPInit(const EntitySettings& settings);
   void SetState(State newState);
   void Wear();
+  /// Skin, body, weapons and clothes as the unit looks in the field (what Start puts on).
+  void DressUp();
+  /// The same on a model that never wakes (a card's picture of the unit): nothing else runs.
+  void DressStill() { DressUp(); }
   void WearCloth(Ref<GameObject>& current, std::vector<Ref<GameObject>>& options, int n);
   void TakeDamage(int damage, Vec3 impact, Rigidbody* rigid, Vec3 point, float impactForceMultiplier);
   void Death();
