@@ -39,16 +39,23 @@ struct Purchase {
 void ExpectPurchase(Squad& s, const Purchase& c, int levelBefore, bool ownedBefore, int priceBefore) {
   EXPECT_EQ(GameData::GetPlayerMoney(), c.bought ? c.money - priceBefore : c.money);
   EXPECT_EQ(s.Buys(), c.bought ? 1 : 0);
-  if (c.bought) EXPECT_EQ(s.data->curUIMoney, c.money - priceBefore);  // the counters were told
-  if (c.bought && ownedBefore) EXPECT_EQ(cards::GetLevel(c.card), levelBefore + 1);
-  if (c.bought && !ownedBefore) {
+  if (!c.bought) {
+    EXPECT_EQ(cards::GetLevel(c.card), levelBefore);
+    EXPECT_EQ(cards::IsOwned(c.card), ownedBefore);
+  } else if (ownedBefore) {
+    EXPECT_EQ(cards::GetLevel(c.card), levelBefore + 1);
+  } else {
     EXPECT_TRUE(cards::IsOwned(c.card));
     EXPECT_EQ(cards::GetLevel(c.card), 0);
     EXPECT_TRUE(cards::IsActive(c.card));  // a new card joins the squad
   }
-  if (!c.bought) EXPECT_EQ(cards::GetLevel(c.card), levelBefore);
+  if (c.bought) {
+    EXPECT_EQ(s.data->curUIMoney, c.money - priceBefore);  // the counters were told
+  }
   EXPECT_EQ(s.Stage(), c.stageAfter);
-  if (!c.tutorialAfter.empty()) EXPECT_EQ(TutorialShown(s), c.tutorialAfter);
+  if (!c.tutorialAfter.empty()) {
+    EXPECT_EQ(TutorialShown(s), c.tutorialAfter);
+  }
 }
 
 // The pulse is sampled where it peaks (0.1 s) and after it (0.25 s), on real time.
@@ -172,7 +179,7 @@ TEST(SquadBuy, ThePanelsButton) {
     else
       s.panel->BuyOrUpgradeCard();  // hidden by the second-unit tutorial
     ExpectPurchase(s, c, level, owned, price);
-    ExpectPulse(s, button, UnitCardInfoPanel::kButtonScale, c.pulse);
+    ExpectPulse(s, button, kPanelButtonScale, c.pulse);
     if (c.bought) {
       // The screen below shows the purchase too.
       EXPECT_EQ(s.TextOf(CardPath(c.card) + "/Level Badge/Level"), std::to_string(cards::GetLevel(c.card) + 1));

@@ -105,7 +105,7 @@ TEST(SquadTap, OpensThePanelWhereTheTutorialAllows) {
       {"stage 1 keeps the list's panel shut", 1, [](Squad&) {}, false, 2, -1},
       {"stage 1 still opens a slot card's", 1, [](Squad&) {}, true, 0, 0},
       {"the second-unit tutorial keeps the list's panel shut, money or not", 6, [](Squad& s) { s.Money(0); }, false, 2, -1},
-      {"stage 6 with card 1 locked opens it", 6, [](Squad& s) { progress::Set(Stored::UnitUnlocked, 1, 0); }, false, 2, 2},
+      {"stage 6 with card 1 locked opens it", 6, [](Squad&) { progress::Set(Stored::UnitUnlocked, 1, 0); }, false, 2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -35,6 +35,8 @@ using namespace game;
 inline constexpr int kCards = 4;
 inline constexpr int kShownSlots = 3;
 inline constexpr float kDt = 1.0f / 60;
+// The panel's layout: where it rests open and hidden, and its button's resting scale.
+inline constexpr float kPanelOpenY = 235.72f, kPanelHiddenY = -1000, kPanelButtonScale = 2;
 
 /// The fixture's cards: card i shows Preview template "PreviewFixture<i>" at preview index i.
 struct CardValues {
@@ -293,13 +295,13 @@ class Squad {
     for (const char* name : {"Name", "Description", "Level", "DamageOld", "DamageNew", "HPOld", "HPNew", "Action", "Price"})
       labels.push_back(Label(name, {0, y -= 40}));
     Json button = Button("Button", {0, -250});
-    button["scale"] = {2, 2, 2};  // the button's resting scale
+    button["scale"] = {kPanelButtonScale, kPanelButtonScale, kPanelButtonScale};
     labels.push_back(button);
     labels.push_back(Button("Close", {250, 300}));
     return Ui("Card Panel", {0, 0}, {720, 1280}, Json::array({fields}),
               Json::array({Ui("BG", {0, 0}, {720, 1280}, Json::array({{{"type", "Image"}, {"color", "#102030ff"}}})),
                            Ui("Models", {0, 250}, {300, 400}, Json::array(), previews),
-                           Ui("Panel", {0, UnitCardInfoPanel::kHiddenY}, {680, 700}, Json::array(), labels)}),
+                           Ui("Panel", {0, kPanelHiddenY}, {680, 700}, Json::array(), labels)}),
               false);
   }
 

@@ -80,18 +80,18 @@ TEST(SquadPanel, OpensAndClosesOnRealTime) {
   EXPECT_TRUE(s.panel->gameObject()->activeSelf());
   EXPECT_FLOAT_EQ(bg->color.a, 0);
   EXPECT_EQ(models.localScale, Vec3{0});
-  EXPECT_FLOAT_EQ(panel->anchoredPosition.y, UnitCardInfoPanel::kHiddenY);
+  EXPECT_FLOAT_EQ(panel->anchoredPosition.y, kPanelHiddenY);
   s.Real(0.1f);
   EXPECT_GT(bg->color.a, 0.3f);
   EXPECT_LT(bg->color.a, UnitCardInfoPanel::kBGAlpha);
-  EXPECT_GT(panel->anchoredPosition.y, UnitCardInfoPanel::kHiddenY + 300);
-  EXPECT_LT(panel->anchoredPosition.y, UnitCardInfoPanel::kOpenY);
+  EXPECT_GT(panel->anchoredPosition.y, kPanelHiddenY + 300);
+  EXPECT_LT(panel->anchoredPosition.y, kPanelOpenY);
   EXPECT_LT(menu.localScale.x, 0.8f);
   s.Real(0.2f);
   EXPECT_FLOAT_EQ(bg->color.a, UnitCardInfoPanel::kBGAlpha);
   EXPECT_EQ(Vec3(bg->color.r, bg->color.g, bg->color.b), Vec3(colour.r, colour.g, colour.b));  // only the alpha moves
   EXPECT_EQ(models.localScale, Vec3{1});
-  EXPECT_FLOAT_EQ(panel->anchoredPosition.y, UnitCardInfoPanel::kOpenY);
+  EXPECT_FLOAT_EQ(panel->anchoredPosition.y, kPanelOpenY);
   EXPECT_FLOAT_EQ(panel->anchoredPosition.x, x);
   EXPECT_EQ(menu.localScale, Vec3{0});  // the menu's 3D scene gives way to the panel's model
 
@@ -104,7 +104,7 @@ TEST(SquadPanel, OpensAndClosesOnRealTime) {
   EXPECT_FALSE(s.panel->gameObject()->activeSelf());
   EXPECT_FLOAT_EQ(bg->color.a, 0);
   EXPECT_EQ(models.localScale, Vec3{0});
-  EXPECT_FLOAT_EQ(panel->anchoredPosition.y, UnitCardInfoPanel::kHiddenY);
+  EXPECT_FLOAT_EQ(panel->anchoredPosition.y, kPanelHiddenY);
   EXPECT_EQ(menu.localScale, Vec3{1});
 }
 
@@ -118,7 +118,7 @@ TEST(SquadPanel, ReopeningDuringTheCloseOpensItAgain) {
   s.panel->Open(s.Card(1));
   s.Real(0.3f);
   EXPECT_TRUE(s.panel->IsOpen());
-  EXPECT_FLOAT_EQ(s.Find(kPanel + "/Panel")->GetComponent<RectTransform>()->anchoredPosition.y, UnitCardInfoPanel::kOpenY);
+  EXPECT_FLOAT_EQ(s.Find(kPanel + "/Panel")->GetComponent<RectTransform>()->anchoredPosition.y, kPanelOpenY);
   EXPECT_EQ(s.TextOf(kPanel + "/Panel/Name"), "Unit 1");
 }
 
