@@ -84,7 +84,7 @@ class Squad {
   /// Builds the scene and opens the screen, as the main menu does. `previewIndex` is the level's
   /// LvlData PreviewIndex (-1: no level). `panelFields` override fields of the panel.
   void Load(int previewIndex = 0, const Json& panelFields = Json::object()) {
-    world->RegisterSceneJson("Squad", SceneJson(previewIndex, panelFields));
+    world->RegisterSceneJson("Squad", SceneJson(previewIndex, Json::object(), panelFields));
     ASSERT_TRUE(world->LoadSceneNow("Squad")) << Errors();
     screen = UnitUpgradeScreen::Instance();
     ASSERT_NE(screen, nullptr);
@@ -92,6 +92,13 @@ class Squad {
     ASSERT_NE(panel, nullptr);
     screen->Open();
     Frames(1);
+  }
+
+  /// Builds the scene with fields of the screen and the panel overridden; whether it was
+  /// accepted (the log says why not).
+  bool TryLoad(const Json& screenFields, const Json& panelFields = Json::object()) {
+    world->RegisterSceneJson("Squad", SceneJson(0, screenFields, panelFields));
+    return world->LoadSceneNow("Squad");
   }
 
   /// The error lines logged so far, one a line.
@@ -305,7 +312,7 @@ class Squad {
               false);
   }
 
-  static Json SceneJson(int previewIndex, const Json& panelFields) {
+  static Json SceneJson(int previewIndex, const Json& screenFields, const Json& panelFields) {
     Json list = Json::array(), slots = Json::array();
     for (int i = 0; i < kCards; ++i) list.push_back(ListCardJson(i));
     for (int s = 0; s < kShownSlots; ++s) slots.push_back(SlotCardJson(s));
@@ -343,6 +350,7 @@ class Squad {
                    {"TutorialHand2", "Squad/Tutorial/Hand2"},
                    {"TutorialBlack3", "Squad/Tutorial/Black3"},
                    {"TutorialHand3", "Squad/Tutorial/Hand3"}};
+    for (auto& [k, v] : screenFields.items()) fields[k] = v;
     Json tutorial = Json::array();
     for (const char* name : {"Black1", "Hand1", "Black2", "Hand2", "Black3", "Hand3"}) tutorial.push_back(Json{{"name", name}, {"active", false}});
     // The screen starts hidden, as the main menu keeps it until its tab is pressed.

@@ -183,5 +183,38 @@ TEST(SquadSlots, AStoredCardOutsideTheListIsAnEmptySlotReportedOnce) {
   EXPECT_EQ(s.TextOf(SlotPath(1) + "/Name"), "Unit 2");
 }
 
+TEST(SquadScreens, ALayoutThatLeavesACardHalfDrawnIsRefusedNamingTheField) {
+  struct Case {
+    const char* what;
+    Json screenFields, panelFields;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"a list one entry short", {{"Buttons", {CardPath(0) + "/Button", CardPath(1) + "/Button", CardPath(2) + "/Button"}}}, Json::object(),
+       "/Buttons: expected one entry per entry of CardGroups (4), got 3"},
+      {"a slot list one entry long", {{"Locks2", {SlotPath(0) + "/Lock", SlotPath(1) + "/Lock", SlotPath(2) + "/Lock", SlotPath(0) + "/Lock"}}},
+       Json::object(), "/Locks2: expected one entry per entry of CardGroups2 (3), got 4"},
+      {"a preview index with no preview", Json::object(), {{"Previews", {kPanel + "/Models/Preview 0", kPanel + "/Models/Preview 1"}}},
+       "/Previews: \"Card 2\" has PreviewIndex 2, the panel has 2 previews"},
+      {"a card picture that is no graphic", {{"CardImages", {CardPath(0) + "/Lock", CardPath(1) + "/Icon", CardPath(2) + "/Icon", CardPath(3) + "/Icon"}}},
+       Json::object(), "/CardImages/0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Squad s;
+    EXPECT_FALSE(s.TryLoad(c.screenFields, c.panelFields));
+    EXPECT_TRUE(Log::Contains(c.problem)) << Squad::Errors();
+    EXPECT_TRUE(Log::Contains("Squad.json")) << Squad::Errors();
+  }
+}
+
+TEST(SquadScreens, ASlotCardNamesASlotTheStoreKeeps) {
+  Squad s;
+  Json scene = {{"objects", {{{"name", "Card"}, {"components", {{{"type", "RectTransform"}}, {{"type", "UnitUpgradeCard"}, {"BottomCard", true}, {"CardIndex", 5}}}}}}}};
+  s.world->RegisterSceneJson("Bad", scene);
+  EXPECT_FALSE(s.world->LoadSceneNow("Bad"));
+  EXPECT_TRUE(Log::Contains("/CardIndex: a squad slot is 0..4, got 5")) << Squad::Errors();
+}
+
 }  // namespace
 }  // namespace squad
