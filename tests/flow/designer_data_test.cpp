@@ -128,6 +128,9 @@ TEST(DesignerData, MalformedFilesAreRefusedNamingFileAndField) {
       {{{"assets/game_data.json", [](Json& j) { j["AllCards"][1] = "Card Nobody"; }}}, "game_data.json: /AllCards/1: no asset named \"Card Nobody\""},
       {{{"assets/weapon_parts.json", [](Json& j) { j[3]["Type"] = "Barrel"; }}}, "weapon_parts.json: /3/Type: unknown value"},
       {{{"assets/unit_cards.json", [](Json& j) { j[0]["Template"] = "No Such Unit"; }}}, "unit_cards.json: /0/Template: no template named"},
+      // A card's picture is rendered from a template: a sprite name is no longer one.
+      {{{"assets/unit_cards.json", [](Json& j) { j[1]["Icon"] = "gunner"; }}}, "unit_cards.json: /1/Icon: no template named \"gunner\""},
+      {{{"assets/unit_cards.json", [](Json& j) { j[1]["Icon"] = nullptr; }}}, "unit_cards.json: /1/Icon: must name the template"},
       // Fields nothing reads: on a component of the main scene and of a level, in an override,
       // on an asset, in a record of an asset and in a part of a template's model.
       {{{"scenes/Main.json", rename(camera, "fieldOfView", "fieldOfVeiw")}},

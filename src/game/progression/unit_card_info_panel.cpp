@@ -51,6 +51,8 @@ void UnitCardInfoPanel::Read(Fields& f) {
   f("CloseButton", CloseButton);
   f("menuPreviews", menuPreviews);
   f("levelFormat", levelFormat);
+  f("openY", openY);
+  f("hiddenY", hiddenY);
   // Every card's PreviewIndex picks its model here.
   if (const GameData* data = GameData::Loaded()) {
     for (const AssetRef<UnitCard>& card : data->AllCards)
@@ -64,7 +66,10 @@ void UnitCardInfoPanel::Read(Fields& f) {
 
 void UnitCardInfoPanel::Awake() {
   // Each Image holds its own material values: the "_Desaturation" set here greys nothing else.
-  if (Button) button_ = Button->GetComponent<eng::Button>();
+  if (Button) {
+    buttonScale_ = Button->transform().localScale.x;
+    button_ = Button->GetComponent<eng::Button>();
+  }
   if (button_) clickId_ = button_->onClick.Add([this] { BuyOrUpgradeCard(); });
   if (CloseButton) closeId_ = CloseButton->onClick.Add([this] { Close(); });
 }
@@ -123,13 +128,13 @@ void UnitCardInfoPanel::Open(UnitCard* card) {
   RectTransform* panel = Panel.Get();
   SetBGAlpha(bg, 0);
   if (PreviewParent) PreviewParent->transform.localScale = Vec3{0};
-  if (panel) panel->SetAnchoredPosition({panel->anchoredPosition.x, kHiddenY});
+  if (panel) panel->SetAnchoredPosition({panel->anchoredPosition.x, hiddenY});
 
   anim_ = tween::NewSequence();
   if (bg) anim_->Join(tween::Fade(bg, kBGAlpha, kAnimTime)->SetEase(Ease::OutCubic)->shared_from_this());
   if (PreviewParent) anim_->Join(tween::Scale(PreviewParent.Get(), 1.0f, kAnimTime)->SetEase(Ease::OutCubic)->shared_from_this());
   if (panel)
-    anim_->Join(tween::AnchorPos(panel, {panel->anchoredPosition.x, kOpenY}, kAnimTime)->SetEase(Ease::OutCubic)->shared_from_this());
+    anim_->Join(tween::AnchorPos(panel, {panel->anchoredPosition.x, openY}, kAnimTime)->SetEase(Ease::OutCubic)->shared_from_this());
   // The main menu's 3D scene gives way to the panel's model.
   if (menuPreviews) anim_->Join(tween::Scale(menuPreviews.Get(), 0.0f, kAnimTime)->SetEase(Ease::OutCubic)->shared_from_this());
   anim_->InsertCallback(kAnimTime, [] {});
@@ -144,13 +149,13 @@ void UnitCardInfoPanel::Close() {
   RectTransform* panel = Panel.Get();
   SetBGAlpha(bg, kBGAlpha);
   if (PreviewParent) PreviewParent->transform.localScale = Vec3{1};
-  if (panel) panel->SetAnchoredPosition({panel->anchoredPosition.x, kOpenY});
+  if (panel) panel->SetAnchoredPosition({panel->anchoredPosition.x, openY});
 
   anim_ = tween::NewSequence();
   if (bg) anim_->Join(tween::Fade(bg, 0, kAnimTime)->SetEase(Ease::InCubic)->shared_from_this());
   if (PreviewParent) anim_->Join(tween::Scale(PreviewParent.Get(), 0.0f, kAnimTime)->SetEase(Ease::InCubic)->shared_from_this());
   if (panel)
-    anim_->Join(tween::AnchorPos(panel, {panel->anchoredPosition.x, kHiddenY}, kAnimTime)->SetEase(Ease::InCubic)->shared_from_this());
+    anim_->Join(tween::AnchorPos(panel, {panel->anchoredPosition.x, hiddenY}, kAnimTime)->SetEase(Ease::InCubic)->shared_from_this());
   if (menuPreviews) anim_->Join(tween::Scale(menuPreviews.Get(), 1.0f, kAnimTime)->SetEase(Ease::OutCubic)->shared_from_this());
   anim_->InsertCallback(kAnimTime, [] {});
   Ref<UnitCardInfoPanel> self = this;
@@ -232,7 +237,7 @@ void UnitCardInfoPanel::UpdateUI() {
 
 void UnitCardInfoPanel::BuyOrUpgradeCard() {
   const int i = openedCardIndex;
-  if (Button) screens::PulseButton(Button->gameObject(), kButtonScale);
+  if (Button) screens::PulseButton(Button->gameObject(), buttonScale_);
   if (i < 0) return;
   const bool wasOwned = IsOwned(i);
   if (!cards::Purchase(i)) return;  // locked or short of money: the pulse is all

@@ -20,15 +20,14 @@ namespace game {
 ///   "PreviewParent": "Models", "Panel": "Panel#RectTransform", "Icon": "Panel/Icon#ModelPreview",
 ///   "BG": "BG#Image", "Name": "...#Text", "Description": ..., "Level": ..., "DamageOld": ...,
 ///   "DamageNew": ..., "HPOld": ..., "HPNew": ..., "Action": ..., "Price": ..., "Button": "...#Image",
-///   "CloseButton": "...#Button", "menuPreviews": "...", "levelFormat": "LVL.{0}"}.
+///   "CloseButton": "...#Button", "menuPreviews": "...", "levelFormat": "LVL.{0}", "openY": 235.72,
+///   "hiddenY": -1000}. The button pulses around the scale the designer gave it.
 /// `Previews` holds one ModelPreview per card preview index, each showing a Preview* template
 /// whose Entity carries the unit's base values. The panel's object starts inactive; Open shows it.
 class UnitCardInfoPanel : public Component {
  public:
-  /// Where the panel rests, open and hidden (anchored y), and the background's open alpha.
-  static constexpr float kOpenY = 235.72f, kHiddenY = -1000, kBGAlpha = 0.92f, kAnimTime = 0.25f;
-  /// The button's resting scale.
-  static constexpr float kButtonScale = 2;
+  /// The background's alpha while open, and the length of the opening and closing, real seconds.
+  static constexpr float kBGAlpha = 0.92f, kAnimTime = 0.25f;
 
   // ---- fields, in the designer's order ----
   std::vector<Ref<ModelPreview>> Previews;  // index = card PreviewIndex
@@ -46,6 +45,8 @@ class UnitCardInfoPanel : public Component {
   // until the main menu exists.
   Ref<GameObject> menuPreviews;
   std::string levelFormat = "LVL.{0}";
+  // Where the panel rests open and hidden: its anchored vertical position in its layout.
+  float openY = 235.72f, hiddenY = -1000;
 
   void Read(Fields& f) override;
   void Awake() override;
@@ -90,6 +91,7 @@ class UnitCardInfoPanel : public Component {
   UnitCard* openedCard = nullptr;
   int openedCardIndex = -1;
   bool closing_ = false;
+  float buttonScale_ = 1;  // the button's resting scale
   std::shared_ptr<Sequence> anim_;
   std::map<std::string, EntitySettings> baseValues_;  // by template name
   EntitySettings instanceValues_;
