@@ -7,6 +7,7 @@
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "game/bot/autoplay.h"
+#include "game/data/progress.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/data/lvl_data.h"
@@ -150,6 +151,10 @@ int RunAutoplay(const Options& opt, World& world, Runtime* runtime) {
     j["rifle"] = {{"body", a.body}, {"zoom", a.zoom}, {"suppressor", a.suppressor}, {"magazine", a.magazine}};
     j["bought_parts"] = a.boughtParts;
     j["board"] = {{"bought", a.partsBought}, {"merges", a.merges}, {"installs", a.installs}};
+    j["squad"] = a.squad;
+    j["card_levels"] = a.cardLevels;
+    j["cards"] = {{"bought", a.cardsBought}, {"upgrades", a.cardUpgrades}, {"placed", a.cardsPlaced}};
+    j["tutorial"] = game::progress::Get(game::Stored::TutorialStage);
     std::printf("%s\n", j.dump().c_str());
     std::fflush(stdout);
   };

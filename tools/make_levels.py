@@ -444,7 +444,10 @@ def street(lv, z0, z1, width=10, x=0, y=0):
 
 def level1():
     """Main Street: a short street fight through a walled market; one rooftop gunman."""
-    lv = Level(1, "Main Street", 120, 3, unlock="Card Gunner")
+    # The first win pays for the tutorial that follows it, which keeps the player on its screens
+    # until done: card 0's upgrade (150) and two rifle parts (100 + 125), whatever the headshots;
+    # the rewards after it keep rising.
+    lv = Level(1, "Main Street", 380, 3, unlock="Card Gunner")
     lv.spawn = (0, 0, -2)
     lv.scenery.append(ground("Ground", (0, 0, 40), (120, 160), "#8fb86a"))
     street(lv, -20, 100)
@@ -490,7 +493,7 @@ def level1():
 
 def level2():
     """Harbour: a stand-off at the gate, hostages to bring through the container yard."""
-    lv = Level(2, "Harbour", 180, 3, preview=PREVIEW_UPGRADES)
+    lv = Level(2, "Harbour", 420, 3, preview=PREVIEW_UPGRADES)
     lv.spawn = (0, 0, -2)
     lv.scenery.append(ground("Quay", (0, 0, 45), (110, 150), "#a8a49a"))
     lv.scenery.append(obj("Water", (40, -0.6, 45), None, [mesh("box", (40, 0.2, 150), "#3a78a8")]))
@@ -549,7 +552,7 @@ def level2():
 
 def level3():
     """Rooftop Standoff: one kidnapper with a hostage; the level is one bullet-camera shot."""
-    lv = Level(3, "Rooftop Standoff", 240, 3, unlock="Card Bruiser")
+    lv = Level(3, "Rooftop Standoff", 480, 3, unlock="Card Bruiser")
     lv.spawn = (0, 0, -2)
     lv.scenery.append(ground("Ground", (0, 0, 40), (110, 140), "#8fb86a"))
     street(lv, -20, 90)
@@ -580,7 +583,7 @@ def level3():
 
 def level4():
     """Construction Site: clear the yard, ride the site elevator up to the deck and fight there."""
-    lv = Level(4, "Construction Site", 320, 4, unlock="Card Guardian")
+    lv = Level(4, "Construction Site", 560, 4, unlock="Card Guardian")
     lv.spawn = (0, 0, -2)
     deck_y = 8.0
     lv.scenery.append(ground("Ground", (0, 0, 45), (120, 160), "#c2a878"))
@@ -646,7 +649,7 @@ def level4():
 
 def level5():
     """Downtown Bank: the longest fight, a barricade, a hostage-taker and a shoot-out on the plaza."""
-    lv = Level(5, "Downtown Bank", 450, 4, preview=PREVIEW_UPGRADES)
+    lv = Level(5, "Downtown Bank", 680, 4, preview=PREVIEW_UPGRADES)
     lv.spawn = (0, 0, -2)
     lv.scenery.append(ground("Ground", (0, 0, 55), (130, 180), "#9da59a"))
     street(lv, -20, 120, width=12)

@@ -94,7 +94,8 @@ def list_card(i):
     ], active=False)
     return obj(f"Card {i}", [rect(0, 0, CARD_W, CARD_H + 100), {"type": "CanvasGroup"},
                              {"type": "LayoutElement", "preferredWidth": CARD_W, "preferredHeight": CARD_H + 100}], [
-        obj("Drag", [rect(0, 50, CARD_W, CARD_H),
+        # Its group lets the card out of the list's mask while a finger carries it.
+        obj("Drag", [rect(0, 50, CARD_W, CARD_H), {"type": "CanvasGroup"},
                      image(PANEL, radius=30, gradient=True, gradientColor=PANEL_DARK, borderWidth=4,
                            borderColor="#ffffff40", shadowColor="#00000080"),
                      {"type": "UnitUpgradeCard", "BottomCard": False, "CardIndex": i}], face + [lock, button]),
@@ -156,13 +157,12 @@ def screen():
                                                shadowColor="#000000a0", shadowOffset=[6, -8]),
                                          {"type": "FloatingHandStatic"}], active=False)
     first = -(n - 1) / 2 * (CARD_W + CARD_GAP)
-    # The hands point at a card's buy button: card 0's (stage 1), the merge board's way out
-    # (stage 2) and card 1's (the second unit).
+    # The hands point at card 0's buy button (stage 1), the way to the merge board (stage 2) and
+    # card 1's buy button (the second unit).
     frame = obj("Frame", [rect(0, 0, 1920, 1080)], [
         obj("Title", [rect(-480, 478, 640, 90), text("SQUAD", 58, align="MiddleLeft", shadowColor="#00000080")]),
         label("Hint", "Drag a card into the squad, or out of it; tap a card to see the unit", 0, 0, 900, 40, 26,
               color=MUTED, bold=False),
-        tab("Rifle Button", "RIFLE", "Gear", "OpenBoard", 170),
         squad,
         dim("Tutorial Black 1"),
         dim("Tutorial Black 3"),
@@ -174,8 +174,10 @@ def screen():
             obj("Arrow", [rect(0, 0, 64, 64), image(WHITE, shape="Icon", icon="Arrow", raycastTarget=False)],
                 rotation=[0, 0, 180]),
         ]),
+        # Over the dimming of stage 2: the way to the board.
+        tab("Rifle Button", "RIFLE", "Gear", "OpenBoard", 170),
         hand("Tutorial Hand 1", round(first) + 90, -470),
-        hand("Tutorial Hand 2", -800, 400),
+        hand("Tutorial Hand 2", 250, 400),
         hand("Tutorial Hand 3", round(first + CARD_W + CARD_GAP) + 90, -470),
     ])
     return obj(SCREEN, [stretch(), image("#0c1728", shape="Rectangle", gradient=True, gradientColor="#050b14"), comp],

@@ -157,8 +157,10 @@ TEST(DesignerData, MalformedFilesAreRefusedNamingFileAndField) {
        "game_data.json: /AllWeaponParts/0: \"Magazine 1\" turns into \"Magazine 3\", expected a magazine part with Level 1"},
       {{{"assets/game_data.json", [](Json& j) { j["AllCards"][2] = "Card Rifleman"; }}},
        "game_data.json: /AllCards/2: \"Card Rifleman\" is already in the list"},
-      {{{"assets/game_data.json", [](Json& j) { j["AllCards"].erase(3); }}, {"scenes/Level1.json", [&](Json& j) { At(j, lvlData)["UnlockUnit"] = "Card Guardian"; }}},
-       "Level1.json: " + lvlData + "/UnlockUnit: the card \"Card Guardian\" is not in GameData's AllCards"},
+      // A card asset the card list leaves out (the squad screen lists every card of AllCards).
+      {{{"assets/unit_cards.json", [](Json& j) { Json spare = j[0]; spare["name"] = "Card Spare"; j.push_back(spare); }},
+        {"scenes/Level1.json", [&](Json& j) { At(j, lvlData)["UnlockUnit"] = "Card Spare"; }}},
+       "Level1.json: " + lvlData + "/UnlockUnit: the card \"Card Spare\" is not in GameData's AllCards"},
       {{{"scenes/Main.json", [&](Json& j) { At(j, levels)["Levels"][1]["LevelScene"] = "Level9"; }}},
        "Main.json: " + levels + "/Levels/1/LevelScene: no scene named \"Level9\""},
   };

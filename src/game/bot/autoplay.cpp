@@ -12,13 +12,12 @@
 #include "game/combat/entity.h"
 #include "game/combat/entity_ref.h"
 #include "game/flow/flow_button.h"
+#include "game/data/cards.h"
 #include "game/data/game_data.h"
 #include "game/flow/game_manager.h"
 #include "game/data/lvl_data.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/scene_loader.h"
-#include "game/progression/screen_switch.h"
-#include "game/progression/weapon_upgrade_menu.h"
 #include "game/sniper/player_controller.h"
 
 namespace game {
@@ -210,115 +209,23 @@ Routine AutoplayBot::Drag(Vec2 from, Vec2 to) {
     Input::InjectTouch(kFinger, TouchPhase::Moved, from + (to - from) * (float(i) / float(steps)));
     co_await NextFrame();
   }
-  co_await Frames(3);  // the dragged part sees what is under the finger before it is lifted
+  co_await Frames(3);  // what is dragged sees what is under the finger before it is lifted
   Input::InjectTouch(kFinger, TouchPhase::Ended, to);
   co_await Frames(2);
 }
 
-namespace {
-
-// The screen button with this action that can be pressed now.
-GameObject* ScreenButtonFor(const std::string& action) {
-  for (ScreenButton* b : FindObjectsOfType<ScreenButton>(false))
-    if (b->action == action)
-      if (Button* button = b->GetComponent<Button>(); button && button->IsInteractable()) return b->gameObject();
-  return nullptr;
-}
-
-// What the bot does next on the board: a drag from a cell to another cell or to the rifle, or a
-// press of the buy button.
-struct BoardMove {
-  enum Kind { None, Merge, Install, Buy } kind = None;
-  int from = -1, to = -1;  // cells; `to` is -1 for the rifle
-};
-
-BoardMove NextBoardMove(const WeaponUpgradeMenu& menu) {
-  BoardMove move;
-  // Merge the lowest equal pair first: it frees a cell and makes the parts worth installing.
-  int best = 1 << 30;
-  for (int i = 0; i < menu.CellCount(); ++i) {
-    const WeaponPart* a = menu.CellPart(i);
-    if (!a || !a->TurnInto) continue;
-    for (int j = i + 1; j < menu.CellCount(); ++j)
-      if (menu.CellPart(j) == a && a->Level < best) {
-        best = a->Level;
-        move = {BoardMove::Merge, j, i};
-      }
-  }
-  if (move.kind != BoardMove::None) return move;
-  // A part better than the installed one: a higher level, or the same level, which merges.
-  for (int i = 0; i < menu.CellCount(); ++i) {
-    const WeaponPart* p = menu.CellPart(i);
-    if (!p) continue;
-    const int installed = WeaponUpgradeMenu::RifleLevel(p->Type);
-    if (p->Level > installed || (p->Level == installed && p->TurnInto)) return {BoardMove::Install, i, -1};
-  }
-  if (menu.CanBuy()) return {BoardMove::Buy, -1, -1};
-  return move;
-}
-
-// A fingerprint of the board: a move that changes nothing is not tried again.
-std::vector<const WeaponPart*> BoardState(const WeaponUpgradeMenu& menu) {
-  std::vector<const WeaponPart*> s;
-  for (int i = 0; i < menu.CellCount(); ++i) s.push_back(menu.CellPart(i));
-  return s;
-}
-
-}  // namespace
-
-Routine AutoplayBot::PlayBoard(AutoplayAttempt& a) {
-  ScreenSwitch* screens = ScreenSwitch::Instance();
-  GameObject* open = ScreenButtonFor("OpenBoard");
-  Vec2 p;
-  if (!screens || !open || !ScreenCentreOf(open, p)) co_return;  // a scene without the board
-  co_await Tap(p);
-  co_await Until([&] { return !ScreenSwitch::Instance() || ScreenSwitch::Instance()->BoardOpen(); });
-  co_await Frames(kSettleFrames);
-  constexpr float kAnimationSeconds = 0.7f;  // the longest part animation is 0.5 s of real time
-  int stuck = 0;
-  for (int moves = 0; moves < 200 && stuck < 3; ++moves) {
-    WeaponUpgradeMenu* menu = WeaponUpgradeMenu::Instance();
-    if (!menu) break;
-    const BoardMove move = NextBoardMove(*menu);
-    if (move.kind == BoardMove::None) break;
-    const auto before = BoardState(*menu);
-    const int boughtBefore = progress::Get(Stored::BoughtParts);
-    Vec2 from, to;
-    if (move.kind == BoardMove::Buy) {
-      if (!ScreenCentreOf(menu->BuyButton.Get() ? menu->BuyButton->gameObject() : nullptr, from)) break;
-      co_await Tap(from);
-    } else {
-      GameObject* target = move.to >= 0 ? menu->Cells[move.to]->gameObject() : menu->Main->gameObject();
-      if (!ScreenCentreOf(menu->Cells[move.from]->gameObject(), from) || !ScreenCentreOf(target, to)) break;
-      co_await Drag(from, to);
-    }
-    co_await RealSeconds(kAnimationSeconds);
-    menu = WeaponUpgradeMenu::Instance();
-    if (!menu) break;
-    const bool changed = BoardState(*menu) != before || progress::Get(Stored::BoughtParts) != boughtBefore;
-    stuck = changed ? 0 : stuck + 1;
-    if (!changed) continue;
-    if (move.kind == BoardMove::Buy) ++a.partsBought;
-    else if (move.kind == BoardMove::Merge) ++a.merges;
-    else ++a.installs;
-  }
-  if (stuck >= 3) LogWarning("Autoplay: a move on the merge board changed nothing three times; leaving it");
-  while (ScreenSwitch::Instance() && ScreenSwitch::Instance()->BoardOpen()) {
-    GameObject* close = ScreenButtonFor("Close");
-    if (!close || !ScreenCentreOf(close, p)) break;
-    co_await Tap(p);
-    co_await Frames(5);
-  }
-}
-
 Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
   co_await WaitForMenu(kSettleFrames);
-  co_await PlayBoard(a);
+  co_await PlayScreens(a);
   a.body = progress::Get(Stored::BodyLevel);
   a.zoom = progress::Get(Stored::ZoomLevel);
   a.suppressor = progress::Get(Stored::SuppressorLevel);
   a.magazine = progress::Get(Stored::MagazinLevel);
   a.boughtParts = progress::Get(Stored::BoughtParts);
+  a.squad.clear();
+  for (int s = 0; s < kStoredSquadSlots; ++s) a.squad.push_back(cards::GetActiveCard(s));
+  a.cardLevels.clear();
+  for (int c = 0; c < cards::Count(); ++c) a.cardLevels.push_back(cards::GetLevel(c));
   Ref<GameManager> gm = GameManager::Instance();
   const int moneyBefore = progress::Get(Stored::Money);
   if (LevelManager* lm = LevelManager::Require("the LevelManager")) a.level = lm->CurrentLevelIndex;

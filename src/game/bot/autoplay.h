@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/common.h"
 
@@ -31,6 +32,10 @@ struct AutoplayAttempt {
   int boughtParts = 0;
   /// What the bot did on the merge board before the attempt.
   int partsBought = 0, merges = 0, installs = 0;
+  /// The squad the attempt was played with: the card in each stored slot (-1 empty), and every
+  /// card's level; and what the bot did on the squad card screen.
+  std::vector<int> squad, cardLevels;
+  int cardsBought = 0, cardUpgrades = 0, cardsPlaced = 0;
 };
 
 /// Lives across main-scene reloads (kept out of scene unloads). One attempt:
@@ -61,8 +66,14 @@ class AutoplayBot : public Component {
   /// Until the main menu of a fresh main scene has been waiting for `frames` frames in a row.
   Routine WaitForMenu(int frames);
   Routine PressStart(Ref<GameManager> gm);
-  /// Opens the merge board from the start screen, plays it by touches and closes it again.
+  /// The screens between levels, by touches: the squad cards (new cards bought and placed; at
+  /// tutorial stage 1 a card upgraded), the merge board (the tutorial's stages followed), then
+  /// what money is left on upgrades of the squad, and back to the start screen.
+  Routine PlayScreens(AutoplayAttempt& a);
+  /// Opens a screen through the button with this action; false when none opened it.
+  Routine OpenScreen(const char* action, bool& opened);
   Routine PlayBoard(AutoplayAttempt& a);
+  Routine PlaySquad(AutoplayAttempt& a, bool upgrades);
   /// Presses at `from`, drags like a finger to `to` and lifts there.
   Routine Drag(Vec2 from, Vec2 to);
   /// Shoots until the level ends or the attempt times out.

@@ -190,8 +190,7 @@ void Entity::Start() {
 }
 
 void Entity::DressUp() {
-  if (type == EntityType::Human || type == EntityType::PlayerUnit || type == EntityType::Preview) {
-    // Previews show the squad's units: the player units' skin.
+  if (type == EntityType::Human || type == EntityType::PlayerUnit) {
     const size_t skin = type == EntityType::Human ? 0 : 1;
     if (skin < cloths.skins.size() && cloths.skins[skin]) {
       thisMaterial = std::make_shared<Material>(*cloths.skins[skin].Get());

@@ -52,10 +52,29 @@ int UnitUpgradeCard::ShownCard() const { return BottomCard ? cards::GetActiveCar
 
 void UnitUpgradeCard::OnPointerDown(PointerEventData& e) {
   pressed = true;
+  handedToList_ = false;
   pos = transform().position();
   pointerId_ = e.pointerId;
   pointer_ = e.position;
-  if (CanBeMoved) Follow(pointer_);
+  if (CanBeMoved) {
+    Lift(true);
+    Follow(pointer_);
+  }
+}
+
+void UnitUpgradeCard::Lift(bool lifted) {
+  if (auto* group = GetComponent<CanvasGroup>()) group->ignoreParentMasks = lifted;
+}
+
+void UnitUpgradeCard::OnBeginDrag(PointerEventData& e) {
+  if (BottomCard) return;
+  ScrollRect* list = GetComponentInParent<ScrollRect>();
+  if (!list || !list->horizontal || !list->content || !list->viewport) return;
+  const bool scrolls = list->content->rect().width > list->viewport->rect().width + 0.5f;
+  const Vec2 moved = e.position - e.pressPosition;
+  if (!scrolls || std::abs(moved.x) <= std::abs(moved.y)) return;  // up into the squad: the card's
+  handedToList_ = true;
+  e.pointerDrag = list->gameObject();
 }
 
 void UnitUpgradeCard::Update() {
@@ -81,6 +100,14 @@ void UnitUpgradeCard::Follow(Vec2 screen) {
 
 void UnitUpgradeCard::OnPointerUp(PointerEventData&) {
   if (!pressed) return;
+  Lift(false);
+  if (handedToList_) {
+    // The finger scrolled the list: no panel, no move.
+    handedToList_ = false;
+    pressed = false;
+    transform().SetPosition(pos);
+    return;
+  }
   // A tap opens the panel: a slot card tapped where it stands (inside the squad area), a list
   // card outside it, or any card that cannot move. The tutorials that teach buying keep the
   // list's panel shut.

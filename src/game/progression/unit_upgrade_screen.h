@@ -24,7 +24,11 @@ class UnitUpgradeScreen;
 /// JSON: {"type": "UnitUpgradeCard", "BottomCard": false, "CardIndex": 2}, on a card's
 /// rectangle (it needs a graphic that takes presses). A list card's CardIndex is its card index;
 /// a slot card (BottomCard) names its squad slot.
-class UnitUpgradeCard : public Component, public IPointerDownHandler, public IPointerUpHandler {
+class UnitUpgradeCard : public Component,
+                        public IPointerDownHandler,
+                        public IPointerUpHandler,
+                        public IBeginDragHandler,
+                        public IDragHandler {
  public:
   bool CanBeMoved = true;  // rewritten by the screen's UpdateUI
   bool BottomCard = false;
@@ -34,6 +38,10 @@ class UnitUpgradeCard : public Component, public IPointerDownHandler, public IPo
   void Update() override;
   void OnPointerDown(PointerEventData& e) override;
   void OnPointerUp(PointerEventData& e) override;
+  /// A list card in a list that scrolls gives a sideways drag to the list (and goes back); any
+  /// other drag carries the card.
+  void OnBeginDrag(PointerEventData& e) override;
+  void OnDrag(PointerEventData&) override {}
 
   /// A press of this card is in progress.
   bool Pressed() const { return pressed; }
@@ -46,12 +54,15 @@ class UnitUpgradeCard : public Component, public IPointerDownHandler, public IPo
  private:
   /// The per-frame drag step: the card under the finger, and whether that is the squad area.
   void Follow(Vec2 screen);
+  /// While carried, the card is drawn whole past its list's mask (a CanvasGroup on it).
+  void Lift(bool lifted);
 
   bool pressed = false;
   Vec3 pos{0};  // world position when pressed: where the card goes back to
   bool inMain = false;
   int pointerId_ = 0;
   Vec2 pointer_{0};  // last known position of the finger that pressed
+  bool handedToList_ = false;  // the press became a scroll of the list
 };
 
 /// JSON (main scene): {"type": "UnitUpgradeScreen", "CardGroups": ["...#CanvasGroup", ...],

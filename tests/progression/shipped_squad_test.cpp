@@ -1,0 +1,138 @@
+// The squad card screen as shipped, in the real main scene with the game's own data, played
+// with injected touches: a card carried out of its list into the squad, a sideways drag on a list
+// too long for the screen scrolls it instead, and the screen's texts at phone shapes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/storage/storage.h"
+#include "engine/ui/ui.h"
+#include "game/bot/autoplay.h"
+#include "game/data/cards.h"
+#include "game/data/progress.h"
+#include "game/flow/game_manager.h"
+#include "game/progression/screen_switch.h"
+#include "game/progression/unit_card_info_panel.h"
+#include "game/progression/unit_upgrade_screen.h"
+#include "support/input_pump.h"
+#include "support/steps.h"
+#include "support/temp_dir.h"
+
+using namespace game;
+
+namespace {
+
+struct ShippedSquadScreen : testing::Test {
+  void SetUp() override {
+    Log::SetPrint(false);
+    Screen::SetSize(1280, 720);
+    OpenPrefs(dir.path());
+    std::vector<std::string> errors;
+    ASSERT_TRUE(Assets().LoadFolder(world.dataRoot, errors)) << (errors.empty() ? "" : errors.front());
+    world.AddSystem(&pump);
+    events = std::make_unique<EventSystem>();
+    for (int c : {1, 2}) {
+      progress::Set(Stored::UnitUnlocked, c, 1);
+      progress::Set(Stored::UnitOwned, c, 1);
+    }
+    ASSERT_TRUE(world.LoadSceneNow("Main"));
+    ASSERT_TRUE(StepUntil(world, [] { return GameManager::Instance() && Time::timeScale() == 0; }, 1));
+    ASSERT_TRUE(ScreenSwitch::Instance()->OpenSquad());
+    Frames(2);
+    screen = UnitUpgradeScreen::Instance();
+    ASSERT_NE(screen, nullptr);
+  }
+  void TearDown() override {
+    events.reset();
+    world.Shutdown();
+    world.RemoveSystem(&pump);
+    Assets().Clear();
+    ClosePrefs();
+    Input::Reset();
+    Log::SetPrint(true);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) world.Step(1.0f / 60);
+  }
+  void Touch(TouchPhase phase, Vec2 p) {
+    Input::InjectTouch(0, phase, p);
+    Frames(2);
+  }
+  // A finger drag in steps a person's swipe takes.
+  void Drag(Vec2 from, Vec2 to, const std::function<void()>& midway = {}) {
+    Touch(TouchPhase::Began, from);
+    for (int i = 1; i <= 10; ++i) {
+      Touch(TouchPhase::Moved, from + (to - from) * (float(i) / 10));
+      if (i == 5 && midway) midway();
+    }
+    Touch(TouchPhase::Ended, to);
+  }
+  Vec2 Centre(GameObject* o) {
+    Vec2 p{0};
+    EXPECT_TRUE(ScreenCentreOf(o, p)) << o->name;
+    return p;
+  }
+  TempDir dir;
+  World world;
+  InputPump pump;
+  std::unique_ptr<EventSystem> events;
+  UnitUpgradeScreen* screen = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ShippedSquadScreen, ACardCarriedUpIntoTheSquadJoinsItAndIsNotCutByItsList) {
+  UnitUpgradeCard* card = screen->ListCard(2);
+  ASSERT_TRUE(card && card->CanBeMoved);
+  auto* group = card->GetComponent<CanvasGroup>();
+  ASSERT_NE(group, nullptr) << "the shipped card lifts out of its list's mask with its own group";
+  bool liftedMidway = false;
+  Drag(UnitUpgradeScreen::ScreenPointOf(card), Centre(screen->Main->gameObject()),
+       [&] { liftedMidway = group->ignoreParentMasks && card->Pressed(); });
+  EXPECT_TRUE(liftedMidway) << "carried, the card is drawn whole over the rest of the screen";
+  EXPECT_FALSE(group->ignoreParentMasks) << "back in the list, the mask cuts it again";
+  EXPECT_EQ(cards::GetActiveCard(1), 2);
+  EXPECT_FALSE(FindObjectOfType<UnitCardInfoPanel>(true)->gameObject()->activeSelf());
+}
+
+TEST_F(ShippedSquadScreen, ASidewaysDragOnAListLongerThanTheScreenScrollsIt) {
+  // A narrow list: the four cards no longer fit, so the list scrolls.
+  ScrollRect* list = screen->ListCard(0)->GetComponentInParent<ScrollRect>();
+  ASSERT_NE(list, nullptr);
+  list->GetComponent<RectTransform>()->sizeDelta.x = 700;
+  Frames(2);
+  const float before = list->normalizedPosition().x;
+  UnitUpgradeCard* card = screen->ListCard(1);
+  const Vec2 from = UnitUpgradeScreen::ScreenPointOf(card);
+  Drag(from, from + Vec2{-300, 0});
+  Frames(30);
+  EXPECT_GT(list->normalizedPosition().x, before + 0.05f) << "the list moved under the finger";
+  EXPECT_EQ(cards::GetActiveCard(1), -1) << "the card stayed in the list";
+  EXPECT_FALSE(FindObjectOfType<UnitCardInfoPanel>(true)->gameObject()->activeSelf()) << "a scroll is not a tap";
+
+  // A card of the scrolled list carried up still goes into the squad.
+  UnitUpgradeCard* next = screen->ListCard(2);
+  Drag(UnitUpgradeScreen::ScreenPointOf(next), Centre(screen->Main->gameObject()));
+  EXPECT_EQ(cards::GetActiveCard(1), 2);
+}
+
+TEST_F(ShippedSquadScreen, EveryTextFitsItsBoxAtPhoneShapes) {
+  progress::Set(Stored::Money, 99999);
+  for (int c = 0; c < cards::Count(); ++c) progress::Set(Stored::UnitLevel, c, 98);
+  screen->UpdateUI();
+  ASSERT_TRUE(ScreenSwitch::Instance()->OpenCard(0));
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Screen::SetSize(w, h);
+    Frames(30);  // the panel slides up
+    int checked = 0;
+    for (Text* t : world.GetScene("Main")->Find("Squad")->GetComponentsInChildren<Text>(false)) {
+      if (t->text.empty()) continue;
+      ++checked;
+      EXPECT_TRUE(t->Layout().fits) << t->gameObject()->name << " \"" << t->text << "\" under "
+                                    << t->transform().parent()->gameObject()->name;
+    }
+    EXPECT_GT(checked, 20);
+  }
+}
