@@ -212,8 +212,11 @@ def panel():
         obj("Panel", [rect(0, 235.72, 1500, 720, anchor=(0.5, 0), pivot=(0.5, 0)),
                       image(PANEL, radius=50, gradient=True, gradientColor=PANEL_DARK, borderWidth=5,
                             borderColor="#ffffff30", shadowColor="#000000a0")], [
-            obj("Preview Parent", [rect(-420, 0, 560, 600)], previews),
-            obj("Icon", [rect(-640, 270, 110, 110), {"type": "ModelPreview", "model": CARDS[0]["Icon"],
+            obj("Preview Parent", [rect(-340, 0, 480, 600)], previews),
+            obj("Icon Frame", [rect(-640, 240, 150, 190), image("#0b1626", radius=20, gradient=True,
+                                                                gradientColor="#22406a", borderWidth=3,
+                                                                borderColor="#ffffff30", raycastTarget=False)]),
+            obj("Icon", [rect(-640, 240, 140, 180), {"type": "ModelPreview", "model": CARDS[0]["Icon"],
                                                      "rotation": CARD_ROTATION, "padding": 0.06,
                                                      "raycastTarget": False}, {"type": "DressedPreview"}]),
             label("Name", CARDS[0]["Name"], 250, 270, 620, 80, 64),

@@ -189,16 +189,22 @@ void Entity::Start() {
   if (type != EntityType::Preview) AlignToGround();
 }
 
+void Entity::WearSkin(size_t skin) {
+  if (skin >= cloths.skins.size() || !cloths.skins[skin]) return;
+  thisMaterial = std::make_shared<Material>(*cloths.skins[skin].Get());
+  if (thisRenderer) thisRenderer->SetSharedMaterial(thisMaterial);
+  if (thisRendererHighpoly) thisRendererHighpoly->SetSharedMaterial(thisMaterial);
+  if (auto* skinned = Own().gameObject()->GetComponent<BodySkin>()) skinned->ApplyMaterial(thisMaterial);
+}
+
+void Entity::DressStill() {
+  DressUp();
+  // A card's picture shows the unit as the squad fields it: with the player units' skin.
+  if (type == EntityType::Preview) WearSkin(1);
+}
+
 void Entity::DressUp() {
-  if (type == EntityType::Human || type == EntityType::PlayerUnit) {
-    const size_t skin = type == EntityType::Human ? 0 : 1;
-    if (skin < cloths.skins.size() && cloths.skins[skin]) {
-      thisMaterial = std::make_shared<Material>(*cloths.skins[skin].Get());
-      if (thisRenderer) thisRenderer->SetSharedMaterial(thisMaterial);
-      if (thisRendererHighpoly) thisRendererHighpoly->SetSharedMaterial(thisMaterial);
-      if (auto* skinned = Own().gameObject()->GetComponent<BodySkin>()) skinned->ApplyMaterial(thisMaterial);
-    }
-  }
+  if (type == EntityType::Human || type == EntityType::PlayerUnit) WearSkin(type == EntityType::Human ? 0 : 1);
   if (thisRenderer) thisRenderer->SetEnabled(!UseHighPoly);
   if (thisRendererHighpoly) thisRendererHighpoly->SetEnabled(UseHighPoly);
   if (thisBody) thisBody->SetActive(!UseHighPoly);

@@ -95,7 +95,9 @@ class Entity : public Component {
   /// Skin, body, weapons and clothes as the unit looks in the field (what Start puts on).
   void DressUp();
   /// The same on a model that never wakes (a card's picture of the unit): nothing else runs.
-  void DressStill() { DressUp(); }
+  void DressStill();
+  /// Its own copy of skin `skin` of its skins (0 enemies, 1 the squad's) on the body.
+  void WearSkin(size_t skin);
   void WearCloth(Ref<GameObject>& current, std::vector<Ref<GameObject>>& options, int n);
   void TakeDamage(int damage, Vec3 impact, Rigidbody* rigid, Vec3 point, float impactForceMultiplier);
   void Death();
