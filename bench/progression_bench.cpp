@@ -5,6 +5,10 @@
 //                  refreshed (target: under 2 ms)
 //   BM_BoardFrame  one whole frame of the open board (game, UI, previews, the draw submitted),
 //                  CPU side, offscreen at 1280x720 (target: under 1 ms with GALLIUM_NOOP=1)
+//   BM_OpenSquad   the squad card screen opened from the start screen and its first frame drawn,
+//                  every card picture in it, after the first time (target: under 5 ms)
+//   BM_CardPanelFrame  one whole frame of the open card panel with its turning unit, CPU side
+//                  (target: under 1 ms with GALLIUM_NOOP=1)
 //
 //   SDL_VIDEODRIVER=offscreen GALLIUM_NOOP=1 build/bench/progression_bench
 #include <benchmark/benchmark.h>
@@ -24,6 +28,7 @@
 #include "game/data/progress.h"
 #include "game/flow/game_manager.h"
 #include "game/progression/screen_switch.h"
+#include "game/progression/unit_upgrade_screen.h"
 #include "game/progression/weapon_upgrade_menu.h"
 
 using namespace eng;
@@ -126,6 +131,51 @@ void BM_BoardFrame(benchmark::State& state) {
   state.counters["uiDrawCalls"] = UiRenderer::Get().LastStats().drawCalls;
 }
 BENCHMARK(BM_BoardFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_OpenSquad(benchmark::State& state) {
+  Game& g = TheGame();
+  game::ScreenSwitch* screens = game::ScreenSwitch::Instance();
+  if (!g.ok || !screens) {
+    state.SkipWithError("no offscreen GL context or no screens in the main scene");
+    return;
+  }
+  screens->Close();
+  for (auto _ : state) {
+    screens->OpenSquad();
+    g.world.Step(1.0f / 60);
+    state.PauseTiming();
+    g.platform.Present();
+    screens->Close();
+    g.world.Step(1.0f / 60);
+    g.platform.Present();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenSquad)->Unit(benchmark::kMillisecond);
+
+void BM_CardPanelFrame(benchmark::State& state) {
+  Game& g = TheGame();
+  game::ScreenSwitch* screens = game::ScreenSwitch::Instance();
+  if (!g.ok || !screens || !screens->OpenCard(0)) {
+    state.SkipWithError("no offscreen GL context or no card panel in the main scene");
+    return;
+  }
+  for (int i = 0; i < 30; ++i) g.world.Step(1.0f / 60);  // slid up
+  double render = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    g.world.Step(1.0f / 60);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(ms / 1000.0);
+    render += g.renderer.stats().cpuMilliseconds;
+    state.PauseTiming();
+    g.platform.Present();
+    state.ResumeTiming();
+  }
+  state.counters["renderMs"] = render / double(state.iterations());
+  state.counters["previewPasses"] = g.renderer.stats().isolatedPasses;
+}
+BENCHMARK(BM_CardPanelFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
