@@ -16,6 +16,8 @@
 #include "game/progression/unit_card_info_panel.h"
 #include "game/progression/unit_upgrade_screen.h"
 #include "support/input_pump.h"
+#include "support/picture.h"
+#include "support/run_binary.h"
 #include "support/steps.h"
 #include "support/temp_dir.h"
 
@@ -135,4 +137,46 @@ TEST_F(ShippedSquadScreen, EveryTextFitsItsBoxAtPhoneShapes) {
     }
     EXPECT_GT(checked, 20);
   }
+}
+
+// Drawn offscreen as `--screen "card 1"` opens it: the panel's turning unit and the list's card
+// pictures are there, each unit its own.
+TEST(ShippedSquadPicture, ThePanelDrawsItsUnitAndTheCardsTheirs) {
+  TempDir dir;
+  const std::string profile = dir / "profile";
+  {
+    PrefStore store(profile);
+    store.SetInt("Unit_Unlocked_1", 1);
+    store.SetInt("Unit_Unlocked_2", 1);
+  }
+  auto shoot = [&](const std::string& screen, const std::string& png) {
+    return RunLongshot({"--screen", screen, "--screenshot", png, "--size", "1280x720", "--after", "0.6", "--profile", profile});
+  };
+  const std::string panelPng = dir / "panel.png", listPng = dir / "list.png";
+  const RunResult r = shoot("card 1", panelPng);
+  if (r.err.find("could not open the offscreen") != std::string::npos) GTEST_SKIP() << "no offscreen GL here";
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(shoot("squad", listPng).exitCode, 0);
+  Picture panel, list;
+  ASSERT_TRUE(LoadPicture(panelPng, panel));
+  ASSERT_TRUE(LoadPicture(listPng, list));
+  // Pixels of a box (fractions, 0,0 = top left) clearly off the box's first pixel.
+  auto detail = [](const Picture& p, float x0, float y0, float x1, float y1) {
+    const int ax = int(x0 * p.w), ay = int(y0 * p.h);
+    const unsigned char* ref = &p.rgba[(size_t(ay) * p.w + ax) * 4];
+    int n = 0;
+    for (int y = ay; y < int(y1 * p.h); ++y)
+      for (int x = ax; x < int(x1 * p.w); ++x) {
+        const unsigned char* c = &p.rgba[(size_t(y) * p.w + x) * 4];
+        if (std::abs(c[0] - ref[0]) + std::abs(c[1] - ref[1]) + std::abs(c[2] - ref[2]) > 60) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(detail(panel, 0.22f, 0.20f, 0.42f, 0.70f), 3000) << "the panel's unit";
+  // The list's first three cards (unlocked) each show a unit, and not the same picture.
+  std::vector<int> shown;
+  for (float x : {0.24f, 0.41f, 0.59f}) shown.push_back(detail(list, x - 0.04f, 0.61f, x + 0.04f, 0.76f));
+  for (int n : shown) EXPECT_GT(n, 300);
+  EXPECT_NE(shown[0], shown[1]);
+  EXPECT_NE(shown[1], shown[2]);
 }
