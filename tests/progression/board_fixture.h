@@ -25,6 +25,7 @@
 #include "game/progression/weapon_upgrade_menu.h"
 #include "game/services/sound_holder.h"
 #include "support/game_data.h"
+#include "support/finger.h"
 #include "support/input_pump.h"
 #include "support/paths.h"
 #include "support/temp_dir.h"
@@ -49,7 +50,7 @@ inline const Vec3 kPreviewTilt{0, 0, 30};
 /// Where part model `kind` (0 zoom, 1 suppressor, 2 magazine) mounts on body model `body`.
 inline Vec3 MountOf(int kind, int body) { return {10.0f * float(kind + 1), 100.0f + 20.0f * float(body), 0}; }
 
-class Board {
+class Board : public FingerTouches<Board> {
  public:
   Board() {
     Log::Clear();
@@ -173,24 +174,6 @@ class Board {
   static constexpr Vec2 kNowhere{20, 20};  // on the canvas, over no cell and not the rifle
   static constexpr int kFinger = 3;
 
-  void Press(Vec2 p) {
-    Input::InjectTouch(kFinger, TouchPhase::Began, p);
-    Frames(1);
-  }
-  void MoveTo(Vec2 p) {
-    Input::InjectTouch(kFinger, TouchPhase::Moved, p);
-    Frames(2);
-  }
-  void Release(Vec2 p) {
-    Input::InjectTouch(kFinger, TouchPhase::Ended, p);
-    Frames(1);
-  }
-  void Drag(Vec2 from, Vec2 to) {
-    Press(from);
-    MoveTo(Mix(from, to, 0.5f));
-    MoveTo(to);
-    Release(to);
-  }
   static Vec2 Mix(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 
   TempDir dir;

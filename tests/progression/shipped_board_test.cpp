@@ -153,24 +153,11 @@ TEST(ShippedBoardPicture, TheRifleAndThePartPreviewsAreDrawn) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   Picture p;
   ASSERT_TRUE(LoadPicture(png, p));
-  // How many pixels of a box (fractions of the picture, 0,0 = top left) differ clearly from the
-  // box's first pixel: a flat panel has none, a model many.
-  auto detail = [&](float x0, float y0, float x1, float y1) {
-    const int ax = int(x0 * p.w), ay = int(y0 * p.h);
-    const unsigned char* ref = &p.rgba[(size_t(ay) * p.w + ax) * 4];
-    int n = 0;
-    for (int y = ay; y < int(y1 * p.h); ++y)
-      for (int x = ax; x < int(x1 * p.w); ++x) {
-        const unsigned char* c = &p.rgba[(size_t(y) * p.w + x) * 4];
-        if (std::abs(c[0] - ref[0]) + std::abs(c[1] - ref[1]) + std::abs(c[2] - ref[2]) > 60) ++n;
-      }
-    return n;
-  };
   // The rifle lies across the left panel; the cells are the grid's top row on the right.
-  EXPECT_GT(detail(0.08f, 0.30f, 0.50f, 0.50f), 5000) << "the rifle";
-  const int scope = detail(0.590f, 0.20f, 0.650f, 0.27f);
-  const int body = detail(0.692f, 0.20f, 0.752f, 0.27f);
-  const int empty = detail(0.795f, 0.20f, 0.855f, 0.27f);
+  EXPECT_GT(p.Detail(0.08f, 0.30f, 0.50f, 0.50f), 5000) << "the rifle";
+  const int scope = p.Detail(0.590f, 0.20f, 0.650f, 0.27f);
+  const int body = p.Detail(0.692f, 0.20f, 0.752f, 0.27f);
+  const int empty = p.Detail(0.795f, 0.20f, 0.855f, 0.27f);
   EXPECT_GT(scope, 40) << "the scope's preview";
   EXPECT_GT(body, 40) << "the body's preview";
   EXPECT_LT(empty, 10) << "an empty cell";

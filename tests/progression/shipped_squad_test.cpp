@@ -160,22 +160,10 @@ TEST(ShippedSquadPicture, ThePanelDrawsItsUnitAndTheCardsTheirs) {
   Picture panel, list;
   ASSERT_TRUE(LoadPicture(panelPng, panel));
   ASSERT_TRUE(LoadPicture(listPng, list));
-  // Pixels of a box (fractions, 0,0 = top left) clearly off the box's first pixel.
-  auto detail = [](const Picture& p, float x0, float y0, float x1, float y1) {
-    const int ax = int(x0 * p.w), ay = int(y0 * p.h);
-    const unsigned char* ref = &p.rgba[(size_t(ay) * p.w + ax) * 4];
-    int n = 0;
-    for (int y = ay; y < int(y1 * p.h); ++y)
-      for (int x = ax; x < int(x1 * p.w); ++x) {
-        const unsigned char* c = &p.rgba[(size_t(y) * p.w + x) * 4];
-        if (std::abs(c[0] - ref[0]) + std::abs(c[1] - ref[1]) + std::abs(c[2] - ref[2]) > 60) ++n;
-      }
-    return n;
-  };
-  EXPECT_GT(detail(panel, 0.22f, 0.20f, 0.42f, 0.70f), 3000) << "the panel's unit";
+  EXPECT_GT(panel.Detail(0.22f, 0.20f, 0.42f, 0.70f), 3000) << "the panel's unit";
   // The list's first three cards (unlocked) each show a unit, and not the same picture.
   std::vector<int> shown;
-  for (float x : {0.24f, 0.41f, 0.59f}) shown.push_back(detail(list, x - 0.04f, 0.61f, x + 0.04f, 0.76f));
+  for (float x : {0.24f, 0.41f, 0.59f}) shown.push_back(list.Detail(x - 0.04f, 0.61f, x + 0.04f, 0.76f));
   for (int n : shown) EXPECT_GT(n, 300);
   EXPECT_NE(shown[0], shown[1]);
   EXPECT_NE(shown[1], shown[2]);

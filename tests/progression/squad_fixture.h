@@ -25,6 +25,7 @@
 #include "game/progression/unit_upgrade_screen.h"
 #include "game/services/sound_holder.h"
 #include "support/game_data.h"
+#include "support/finger.h"
 #include "support/input_pump.h"
 #include "support/temp_dir.h"
 
@@ -57,7 +58,7 @@ inline std::string CardPath(int i) { return "Squad/List/Row/Card " + std::to_str
 inline std::string SlotPath(int s) { return "Squad/Main/Slots/Slot " + std::to_string(s); }
 inline const std::string kPanel = "Squad/Card Panel";
 
-class Squad {
+class Squad : public FingerTouches<Squad> {
  public:
   Squad() {
     Log::Clear();
@@ -172,28 +173,6 @@ class Squad {
   static constexpr Vec2 kOutside{360, 640};  // between the list and the squad area
   static constexpr int kFinger = 2;
 
-  void Press(Vec2 p) {
-    Input::InjectTouch(kFinger, TouchPhase::Began, p);
-    Frames(1);
-  }
-  void MoveTo(Vec2 p) {
-    Input::InjectTouch(kFinger, TouchPhase::Moved, p);
-    Frames(2);
-  }
-  void Release(Vec2 p) {
-    Input::InjectTouch(kFinger, TouchPhase::Ended, p);
-    Frames(1);
-  }
-  void Drag(Vec2 from, Vec2 to) {
-    Press(from);
-    MoveTo(from + (to - from) * 0.5f);
-    MoveTo(to);
-    Release(to);
-  }
-  void Tap(Vec2 p) {
-    Press(p);
-    Release(p);
-  }
   /// Presses a card's buy / upgrade button with the finger.
   void PressBuy(int i) { Tap(CenterOf(CardPath(i) + "/Button")); }
 

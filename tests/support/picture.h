@@ -26,6 +26,21 @@ struct Picture {
         for (int c = 0; c < 3; ++c) sum[c] += rgba[(size_t(y) * w + x) * 4 + c];
     return {float(sum[0] / 25), float(sum[1] / 25), float(sum[2] / 25)};
   }
+  // How many pixels of a box (fractions, 0,0 = top left) differ clearly from the box's first
+  // pixel: a flat panel has none, a model drawn there many.
+  int Detail(float x0, float y0, float x1, float y1, int threshold = 60) const {
+    const int ax = int(x0 * w), ay = int(y0 * h);
+    const unsigned char* ref = &rgba[(size_t(ay) * w + ax) * 4];
+    int n = 0;
+    for (int y = ay; y < int(y1 * h); ++y)
+      for (int x = ax; x < int(x1 * w); ++x) {
+        const unsigned char* c = &rgba[(size_t(y) * w + x) * 4];
+        int d = 0;
+        for (int k = 0; k < 3; ++k) d += c[k] > ref[k] ? c[k] - ref[k] : ref[k] - c[k];
+        if (d > threshold) ++n;
+      }
+    return n;
+  }
 };
 
 /// Reads a PNG as RGBA; false when it is missing or no image.
