@@ -321,6 +321,22 @@ TEST_F(Previews, AStillPreviewDrawsItsModelInItsRectOnce) {
   EXPECT_EQ(p->passesDrawn(), 3);
 }
 
+// A part that pops in (its holder grown from nothing by an animation) is first drawn while
+// its scale is still tiny: the picture must not depend on how the interface scales the preview.
+TEST_F(Previews, APreviewFirstDrawnWhileShrunkShowsItsModelOnceGrown) {
+  GameObject* holder = GameObject::Create("Holder", &panel->transform());
+  holder->AddComponent<RectTransform>()->sizeDelta = {160, 80};
+  auto* p = Element<ModelPreview>(holder->GetComponent<RectTransform>(), "Preview", {-60, 0}, {160, 80});
+  p->model = "PreviewRifle";
+  p->padding = 0.1f;
+  holder->transform.localScale = Vec3{0};
+  Draw(1);
+  holder->transform.localScale = Vec3{1};
+  Draw(2);
+  EXPECT_EQ(p->passesDrawn(), 1) << "the still picture was drawn once, shrunk";
+  EXPECT_FALSE(Near(At(100 - 8, 90), kGrey)) << "and shows the rifle at full size";
+}
+
 TEST_F(Previews, IdenticalStillPreviewsShareOnePictureAndSpinningOnesDrawEveryFrame) {
   ModelPreview* a = Preview({-100, 40}, {100, 60});
   ModelPreview* b = Preview({100, 40}, {100, 60});

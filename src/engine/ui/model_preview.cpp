@@ -167,8 +167,15 @@ bool ModelPreview::EnsureInstance() {
   instance_ = nullptr;
   renderers_.clear();
   // Under an inactive holder the model never wakes: no Update, no colliders, no camera sees it.
+  // The holder is a root of the preview's scene, not a child of the preview: the model is
+  // framed in its own space, whatever the interface does to the preview (a part shrunk to
+  // nothing and grown back by an animation would otherwise be framed through a zero scale).
   GameObject* holder = GameObject::Create("ModelPreview " + model, &transform());
   holder->SetActive(false);
+  holder->transform.SetParent(nullptr, false);
+  holder->transform.localPosition = Vec3{0};
+  holder->transform.localRotation = math::kIdentity;
+  holder->transform.localScale = Vec3{1};
   holder_ = holder;
   GameObject* inst = World::Current().Instantiate(model, &holder->transform);
   if (!inst) {
