@@ -4,7 +4,7 @@
 // with four reactor cells, the labels, the buy button, the six tutorial objects, and plain
 // objects as the rifle models per level with their mount anchors on each body model. No sniper
 // and no level controller: the board reads the stored levels and stage itself. The sound packs
-// Merge1, Merge2 and Buy each play a clip named after the pack, so a test counts what played.
+// Merge1, Merge2, Buy and Click each play a clip named after the pack, so a test counts what played.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -216,7 +216,7 @@ class Board : public FingerTouches<Board> {
   void AddSounds() {
     auto holder = std::make_unique<SoundHolder>();
     holder->name = "SoundHolder";
-    for (const char* pack : {sounds::kMerge1, sounds::kMerge2, sounds::kBuy}) {
+    for (const char* pack : {sounds::kMerge1, sounds::kMerge2, sounds::kBuy, sounds::kClick}) {
       // Long enough never to end within a test.
       clips_.push_back(AudioClip::FromSamples(pack, std::vector<float>(44100 * 30, 0.0f)));
       SoundOption option;
@@ -263,6 +263,8 @@ class Board : public FingerTouches<Board> {
                            Json{{"name", "Tada"}, {"components", {{{"type", "ParticleSystem"}, {"playOnAwake", false}}}}}}));
   }
 
+ protected:
+  /// The board scene: the object "Board" (the menu's canvas) and the rifle models.
   static Json SceneJson(const Json& menuFields) {
     Json cells = Json::array(), cellPaths = Json::array();
     for (int i = 0; i < kCells; ++i) {
@@ -354,6 +356,7 @@ class Board : public FingerTouches<Board> {
     return Json{{"objects", {board, {{"name", "Models"}, {"children", models}}}}};
   }
 
+ private:
   std::vector<std::unique_ptr<AudioClip>> clips_;  // outlive the world's sources
   SoundHolder* sounds_ = nullptr;
   std::multiset<std::string> forgotten_;

@@ -11,6 +11,14 @@ LONGSHOT_ASSET(WeaponPart);
 LONGSHOT_ASSET(MultiplyUpgrade);
 LONGSHOT_ASSET(GameData);
 
+namespace {
+// Set once from the command line at start-up, read by the developer buttons.
+bool devMode = false;
+}  // namespace
+
+bool GameData::DevMode() { return devMode; }
+void GameData::SetDevMode(bool on) { devMode = on; }
+
 const GameData* GameData::Loaded() {
   if (GameData* data = Default()) return data;
   const std::vector<GameData*> all = Assets().All<GameData>();

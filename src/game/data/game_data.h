@@ -146,6 +146,11 @@ class GameData : public DataHolder, public Singleton<GameData> {
   /// Set by the level controller while it exists (repaints the in-level upgrade buttons).
   std::function<void()> onMoneyUpdated;
 
+  /// The developer switch the game was started with (off unless asked for): the developer
+  /// buttons of the menus work only while it is on.
+  static bool DevMode();
+  static void SetDevMode(bool on);
+
   void Init() override;
   void Read(Fields& f) override;
   ~GameData() override;
