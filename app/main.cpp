@@ -7,6 +7,7 @@
 #include "engine/core/core.h"
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
+#include "game/data/game_data.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/scene_loader.h"
 #include "game/progression/screen_switch.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
   }
 
   Random::Seed(opt.seed.value_or(std::random_device{}()));
+  game::GameData::SetDevMode(opt.dev);
   if (!opt.profile.empty()) SetDataFolder(opt.profile);
   OpenPrefs(DataFolder());
   if (opt.level >= 0) {

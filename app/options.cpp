@@ -41,6 +41,7 @@ const char* UsageText() {
          "  --profile DIR         keep progress in DIR instead of the per-user data folder\n"
          "  --data DIR            read designer data (scenes, templates, assets) from DIR\n"
          "  --seed S              seed the random service (runs with a seed repeat exactly)\n"
+         "  --dev                 the menus' developer actions (money, unlocked units) work\n"
          "  --version             print the version\n"
          "  --help                print this help\n";
 }
@@ -59,6 +60,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--version") o.version = true;
     else if (a == "--headless") o.headless = true;
+    else if (a == "--dev") o.dev = true;
     else if (a == "--frames") {
       const char* v = value("--frames");
       if (!v) return false;

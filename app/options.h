@@ -9,6 +9,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool headless = false;
+  bool dev = false;              // --dev: the developer actions of the menus work
   int frames = -1;              // headless: frames to run (-1: until the run ends on its own)
   std::string profile;          // data folder override
   std::string data;             // designer-data folder override
