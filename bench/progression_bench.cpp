@@ -90,6 +90,26 @@ Game& TheGame() {
   return game;
 }
 
+// Whole frames, CPU side: the time of World::Step, with the GPU's share (Present) left out.
+void TimeFrames(benchmark::State& state, Game& g) {
+  double render = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    g.world.Step(1.0f / 60);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(ms / 1000.0);
+    render += g.renderer.stats().cpuMilliseconds;
+    state.PauseTiming();
+    g.platform.Present();
+    state.ResumeTiming();
+  }
+  const RenderStats& s = g.renderer.stats();
+  state.counters["renderMs"] = render / double(state.iterations());
+  state.counters["drawCalls"] = s.drawCalls;
+  state.counters["previewPasses"] = s.isolatedPasses;
+  state.counters["uiDrawCalls"] = UiRenderer::Get().LastStats().drawCalls;
+}
+
 void BM_OpenBoard(benchmark::State& state) {
   Game& g = TheGame();
   if (!g.ok) {
@@ -113,22 +133,7 @@ void BM_BoardFrame(benchmark::State& state) {
     state.SkipWithError("no offscreen GL context or no board in the main scene");
     return;
   }
-  double render = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    g.world.Step(1.0f / 60);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    state.SetIterationTime(ms / 1000.0);
-    render += g.renderer.stats().cpuMilliseconds;
-    state.PauseTiming();
-    g.platform.Present();  // the GPU's share, outside the frame's CPU time
-    state.ResumeTiming();
-  }
-  const RenderStats& s = g.renderer.stats();
-  state.counters["renderMs"] = render / double(state.iterations());
-  state.counters["drawCalls"] = s.drawCalls;
-  state.counters["previewPasses"] = s.isolatedPasses;
-  state.counters["uiDrawCalls"] = UiRenderer::Get().LastStats().drawCalls;
+  TimeFrames(state, g);
 }
 BENCHMARK(BM_BoardFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -161,19 +166,7 @@ void BM_CardPanelFrame(benchmark::State& state) {
     return;
   }
   for (int i = 0; i < 30; ++i) g.world.Step(1.0f / 60);  // slid up
-  double render = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    g.world.Step(1.0f / 60);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    state.SetIterationTime(ms / 1000.0);
-    render += g.renderer.stats().cpuMilliseconds;
-    state.PauseTiming();
-    g.platform.Present();
-    state.ResumeTiming();
-  }
-  state.counters["renderMs"] = render / double(state.iterations());
-  state.counters["previewPasses"] = g.renderer.stats().isolatedPasses;
+  TimeFrames(state, g);
 }
 BENCHMARK(BM_CardPanelFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 #include "support/run_binary.h"
 #include "support/steps.h"
 #include "support/temp_dir.h"
+#include "support/texts_fit.h"
 
 using namespace game;
 
@@ -125,14 +126,7 @@ TEST_F(ShippedBoard, EveryTextFitsItsBoxAtPhoneShapes) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Screen::SetSize(w, h);
     world.Step(1.0f / 60);
-    int checked = 0;
-    for (Text* t : Find("Board")->GetComponentsInChildren<Text>(false)) {
-      if (t->text.empty()) continue;
-      ++checked;
-      EXPECT_TRUE(t->Layout().fits) << t->gameObject()->name << " \"" << t->text << "\" under "
-                                    << t->transform().parent()->gameObject()->name;
-    }
-    EXPECT_GT(checked, 20);
+    EXPECT_GT(ExpectTextsFit(Find("Board")), 20);
   }
 }
 

@@ -20,6 +20,7 @@
 #include "support/run_binary.h"
 #include "support/steps.h"
 #include "support/temp_dir.h"
+#include "support/texts_fit.h"
 
 using namespace game;
 
@@ -128,14 +129,7 @@ TEST_F(ShippedSquadScreen, EveryTextFitsItsBoxAtPhoneShapes) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Screen::SetSize(w, h);
     Frames(30);  // the panel slides up
-    int checked = 0;
-    for (Text* t : world.GetScene("Main")->Find("Squad")->GetComponentsInChildren<Text>(false)) {
-      if (t->text.empty()) continue;
-      ++checked;
-      EXPECT_TRUE(t->Layout().fits) << t->gameObject()->name << " \"" << t->text << "\" under "
-                                    << t->transform().parent()->gameObject()->name;
-    }
-    EXPECT_GT(checked, 20);
+    EXPECT_GT(ExpectTextsFit(world.GetScene("Main")->Find("Squad")), 20);
   }
 }
 
