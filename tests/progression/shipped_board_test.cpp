@@ -14,6 +14,7 @@
 #include "game/sniper/player_controller.h"
 #include "support/picture.h"
 #include "support/run_binary.h"
+#include "progression/shipped_fixture.h"
 #include "support/steps.h"
 #include "support/temp_dir.h"
 #include "support/texts_fit.h"
@@ -22,27 +23,7 @@ using namespace game;
 
 namespace {
 
-struct ShippedBoard : testing::Test {
-  void SetUp() override {
-    Log::SetPrint(false);
-    Screen::SetSize(1280, 720);
-    OpenPrefs(dir.path());
-    std::vector<std::string> errors;
-    ASSERT_TRUE(Assets().LoadFolder(world.dataRoot, errors)) << (errors.empty() ? "" : errors.front());
-  }
-  void TearDown() override {
-    world.Shutdown();
-    Assets().Clear();
-    ClosePrefs();
-    Log::SetPrint(true);
-  }
-  // The main scene up to its start screen.
-  void Load() {
-    ASSERT_TRUE(world.LoadSceneNow("Main"));
-    ASSERT_TRUE(StepUntil(world, [] { return GameManager::Instance() && Time::timeScale() == 0; }, 1));
-    world.Step(1.0f / 60);
-  }
-  GameObject* Find(const std::string& path) { return world.GetScene("Main")->Find(path); }
+struct ShippedBoard : shipped::MainScene {
   bool Shown(const std::string& path) {
     GameObject* o = Find(path);
     return o && o->activeInHierarchy();
@@ -53,8 +34,6 @@ struct ShippedBoard : testing::Test {
     o->GetComponent<Button>()->Press();
     world.Step(1.0f / 60);
   }
-  TempDir dir;
-  World world;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/progression/screen_switch.h"
 #include "game/progression/unit_card_info_panel.h"
 #include "game/progression/unit_upgrade_screen.h"
+#include "progression/shipped_fixture.h"
 #include "support/input_pump.h"
 #include "support/picture.h"
 #include "support/run_binary.h"
@@ -26,21 +27,16 @@ using namespace game;
 
 namespace {
 
-struct ShippedSquadScreen : testing::Test {
+struct ShippedSquadScreen : shipped::MainScene {
   void SetUp() override {
-    Log::SetPrint(false);
-    Screen::SetSize(1280, 720);
-    OpenPrefs(dir.path());
-    std::vector<std::string> errors;
-    ASSERT_TRUE(Assets().LoadFolder(world.dataRoot, errors)) << (errors.empty() ? "" : errors.front());
+    shipped::MainScene::SetUp();
     world.AddSystem(&pump);
     events = std::make_unique<EventSystem>();
     for (int c : {1, 2}) {
       progress::Set(Stored::UnitUnlocked, c, 1);
       progress::Set(Stored::UnitOwned, c, 1);
     }
-    ASSERT_TRUE(world.LoadSceneNow("Main"));
-    ASSERT_TRUE(StepUntil(world, [] { return GameManager::Instance() && Time::timeScale() == 0; }, 1));
+    Load();
     ASSERT_TRUE(ScreenSwitch::Instance()->OpenSquad());
     Frames(2);
     screen = UnitUpgradeScreen::Instance();
@@ -50,13 +46,8 @@ struct ShippedSquadScreen : testing::Test {
     events.reset();
     world.Shutdown();
     world.RemoveSystem(&pump);
-    Assets().Clear();
-    ClosePrefs();
     Input::Reset();
-    Log::SetPrint(true);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) world.Step(1.0f / 60);
+    shipped::MainScene::TearDown();
   }
   void Touch(TouchPhase phase, Vec2 p) {
     Input::InjectTouch(0, phase, p);
@@ -76,8 +67,6 @@ struct ShippedSquadScreen : testing::Test {
     EXPECT_TRUE(ScreenCentreOf(o, p)) << o->name;
     return p;
   }
-  TempDir dir;
-  World world;
   InputPump pump;
   std::unique_ptr<EventSystem> events;
   UnitUpgradeScreen* screen = nullptr;
@@ -129,7 +118,7 @@ TEST_F(ShippedSquadScreen, EveryTextFitsItsBoxAtPhoneShapes) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Screen::SetSize(w, h);
     Frames(30);  // the panel slides up
-    EXPECT_GT(ExpectTextsFit(world.GetScene("Main")->Find("Squad")), 20);
+    EXPECT_GT(ExpectTextsFit(Find("Squad")), 20);
   }
 }
 
