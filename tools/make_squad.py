@@ -43,12 +43,13 @@ def card_face(model, name, size):
     """Icon, name and level badge of one card (list card or slot card)."""
     w, h = size
     return [
-        obj("Picture Frame", [rect(0, 40, w - 36, h - 150), image("#0b1626", radius=22, gradient=True,
-                                                                   gradientColor="#22406a", raycastTarget=False)]),
-        obj("Icon", [rect(0, 40, w - 50, h - 160), {"type": "ModelPreview", "model": model,
-                                                    "rotation": CARD_ROTATION, "padding": 0.06,
+        # The picture takes the card down to its name: a standing unit needs the height.
+        obj("Picture Frame", [rect(0, 28, w - 36, h - 93), image("#0b1626", radius=22, gradient=True,
+                                                                 gradientColor="#22406a", raycastTarget=False)]),
+        obj("Icon", [rect(0, 28, w - 46, h - 103), {"type": "ModelPreview", "model": model,
+                                                    "rotation": CARD_ROTATION, "padding": 0.04,
                                                     "raycastTarget": False}, {"type": "DressedPreview"}]),
-        obj("Name", [rect(0, -h / 2 + 78, w - 30, 50), text(name, 38, shadowColor="#00000080")]),
+        obj("Name", [rect(0, -h / 2 + 42, w - 30, 48), text(name, 36, shadowColor="#00000080")]),
         obj("Level BG", [rect(-w / 2 + 42, h / 2 - 42, 62, 62),
                        image(ACCENT, shape="Circle", borderWidth=3, borderColor="#00000040", raycastTarget=False)],
             [label("Level", "1", 0, 0, 56, 56, 32, color=INK)]),
