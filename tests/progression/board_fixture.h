@@ -25,6 +25,7 @@
 #include "game/progression/weapon_upgrade_menu.h"
 #include "game/services/sound_holder.h"
 #include "support/game_data.h"
+#include "progression/screen_world.h"
 #include "support/finger.h"
 #include "support/input_pump.h"
 #include "support/paths.h"
@@ -50,14 +51,9 @@ inline const Vec3 kPreviewTilt{0, 0, 30};
 /// Where part model `kind` (0 zoom, 1 suppressor, 2 magazine) mounts on body model `body`.
 inline Vec3 MountOf(int kind, int body) { return {10.0f * float(kind + 1), 100.0f + 20.0f * float(body), 0}; }
 
-class Board : public FingerTouches<Board> {
+class Board : public ScreenWorld, public FingerTouches<Board> {
  public:
   Board() {
-    Log::Clear();
-    Input::Reset();
-    Screen::SetSize(720, 1280);
-    OpenPrefs(dir.path());
-    Assets().Clear();
     data = AddGameData();
     data->PartPrice = 100;
     data->PartPriceRaise = 50;
@@ -68,17 +64,6 @@ class Board : public FingerTouches<Board> {
     data->HeadshotMultiplierDamages = {2, 2.5f, 3, 3.5f, 4};
     AddShippedParts();
     AddSounds();
-    world = std::make_unique<World>();
-    world->AddSystem(&pump);
-    events = std::make_unique<EventSystem>();
-  }
-  ~Board() {
-    world->Shutdown();
-    events.reset();
-    world.reset();
-    Input::Reset();
-    Assets().Clear();
-    ClosePrefs();
   }
 
   /// Builds the board scene and opens the board, as the main menu does; `menuFields` overrides
@@ -176,11 +161,7 @@ class Board : public FingerTouches<Board> {
 
   static Vec2 Mix(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 
-  TempDir dir;
   GameData* data = nullptr;
-  InputPump pump;
-  std::unique_ptr<World> world;
-  std::unique_ptr<EventSystem> events;
   WeaponUpgradeMenu* menu = nullptr;
 
  private:

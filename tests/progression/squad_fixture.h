@@ -25,6 +25,7 @@
 #include "game/progression/unit_upgrade_screen.h"
 #include "game/services/sound_holder.h"
 #include "support/game_data.h"
+#include "progression/screen_world.h"
 #include "support/finger.h"
 #include "support/input_pump.h"
 #include "support/temp_dir.h"
@@ -58,28 +59,12 @@ inline std::string CardPath(int i) { return "Squad/List/Row/Card " + std::to_str
 inline std::string SlotPath(int s) { return "Squad/Main/Slots/Slot " + std::to_string(s); }
 inline const std::string kPanel = "Squad/Card Panel";
 
-class Squad : public FingerTouches<Squad> {
+class Squad : public ScreenWorld, public FingerTouches<Squad> {
  public:
   Squad() {
-    Log::Clear();
-    Input::Reset();
-    Screen::SetSize(720, 1280);
-    OpenPrefs(dir.path());
-    Assets().Clear();
     data = AddGameData();
     for (int i = 0; i < kCards; ++i) AddCard(i);
     AddSounds();
-    world = std::make_unique<World>();
-    world->AddSystem(&pump);
-    events = std::make_unique<EventSystem>();
-  }
-  ~Squad() {
-    world->Shutdown();
-    events.reset();
-    world.reset();
-    Input::Reset();
-    Assets().Clear();
-    ClosePrefs();
   }
 
   /// Builds the scene and opens the screen, as the main menu does. `previewIndex` is the level's
@@ -176,11 +161,7 @@ class Squad : public FingerTouches<Squad> {
   /// Presses a card's buy / upgrade button with the finger.
   void PressBuy(int i) { Tap(CenterOf(CardPath(i) + "/Button")); }
 
-  TempDir dir;
   GameData* data = nullptr;
-  InputPump pump;
-  std::unique_ptr<World> world;
-  std::unique_ptr<EventSystem> events;
   UnitUpgradeScreen* screen = nullptr;
   UnitCardInfoPanel* panel = nullptr;
 
