@@ -10,7 +10,7 @@
 #include "game/data/game_data.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/scene_loader.h"
-#include "game/progression/screen_switch.h"
+#include "game/progression/menu_button.h"
 #include "autorun.h"
 #include "options.h"
 #include "runtime.h"
