@@ -206,8 +206,9 @@ def main_screen():
             "TutorialHand1": f"{AT}/Tutorial Hand 1",
             "CardPanel": "Squad/Unit Card Panel#UnitCardInfoPanel",
             # What the level shows beside the menu, put away while the board or the squad is open.
-            "levelView": ["HUD/Upgrades", "HUD/Level Counter", "HUD/Retry Button", "SniperHUD/Touch Area",
-                          "SniperHUD/Stick"]}
+            "levelView": ["HUD/Upgrades", "HUD/Level Counter", "HUD/Retry Button", "SniperHUD/Stick"],
+            # An overlay canvas takes presses before the HUD drawn by the camera: off with the menu.
+            "touchAreas": ["SniperHUD/Touch Area"]}
 
 
 def wire_scene():

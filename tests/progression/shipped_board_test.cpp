@@ -45,7 +45,8 @@ TEST_F(ShippedBoard, TheMenuTabOpensItAndTheMenuGetsBackExactlyWhatItShowed) {
   ASSERT_NE(pc, nullptr);
   Find("HUD/Upgrades")->SetActive(false);  // not on offer in this attempt
   const int rounds = pc->BulletCount;
-  const char* menuShows[] = {"HUD/Main Menu", "HUD/Level Counter", "HUD/Retry Button", "SniperHUD/Touch Area"};
+  const char* menuShows[] = {"HUD/Main Menu", "HUD/Level Counter", "HUD/Retry Button"};
+  EXPECT_FALSE(Shown("SniperHUD/Touch Area")) << "it would take the menu's presses";
 
   Press("HUD/Main Menu/Tabs/Rifle Tab");
   ASSERT_EQ(MainScreen::Instance()->OpenTab(), MainScreen::Tab::WeaponUpgrades);
@@ -69,6 +70,7 @@ TEST_F(ShippedBoard, TheMenuTabOpensItAndTheMenuGetsBackExactlyWhatItShowed) {
   EXPECT_EQ(pc->MagazinLevel(), 2);
   EXPECT_GT(pc->BulletCount, rounds) << "the magazine of the new level is loaded";
   EXPECT_TRUE(Shown("Sniper/GunRig/GunHolder/Body 0/Magazine 2"));
+  EXPECT_TRUE(Shown("SniperHUD/Touch Area")) << "the sniper's touches are back with the level";
 }
 
 // Every label of the board fits its box on a 16:9 screen and on a tall modern phone, with the

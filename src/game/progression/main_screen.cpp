@@ -61,6 +61,7 @@ void MainScreen::Read(Fields& f) {
   f("TutorialHand1", TutorialHand1);
   f("CardPanel", CardPanel);
   f("levelView", levelView);
+  f("touchAreas", touchAreas);
 
   // Every per-slot list is indexed by the slot up to CardGroups: a shorter one would leave a
   // card of the summary half drawn.
@@ -226,6 +227,11 @@ void MainScreen::Enable3DModelSupport() {
   root->renderMode = RenderMode::ScreenSpaceCamera;
   root->worldCamera = Camera::main();
   root->planeDistance = 1;
+  for (const Ref<GameObject>& o : touchAreas)
+    if (o && o->activeSelf()) {
+      o->SetActive(false);
+      touchesOff_.push_back(o);
+    }
   if (PlayerController* pc = PlayerController::Instance()) pc->DisableGun();
 }
 
@@ -236,6 +242,9 @@ void MainScreen::Disable3DModelSupport() {
     root->worldCamera = nullptr;
     root->planeDistance = 100;
   }
+  for (const Ref<GameObject>& o : touchesOff_)
+    if (o) o->SetActive(true);
+  touchesOff_.clear();
   if (PlayerController* pc = PlayerController::Instance()) pc->UpdateUpgrades();
 }
 

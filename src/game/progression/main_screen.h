@@ -27,12 +27,15 @@ class WeaponUpgradeMenu;
 ///   "CardGroups": ["...#CanvasGroup", ...], "CardImages": ["...#ModelPreview", ...],
 ///   "CardTexts": ["...#Text", ...], "CardLevels": [...], "Locks": [...], "Previews": [...],
 ///   "StartButton": "...#Image", "TutorialBlack1": "...", "TutorialHand1": "...",
-///   "CardPanel": "...#UnitCardInfoPanel", "levelView": ["HUD/Level Counter", ...]}.
+///   "CardPanel": "...#UnitCardInfoPanel", "levelView": ["HUD/Level Counter", ...],
+///   "touchAreas": ["SniperHUD/Touch Area"]}.
 /// The per-slot lists hold one entry per shown squad slot (at most five); `Previews` one per
 /// level preview index. `CardPanel` (optional) is the squad screen's card panel: it is given the
 /// previews' parent as its `menuPreviews` when it has none. `levelView` (optional) is what the
 /// level shows beside the menu that is not the menu's (the level counter, the in-level upgrades,
-/// the sniper's touch area): put away while another screen is open, brought back as it was.
+/// the stick): put away while another screen is open, brought back as it was. `touchAreas`
+/// (optional) are the level's touch areas on screen-overlay canvases: an overlay takes presses
+/// before a canvas drawn by the camera, so they are off while the menu's 3D previews are on.
 class MainScreen : public Component, public Singleton<MainScreen> {
  public:
   /// What the developer's money button adds.
@@ -62,6 +65,7 @@ class MainScreen : public Component, public Singleton<MainScreen> {
   Ref<GameObject> TutorialBlack1, TutorialHand1;
   Ref<UnitCardInfoPanel> CardPanel;
   std::vector<Ref<GameObject>> levelView;
+  std::vector<Ref<GameObject>> touchAreas;
 
   void Read(Fields& f) override;
   void Awake() override;
@@ -129,7 +133,8 @@ class MainScreen : public Component, public Singleton<MainScreen> {
 
   bool locked = false;
   bool started_ = false;
-  std::vector<Ref<GameObject>> putAway_;  // what Close() hid of levelView, for Open() to restore
+  std::vector<Ref<GameObject>> putAway_;   // what Close() hid of levelView, for Open() to restore
+  std::vector<Ref<GameObject>> touchesOff_;  // what Enable3DModelSupport hid of touchAreas
 };
 
 }  // namespace game
