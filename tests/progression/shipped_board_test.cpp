@@ -70,7 +70,8 @@ TEST_F(ShippedBoard, TheMenuTabOpensItAndTheMenuGetsBackExactlyWhatItShowed) {
   EXPECT_EQ(pc->MagazinLevel(), 2);
   EXPECT_GT(pc->BulletCount, rounds) << "the magazine of the new level is loaded";
   EXPECT_TRUE(Shown("Sniper/GunRig/GunHolder/Body 0/Magazine 2"));
-  EXPECT_TRUE(Shown("SniperHUD/Touch Area")) << "the sniper's touches are back with the level";
+  // (the sniper's canvas itself waits for the opening camera)
+  EXPECT_TRUE(Find("SniperHUD/Touch Area")->activeSelf()) << "the sniper's touches are back with the level";
 }
 
 // Every label of the board fits its box on a 16:9 screen and on a tall modern phone, with the
