@@ -245,7 +245,7 @@ def board():
             "magPos": [f"{b}/Frame/Rifle Area/Rifle/Mag Pos {k}" for k in range(LEVELS)]}
     gx = GRID_CENTRE[0]
     frame = obj("Frame", [rect(0, 0, 1920, 1080)], [
-        obj("Title", [rect(-560, 478, 640, 90), text("RIFLE WORKSHOP", 58, align="MiddleLeft",
+        obj("Title", [rect(-560, HEADER_BAR[1], 640, 90), text("RIFLE WORKSHOP", 58, align="MiddleLeft",
                                                      shadowColor="#00000080")]),
         label("Hint", "Drag two equal parts together to merge them, or onto the rifle to install",
               gx, GRID_CENTRE[1] - 342, 760, 60, 26, color="#a9bfdc", bold=False),

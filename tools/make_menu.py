@@ -48,8 +48,8 @@ START_Y, START_W, START_H = 250, 460, 140
 TABS_Y = 85                  # the tab bar's middle above the bottom edge
 PREVIEW_AREA = dict(x=-320, y=40, w=500, h=560)  # right middle
 RIFLE_LEVEL = make_rifle.LEVELS - 1  # the rifle preview shows what the upgrades lead to
-RIFLE_SCALE = 360            # canvas units per metre
-RIFLE_CENTRE_Z = 0.26        # metres along the barrel in the middle of the area
+RIFLE_SCALE = 320            # canvas units per metre
+RIFLE_CENTRE_Z = 0.32        # metres along the barrel in the middle of the area
 MUTED = "#a9bfdc"
 LOCKED = "#6d7f99"
 CARD_ROTATION = [8, 150, 0]
@@ -85,8 +85,8 @@ def rifle():
     for kind, name, tmpl in (("zoom", "Zoom", "SniperZoom"), ("suppressor", "Suppressor", "SniperSuppressor"),
                              ("magazine", "Magazine", "SniperMagazine")):
         children.append({"name": name, "template": f"{tmpl}{k}", "position": mounts[kind]})
-    # The holder turns the barrel (+z) to point right, a little towards the viewer.
-    return {"name": "Rifle", "position": [round(-RIFLE_CENTRE_Z * RIFLE_SCALE, 1), 0, 0], "rotation": [0, 75, 8],
+    # The holder turns the barrel (+z) to point right.
+    return {"name": "Rifle", "position": [round(-RIFLE_CENTRE_Z * RIFLE_SCALE, 1), 0, 0], "rotation": [0, 90, 0],
             "scale": [RIFLE_SCALE] * 3, "children": children}
 
 

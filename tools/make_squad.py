@@ -161,7 +161,7 @@ def screen():
     # The hands point at card 0's buy button (stage 1), the way to the merge board (stage 2) and
     # card 1's buy button (the second unit).
     frame = obj("Frame", [rect(0, 0, 1920, 1080)], [
-        obj("Title", [rect(-560, 478, 640, 90), text("SQUAD", 58, align="MiddleLeft", shadowColor="#00000080")]),
+        obj("Title", [rect(-560, HEADER_BAR[1], 640, 90), text("SQUAD", 58, align="MiddleLeft", shadowColor="#00000080")]),
         label("Hint", "Drag a card into the squad, or out of it; tap a card to see the unit", 0, 0, 900, 40, 26,
               color=MUTED, bold=False),
         squad,

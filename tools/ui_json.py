@@ -81,7 +81,7 @@ TABS = [("Squad Tab", "SQUAD", "Heart", "OpenUnitUpgrades"),
 TAB_W, TAB_H, TAB_GAP = 230, 90, 14
 # Where the board's and the squad screen's bars stand in their 1920x1080 frame: right of the
 # title, left of the money counter the HUD keeps in the top right corner.
-HEADER_BAR = (234, 478)
+HEADER_BAR = (170, 492)
 
 
 def tab_bar(current, rect_component):
