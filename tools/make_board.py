@@ -10,7 +10,7 @@ distance 1) holding the board "Weapon Upgrades" (inactive until opened):
     Stats        fire rate, damage, ammunition and headshot multiplier
     Grid         the cells, each with one 3D preview per part preview index
     Buy Button   the price of the next part
-    Close Button back to the level's start screen
+    Tabs         the bar to the squad cards and the main menu (the main menu's operations)
     the tutorial overlays and hands of the board's stages
 
 Canvas units: the frame is 1920 x 1080 with its origin in the middle, y up. The rifle models are

@@ -8,7 +8,8 @@ distance 1) holding
       Squad       the squad area: one slot per shown squad slot, each with the card standing in it
       Card List   the cards of every unit, side by side in a list that scrolls when it outgrows
                   the screen; each card with its unit's picture, level, lock and buy button
-      Close Button, the tutorial overlays and hands of the screen's stages
+      Tabs        the bar to the main menu and the merge board (the main menu's operations),
+                  the tutorial overlays and hands of the screen's stages
   Unit Card Panel the panel that slides up over the screen for one card: the unit turning in its
                   frame, what the next upgrade changes, the price and the buy button
 
