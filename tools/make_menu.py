@@ -166,7 +166,7 @@ def squad_tab_hand():
     # Above the squad tab, pointing down at it.
     k = [t[0] for t in TABS].index("Squad Tab")
     x = (k - 1) * (TAB_W + TAB_GAP)
-    return obj("Tutorial Hand 1", [rect(x, TABS_Y + 150, 150, 150, anchor=(0.5, 0), pivot=(0.5, 0.72)),
+    return obj("Tutorial Hand 1", [rect(x, TABS_Y + 110, 150, 150, anchor=(0.5, 0), pivot=(0.5, 0.72)),
                                    image(WHITE, shape="Icon", icon="Hand", raycastTarget=False,
                                          shadowColor="#000000a0", shadowOffset=[-6, 8]),
                                    {"type": "FloatingHandStatic"}], active=False, rotation=[0, 0, 180])

@@ -101,7 +101,8 @@ def tab_bar(current, rect_component):
         else:
             tabs.append(obj(name, [rect(x, 0, TAB_W, TAB_H),
                                    image("#0b1626e0", radius=45, borderWidth=4, borderColor="#ffffff50"),
-                                   {"type": "Button"}, {"type": "MenuButton", "action": action}], body))
+                                   {"type": "CanvasGroup"}, {"type": "Button"},
+                                   {"type": "MenuButton", "action": action}], body))
     return obj("Tabs", [rect_component], tabs)
 
 

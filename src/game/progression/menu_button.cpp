@@ -46,6 +46,7 @@ bool TabOf(Action a, Tab& tab) {
 
 void MenuButton::Read(Fields& f) {
   f.Required("action", action);
+  f("refusedAlpha", refusedAlpha);
   for (const auto& [name, kind] : kActions)
     if (action == name) {
       kind_ = kind;
@@ -58,6 +59,7 @@ void MenuButton::Read(Fields& f) {
 
 void MenuButton::Awake() {
   button_ = GetComponent<Button>();
+  group_ = GetComponent<CanvasGroup>();
   if (button_) clickId_ = button_->onClick.Add([this] { Run(); });
   // Without the developer switch these do nothing, so they are not shown at all.
   if (ForDevelopers() && !GameData::DevMode()) gameObject()->SetActive(false);
@@ -72,7 +74,10 @@ void MenuButton::OnDestroy() {
 
 void MenuButton::Follow() {
   Tab tab;
-  if (button_ && TabOf(kind_, tab)) button_->interactable = !MainScreen::Refused(tab);
+  if (!TabOf(kind_, tab)) return;
+  const bool refused = MainScreen::Refused(tab);
+  if (button_) button_->interactable = !refused;
+  if (group_) group_->alpha = refused ? refusedAlpha : 1.0f;
 }
 
 void MenuButton::Run() {

@@ -10,14 +10,17 @@ namespace game {
 
 /// Beside a Button: {"type": "MenuButton", "action": "StartGame" | "OpenMain" |
 ///   "OpenWeaponUpgrades" | "OpenUnitUpgrades" | "PrevLevel" | "NextLevel" | "CheatGiveMoney" |
-///   "CheatUnlockUnits"}. A press calls the main menu (MainScreen::Instance()). A tab the
-/// tutorial refuses is not interactable (the button's disabled tint greys it) for as long as it
-/// is refused; the developer actions are hidden unless the game runs with the developer switch.
+///   "CheatUnlockUnits", "refusedAlpha": 0.4}. A press calls the main menu
+/// (MainScreen::Instance()). A tab the tutorial refuses is not interactable for as long as it is
+/// refused, and a CanvasGroup on the button's object (when there is one) fades it to
+/// `refusedAlpha`, so it looks refused; the developer actions are hidden unless the game runs
+/// with the developer switch.
 class MenuButton : public Component {
  public:
   enum class Action { StartGame, OpenMain, OpenWeaponUpgrades, OpenUnitUpgrades, PrevLevel, NextLevel, CheatGiveMoney, CheatUnlockUnits };
 
   std::string action;
+  float refusedAlpha = 0.4f;
 
   void Read(Fields& f) override;
   void Awake() override;
@@ -34,6 +37,7 @@ class MenuButton : public Component {
   void Follow();
   Action kind_ = Action::StartGame;
   Ref<Button> button_;
+  Ref<CanvasGroup> group_;
   int clickId_ = 0;
 };
 
