@@ -154,7 +154,8 @@ int RunAutoplay(const Options& opt, World& world, Runtime* runtime) {
     j["squad"] = a.squad;
     j["card_levels"] = a.cardLevels;
     j["cards"] = {{"bought", a.cardsBought}, {"upgrades", a.cardUpgrades}, {"placed", a.cardsPlaced}};
-    j["tutorial"] = game::progress::Get(game::Stored::TutorialStage);
+    j["tutorial_stage"] = a.tutorialStage;
+    j["tutorial_steps"] = a.tutorialSteps;
     std::printf("%s\n", j.dump().c_str());
     std::fflush(stdout);
   };

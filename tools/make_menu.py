@@ -163,10 +163,11 @@ def tabs():
 
 
 def squad_tab_hand():
-    # Above the squad tab, pointing down at it.
+    # Pointing down at the squad tab from above: the hand is turned over, its fingertip (a
+    # fifth of the hand below the pivot) on the tab's upper half, the hand clear of the bar.
     k = [t[0] for t in TABS].index("Squad Tab")
     x = (k - 1) * (TAB_W + TAB_GAP)
-    return obj("Tutorial Hand 1", [rect(x, TABS_Y + 110, 150, 150, anchor=(0.5, 0), pivot=(0.5, 0.72)),
+    return obj("Tutorial Hand 1", [rect(x, TABS_Y + TAB_H // 2, 150, 150, anchor=(0.5, 0), pivot=(0.5, 0.72)),
                                    image(WHITE, shape="Icon", icon="Hand", raycastTarget=False,
                                          shadowColor="#000000a0", shadowOffset=[-6, 8]),
                                    {"type": "FloatingHandStatic"}], active=False, rotation=[0, 0, 180])

@@ -216,7 +216,7 @@ Routine AutoplayBot::Drag(Vec2 from, Vec2 to) {
 
 Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
   co_await WaitForMenu(kSettleFrames);
-  co_await PlayScreens(a);
+  if (screens) co_await PlayScreens(a);
   a.body = progress::Get(Stored::BodyLevel);
   a.zoom = progress::Get(Stored::ZoomLevel);
   a.suppressor = progress::Get(Stored::SuppressorLevel);
@@ -255,6 +255,7 @@ Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
   co_await LeaveLevel(gm);
   co_await WaitForMenu(1);
   a.money = progress::Get(Stored::Money);
+  a.tutorialStage = progress::Get(Stored::TutorialStage);
   a.reward = a.money - moneyBefore;
 }
 

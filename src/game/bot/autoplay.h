@@ -36,6 +36,10 @@ struct AutoplayAttempt {
   /// card's level; and what the bot did on the squad card screen.
   std::vector<int> squad, cardLevels;
   int cardsBought = 0, cardUpgrades = 0, cardsPlaced = 0;
+  /// Gestures made because a tutorial hand showed them, and the stored tutorial stage after the
+  /// attempt.
+  int tutorialSteps = 0;
+  int tutorialStage = 0;
 };
 
 /// Lives across main-scene reloads (kept out of scene unloads). One attempt:
@@ -49,6 +53,9 @@ struct AutoplayAttempt {
 class AutoplayBot : public Component {
  public:
   int attempts = 1;
+  /// Off: only the fights are played (the menu's start button pressed, nothing bought), so a
+  /// test can walk the screens itself.
+  bool screens = true;
   float maxSeconds = 600;  // game seconds before an attempt counts as a timeout
   /// Called after each attempt, once the main scene has been reloaded.
   std::function<void(const AutoplayAttempt&)> onAttempt;
@@ -70,6 +77,9 @@ class AutoplayBot : public Component {
   /// tutorial stage 1 a card upgraded), the merge board (the tutorial's stages followed), then
   /// what money is left on upgrades of the squad, and back to the start screen.
   Routine PlayScreens(AutoplayAttempt& a);
+  /// While a tutorial hand shows, makes the tap or the drag it shows; gives up on a hand whose
+  /// gesture changes nothing three times (logged).
+  Routine FollowTutorial(AutoplayAttempt& a);
   /// Opens a screen through the button with this action; false when none opened it.
   Routine OpenScreen(const char* action, bool& opened);
   Routine PlayBoard(AutoplayAttempt& a);

@@ -163,6 +163,7 @@ Routine AutoplayBot::OpenScreen(const char* action, bool& opened) {
 
 Routine AutoplayBot::PlayScreens(AutoplayAttempt& a) {
   if (!MainScreen::Instance()) co_return;  // a scene without the screens
+  co_await FollowTutorial(a);
   co_await PlaySquad(a, false);
   co_await PlayBoard(a);
   co_await PlaySquad(a, true);

@@ -15,15 +15,18 @@ bool Showing(const Component* hand) {
   return rect && rect->canvas() && rect->canvas()->enabled();
 }
 
-// The fingertip: the hand's pivot, where its rectangle is placed (the tap animation moves the
-// pivot within the picture, not the point).
+// Where the hand's index finger ends within its rectangle (0..1 from the lower left), as the
+// hand icon draws it: a player taps where the finger touches, wherever the hand is turned.
+constexpr Vec2 kFingertip{0.4f, 0.955f};
+
 bool FingertipOf(const Component* hand, Vec2& out) {
   auto* rect = hand->GetComponent<RectTransform>();
   Canvas* canvas = rect ? rect->canvas() : nullptr;
   if (!canvas) return false;
   UpdateCanvasLayouts();
   Camera* cam = canvas->renderMode == RenderMode::ScreenSpaceOverlay ? nullptr : canvas->EventCamera();
-  out = WorldToScreenPoint(cam, rect->transform().position());
+  const auto c = rect->GetWorldCorners();  // lower-left, upper-left, upper-right, lower-right
+  out = WorldToScreenPoint(cam, c[0] + (c[3] - c[0]) * kFingertip.x + (c[1] - c[0]) * kFingertip.y);
   return true;
 }
 

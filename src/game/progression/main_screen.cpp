@@ -132,9 +132,16 @@ void MainScreen::Start() {
   started_ = true;
   if (gameObject()->activeInHierarchy()) Activate();
   Enable3DModelSupport();
+  StartCoroutine(StartUp());
+}
+
+Routine MainScreen::StartUp() {
+  // The level's scene is loaded beside the main scene and comes up a frame after it: the preview
+  // and the tutorial's rules below read the level, so they wait for it.
+  if (!LvlData::Instance()) co_await Until([] { return LvlData::Instance() != nullptr; });
   UpdatePreview();
   const GameData* data = GameData::Default();
-  if (data && data->disableTutorial) return;
+  if (data && data->disableTutorial) co_return;
   if (PreviewIndex() == 1 && screens::TutorialStage() != 1) {
     AutoOpen();
   } else if (screens::SecondUnitTutorial(true)) {

@@ -125,6 +125,8 @@ class MainScreen : public Component, public Singleton<MainScreen> {
  private:
   /// What every activation does (the first one from Start).
   void Activate();
+  /// The start-up step proper, once the level is there.
+  Routine StartUp();
   void Click();
   void Highlight(bool squad, bool main, bool board);
   /// The start-up rule on a level previewing the second unit: open the screen whose purchase the
