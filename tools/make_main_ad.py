@@ -41,6 +41,9 @@ DROPPED_ROOTS = {"Screens", "Board", "Squad", "Main Menu", "Menu", "MainMenu"}
 DROPPED_COMPONENTS = {"MainScreen", "ScreenSwitch", "ScreenButton", "UIMoney", "WeaponUpgradeMenu",
                       "UnitUpgradeScreen", "UnitCardInfoPanel", "TotalHPBar"}
 DROPPED_TEMPLATES = {"MergeBoard", "SquadScreen"}
+# The roots the game itself needs; a field of theirs naming something removed is an error.
+ESSENTIAL = {"GameManager", "PlayerController", "CameraController", "LevelManager", "ScriptableInitializer", "Canvas",
+             "SaveDataManager", "AdService", "Light"}
 # GameManager fields the variant sets itself; the rest of its fields carry over unless they name
 # something removed.
 START_BUTTON = "HUD/Start/Start Button"
@@ -174,6 +177,16 @@ def game_manager_fields(gm, removed):
     return out
 
 
+def references(o, removed):
+    """The first field value in the tree of `o` that names a removed object, or None."""
+    for node in [o] + list(walk(o)):
+        for c in node.get("components", []):
+            for s in strings(c):
+                if names_removed(s, removed):
+                    return s
+    return None
+
+
 def build(main):
     scene = {"renderSettings": copy.deepcopy(main["renderSettings"]), "objects": []}
     removed = set()
@@ -191,17 +204,31 @@ def build(main):
                           end_panel("Fail", "LEVEL FAILED", "#ff5a4f", "Retry Button", "RETRY", "Restart")]
 
     for o in scene["objects"]:
-        for root in [o] + list(walk(o)):
-            for c in root.get("components", []):
+        for node in [o] + list(walk(o)):
+            for c in node.get("components", []):
                 if c.get("type") == "GameManager":
                     fields = game_manager_fields(c, removed)
                     c.clear()
                     c.update(fields)
                 elif c.get("type") == "ScriptableInitializer":
                     c["singletons"] = [s for s in c.get("singletons", []) if not names_removed(s, removed)]
+    # A root that serves only what was removed goes too (a preview of the menu, say), and so
+    # on until nothing kept names anything removed; the game's own roots are never dropped.
+    while True:
+        serving = [o for o in scene["objects"] if not carries(o, ESSENTIAL) and references(o, removed)]
+        if not serving:
+            break
+        for o in serving:
+            print("tools/make_main_ad.py: left out \"%s\" too: it names \"%s\"" % (o["name"], references(o, removed)))
+            removed.add(o["name"])
+        scene["objects"] = [o for o in scene["objects"] if o not in serving]
     scene["objects"] += [shell_root(), curtain()]
     check(scene, removed)
     return scene
+
+
+def carries(o, types):
+    return any(c.get("type") in types for node in [o] + list(walk(o)) for c in node.get("components", []))
 
 
 def walk(o):

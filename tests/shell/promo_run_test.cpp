@@ -1,0 +1,71 @@
+// The program's promotional switch and its menu exit, end to end through the real binary.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "support/run_binary.h"
+#include "support/temp_dir.h"
+
+using eng::Json;
+
+namespace {
+
+Json LastJsonLine(const std::string& out) {
+  std::istringstream in(out);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  return Json::parse(last, nullptr, false);
+}
+
+// Warning and error lines of a run, but the missing sound device of a test machine.
+std::vector<std::string> Problems(const std::string& err) {
+  std::vector<std::string> out;
+  std::istringstream in(err);
+  std::string line;
+  while (std::getline(in, line))
+    if ((line.rfind("[warning]", 0) == 0 || line.rfind("[error]", 0) == 0) && line.find("Audio: ") == std::string::npos)
+      out.push_back(line);
+  return out;
+}
+
+}  // namespace
+
+TEST(PromoRun, AnAutostartedPromotionalLevelPlaysToAnEndWithNothingUnexpectedLogged) {
+  TempDir dir;
+  const RunResult r = RunLongshot({"--promo", "--headless", "--autostart", "--level", "0", "--profile", dir.path(), "--seed", "5"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json j = LastJsonLine(r.out);
+  ASSERT_TRUE(j.is_object()) << r.out;
+  EXPECT_EQ(j.value("level_scene", ""), "Level1");
+  const std::string result = j.value("result", "");
+  EXPECT_TRUE(result == "win" || result == "lose") << j.dump();
+  EXPECT_TRUE(Problems(r.err).empty()) << Problems(r.err).front();
+}
+
+TEST(PromoRun, ExitAtMenuLeavesAtTheFirstFrameTheMenuCanBePressed) {
+  for (const bool promo : {false, true}) {
+    SCOPED_TRACE(promo ? "Main AD" : "Main");
+    TempDir dir;
+    std::vector<std::string> args = {"--exit-at-menu", "--headless", "--profile", dir.path()};
+    if (promo) args.push_back("--promo");
+    const RunResult r = RunLongshot(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json j = LastJsonLine(r.out);
+    ASSERT_TRUE(j.is_object()) << r.out;
+    EXPECT_GT(j.value("menu_ms", 0.0), 0.0);
+    EXPECT_GE(j.value("frames", 0), 1);
+    EXPECT_TRUE(Problems(r.err).empty()) << Problems(r.err).front();
+  }
+}
+
+TEST(PromoRun, ExitAtMenuRefusesTheRunsThatNeverStopAtTheMenu) {
+  for (const char* other : {"--autostart", "--autoplay"}) {
+    const RunResult r = RunLongshot({"--exit-at-menu", "--headless", other});
+    EXPECT_EQ(r.exitCode, 2) << other;
+    EXPECT_NE(r.err.find("--exit-at-menu"), std::string::npos) << r.err;
+  }
+}
