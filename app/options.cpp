@@ -140,6 +140,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   if (o.autostart && o.headless && !o.screenshot.empty())
     return error = "--autostart --screenshot draws offscreen; leave out --headless", false;
   if (unattended && !o.screen.empty()) return error = std::string(mode) + " plays from the start screen; --screen does not apply", false;
+  if (o.promo && o.autoplay)
+    return error = "--promo has no screens between levels and no finish button for the --autoplay bot; use --autostart", false;
   if (o.exitAtMenu && (unattended || o.frames >= 0 || !o.screen.empty()))
     return error = "--exit-at-menu ends at the menu; it does not go with --autostart, --autoplay, --frames or --screen", false;
   if (unattended && o.frames >= 0) return error = std::string(mode) + " runs until its attempts end; --frames does not apply", false;

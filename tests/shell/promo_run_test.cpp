@@ -62,10 +62,20 @@ TEST(PromoRun, ExitAtMenuLeavesAtTheFirstFrameTheMenuCanBePressed) {
   }
 }
 
-TEST(PromoRun, ExitAtMenuRefusesTheRunsThatNeverStopAtTheMenu) {
-  for (const char* other : {"--autostart", "--autoplay"}) {
-    const RunResult r = RunLongshot({"--exit-at-menu", "--headless", other});
-    EXPECT_EQ(r.exitCode, 2) << other;
-    EXPECT_NE(r.err.find("--exit-at-menu"), std::string::npos) << r.err;
+TEST(PromoRun, RunsThatCannotGoTogetherAreRefusedNamingTheFlag) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{"--exit-at-menu", "--headless", "--autostart"}, "--exit-at-menu"},
+      {{"--exit-at-menu", "--headless", "--autoplay"}, "--exit-at-menu"},
+      {{"--exit-at-menu", "--headless", "--frames", "10"}, "--exit-at-menu"},
+      {{"--promo", "--headless", "--autoplay"}, "--promo"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = RunLongshot(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args.back();
+    EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
   }
 }
