@@ -194,6 +194,30 @@ TEST_F(ShippedMenu, AtStartUpTheTutorialOpensTheBoardAndKeepsThePlayerThere) {
   EXPECT_EQ(progress::Get(Stored::TutorialStage), 6);
 }
 
+// A level step past either end of the list would only reload the level shown: it is greyed out,
+// as both are once a step has been asked for.
+TEST_F(ShippedMenu, TheLevelStepsAreOnlyPressableWhereThereIsALevel) {
+  const int last = 4;  // the shipped list holds five levels
+  struct Case {
+    int level;
+    bool prev, next;
+  };
+  for (const Case c : {Case{0, false, true}, Case{2, true, true}, Case{last, true, false}}) {
+    SCOPED_TRACE(c.level);
+    progress::Set(Stored::LastLevelIndex, c.level);
+    Load();
+    EXPECT_EQ(ButtonAt("HUD/Main Menu/Level Step/Prev Level")->IsInteractable(), c.prev);
+    EXPECT_EQ(ButtonAt("HUD/Main Menu/Level Step/Next Level")->IsInteractable(), c.next);
+    world.Shutdown();
+  }
+  progress::Set(Stored::LastLevelIndex, 2);
+  Load();
+  Button* next = ButtonAt("HUD/Main Menu/Level Step/Next Level");
+  next->Press();  // the reload comes with the next frames
+  EXPECT_TRUE(menu()->Locked());
+  EXPECT_FALSE(next->IsInteractable()) << "the reload is under way";
+}
+
 TEST_F(ShippedMenu, TheDeveloperButtonsShowOnlyWithTheDeveloperSwitch) {
   for (bool dev : {false, true}) {
     SCOPED_TRACE(dev ? "--dev" : "no --dev");
