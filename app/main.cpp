@@ -15,7 +15,7 @@
 #include "game/flow/scene_loader.h"
 #include "game/data/lvl_data.h"
 #include "game/progression/main_screen.h"
-#include "game/progression/screen_switch.h"
+#include "game/progression/menu_button.h"
 #include "autorun.h"
 #include "options.h"
 #include "runtime.h"

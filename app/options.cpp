@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include "game/progression/screen_switch.h"
+#include "game/progression/menu_button.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,8 +24,9 @@ const char* UsageText() {
          "  --headless            run without a window, GL or sound\n"
          "  --frames N            headless: run N frames, then print a JSON summary and exit\n"
          "  --scene NAME          start with scene NAME instead of Main\n"
-         "  --screen NAME         open a screen of the main scene as its button does: board (the merge\n"
-         "                        board), squad (the squad cards), \"card N\" (the panel of card N)\n"
+         "  --screen NAME         open a screen of the main scene through the menu's tabs: menu, board\n"
+         "                        (the merge board), squad (the squad cards), \"card N\" (the panel of\n"
+         "                        card N); with --dev the tutorial's refusals are lifted for it\n"
          "  --screenshot FILE     render offscreen and write a PNG after --after seconds\n"
          "  --after SECONDS       game seconds to run before the screenshot (default 1)\n"
          "  --size WxH            window or screenshot size (default 1280x720)\n"
@@ -110,7 +111,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     } else if (a == "--screen") {
       const char* v = value("--screen");
       if (!v) return false;
-      if (!game::IsScreenName(v)) return error = "--screen needs a screen name (board, squad or \"card N\"), got " + std::string(v), false;
+      if (!game::IsScreenName(v)) return error = "--screen needs a screen name (menu, board, squad or \"card N\"), got " + std::string(v), false;
       o.screen = v;
     } else if (a == "--screenshot") {
       const char* v = value("--screenshot");

@@ -25,9 +25,11 @@
 #include "engine/render/render.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
+#include "game/data/cards.h"
 #include "game/data/progress.h"
 #include "game/flow/game_manager.h"
-#include "game/progression/screen_switch.h"
+#include "game/progression/main_screen.h"
+#include "game/progression/unit_card_info_panel.h"
 #include "game/progression/unit_upgrade_screen.h"
 #include "game/progression/weapon_upgrade_menu.h"
 
@@ -59,8 +61,10 @@ struct Game {
     std::vector<std::string> errors;
     if (!Assets().LoadFolder(world.dataRoot, errors) || !world.LoadSceneNow("Main")) return;
     for (int i = 0; i < 5; ++i) world.Step(1.0f / 60);  // the level is up, time stands still
-    game::ScreenSwitch* screens = game::ScreenSwitch::Instance();
-    if (!screens || !screens->OpenBoard()) return;
+    game::MainScreen* screens = game::MainScreen::Instance();
+    if (!screens) return;
+    screens->OpenWeaponUpgrades();
+    if (screens->OpenTab() != game::MainScreen::Tab::WeaponUpgrades) return;
     for (int i = 0; i < 10; ++i) world.Step(1.0f / 60);  // pictures drawn, animations over
     menu = game::WeaponUpgradeMenu::Instance();
     ok = menu && renderer.HasGL();
@@ -139,18 +143,18 @@ BENCHMARK(BM_BoardFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_OpenSquad(benchmark::State& state) {
   Game& g = TheGame();
-  game::ScreenSwitch* screens = game::ScreenSwitch::Instance();
+  game::MainScreen* screens = game::MainScreen::Instance();
   if (!g.ok || !screens) {
-    state.SkipWithError("no offscreen GL context or no screens in the main scene");
+    state.SkipWithError("no offscreen GL context or no main menu in the main scene");
     return;
   }
-  screens->Close();
+  screens->OpenMain();
   for (auto _ : state) {
-    screens->OpenSquad();
+    screens->OpenUnitUpgrades();
     g.world.Step(1.0f / 60);
     state.PauseTiming();
     g.platform.Present();
-    screens->Close();
+    screens->OpenMain();
     g.world.Step(1.0f / 60);
     g.platform.Present();
     state.ResumeTiming();
@@ -160,11 +164,14 @@ BENCHMARK(BM_OpenSquad)->Unit(benchmark::kMillisecond);
 
 void BM_CardPanelFrame(benchmark::State& state) {
   Game& g = TheGame();
-  game::ScreenSwitch* screens = game::ScreenSwitch::Instance();
-  if (!g.ok || !screens || !screens->OpenCard(0)) {
+  game::MainScreen* screens = game::MainScreen::Instance();
+  game::UnitCard* card = game::cards::At(0);
+  if (!g.ok || !screens || !screens->CardPanel || !card) {
     state.SkipWithError("no offscreen GL context or no card panel in the main scene");
     return;
   }
+  screens->OpenUnitUpgrades();
+  screens->CardPanel->Open(card);
   for (int i = 0; i < 30; ++i) g.world.Step(1.0f / 60);  // slid up
   TimeFrames(state, g);
 }

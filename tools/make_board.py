@@ -10,7 +10,7 @@ distance 1) holding the board "Weapon Upgrades" (inactive until opened):
     Stats        fire rate, damage, ammunition and headshot multiplier
     Grid         the cells, each with one 3D preview per part preview index
     Buy Button   the price of the next part
-    Close Button back to the level's start screen
+    Tabs         the bar to the squad cards and the main menu (the main menu's operations)
     the tutorial overlays and hands of the board's stages
 
 Canvas units: the frame is 1920 x 1080 with its origin in the middle, y up. The rifle models are
@@ -25,7 +25,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_rifle  # noqa: E402  (the mount positions of every body level)
 from ui_json import (ACCENT, GOOD, GOOD_DARK, INK, PANEL, PANEL_DARK, WHITE, dump, image, label, obj,  # noqa: E402
-                     rect, stretch, tab, text)
+                     HEADER_BAR, TAB_GAP, TAB_H, TAB_W, pointing_at, rect, stretch, tab_bar, text)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "data", "templates", "MergeBoard.json")
@@ -245,7 +245,7 @@ def board():
             "magPos": [f"{b}/Frame/Rifle Area/Rifle/Mag Pos {k}" for k in range(LEVELS)]}
     gx = GRID_CENTRE[0]
     frame = obj("Frame", [rect(0, 0, 1920, 1080)], [
-        obj("Title", [rect(-480, 478, 640, 90), text("RIFLE WORKSHOP", 58, align="MiddleLeft",
+        obj("Title", [rect(-560, HEADER_BAR[1], 640, 90), text("RIFLE WORKSHOP", 58, align="MiddleLeft",
                                                      shadowColor="#00000080")]),
         label("Hint", "Drag two equal parts together to merge them, or onto the rifle to install",
               gx, GRID_CENTRE[1] - 342, 760, 60, 26, color="#a9bfdc", bold=False),
@@ -255,17 +255,11 @@ def board():
         dim("Tutorial Black 1"),
         buy_button(),
         dim("Tutorial Black 4"),
-        obj("Close Button", [rect(-880, 478, 110, 110), image("#0b1626e0", shape="Circle", borderWidth=4,
-                                                              borderColor="#ffffff50"),
-                             {"type": "Button"}, {"type": "ScreenButton", "action": "Close"}], [
-            obj("Arrow", [rect(0, 0, 64, 64), image(WHITE, shape="Icon", icon="Arrow", raycastTarget=False)],
-                rotation=[0, 0, 180]),
-        ]),
-        tab("Squad Button", "SQUAD", "Heart", "OpenSquad", 170),
+        tab_bar("Rifle Tab", rect(*HEADER_BAR, 3 * TAB_W + 2 * TAB_GAP, TAB_H)),
         hand("Tutorial Hand 1", gx + 150, -420, [{"type": "FloatingHandStatic"}]),
         swiping_hand("Tutorial Hand 2", f"{b}/Frame/Grid/Cell 0", f"{b}/Frame/Grid/Cell 1"),
         swiping_hand("Tutorial Hand 3", f"{b}/Frame/Grid/Cell 1", f"{b}/Frame/Rifle Area"),
-        hand("Tutorial Hand 4", -800, 400, [{"type": "FloatingHandStatic"}]),
+        hand("Tutorial Hand 4", *pointing_at("Menu Tab"), [{"type": "FloatingHandStatic"}]),
     ])
     return obj(b, [stretch(), image("#0c1728", shape="Rectangle", gradient=True, gradientColor="#050b14"), menu],
                [frame], active=False)

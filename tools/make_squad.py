@@ -8,7 +8,8 @@ distance 1) holding
       Squad       the squad area: one slot per shown squad slot, each with the card standing in it
       Card List   the cards of every unit, side by side in a list that scrolls when it outgrows
                   the screen; each card with its unit's picture, level, lock and buy button
-      Close Button, the tutorial overlays and hands of the screen's stages
+      Tabs        the bar to the main menu and the merge board (the main menu's operations),
+                  the tutorial overlays and hands of the screen's stages
   Unit Card Panel the panel that slides up over the screen for one card: the unit turning in its
                   frame, what the next upgrade changes, the price and the buy button
 
@@ -22,7 +23,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ui_json import (ACCENT, GOOD, GOOD_DARK, INK, PANEL, PANEL_DARK, WHITE, dump, image, label, obj,  # noqa: E402
-                     rect, stretch, tab, text)
+                     HEADER_BAR, TAB_GAP, TAB_H, TAB_W, pointing_at, rect, stretch, tab_bar, text)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "data", "templates", "SquadScreen.json")
@@ -161,7 +162,7 @@ def screen():
     # The hands point at card 0's buy button (stage 1), the way to the merge board (stage 2) and
     # card 1's buy button (the second unit).
     frame = obj("Frame", [rect(0, 0, 1920, 1080)], [
-        obj("Title", [rect(-480, 478, 640, 90), text("SQUAD", 58, align="MiddleLeft", shadowColor="#00000080")]),
+        obj("Title", [rect(-560, HEADER_BAR[1], 640, 90), text("SQUAD", 58, align="MiddleLeft", shadowColor="#00000080")]),
         label("Hint", "Drag a card into the squad, or out of it; tap a card to see the unit", 0, 0, 900, 40, 26,
               color=MUTED, bold=False),
         squad,
@@ -169,16 +170,9 @@ def screen():
         dim("Tutorial Black 3"),
         card_list,
         dim("Tutorial Black 2"),
-        obj("Close Button", [rect(-880, 478, 110, 110), image("#0b1626e0", shape="Circle", borderWidth=4,
-                                                              borderColor="#ffffff50"),
-                             {"type": "Button"}, {"type": "ScreenButton", "action": "Close"}], [
-            obj("Arrow", [rect(0, 0, 64, 64), image(WHITE, shape="Icon", icon="Arrow", raycastTarget=False)],
-                rotation=[0, 0, 180]),
-        ]),
-        # Over the dimming of stage 2: the way to the board.
-        tab("Rifle Button", "RIFLE", "Gear", "OpenBoard", 170),
+        tab_bar("Squad Tab", rect(*HEADER_BAR, 3 * TAB_W + 2 * TAB_GAP, TAB_H)),
         hand("Tutorial Hand 1", round(first) + 90, -470),
-        hand("Tutorial Hand 2", 250, 400),
+        hand("Tutorial Hand 2", *pointing_at("Rifle Tab")),
         hand("Tutorial Hand 3", round(first + CARD_W + CARD_GAP) + 90, -470),
     ])
     return obj(SCREEN, [stretch(), image("#0c1728", shape="Rectangle", gradient=True, gradientColor="#050b14"), comp],

@@ -73,10 +73,41 @@ def dump(value, indent=0):
     return json.dumps(value)
 
 
-def tab(name, caption, icon, action, x):
-    """A button to the other screen between levels, beside the title."""
-    return obj(name, [rect(x, 478, 250, 90), image("#0b1626e0", radius=45, borderWidth=4, borderColor="#ffffff50"),
-                      {"type": "Button"}, {"type": "ScreenButton", "action": action}], [
-        obj("Icon", [rect(-80, 0, 50, 50), image(ACCENT, shape="Icon", icon=icon, raycastTarget=False)]),
-        label("Label", caption, 25, 0, 150, 60, 36),
-    ])
+# The three screens between levels, in the order their tabs stand: (tab name, caption, icon, the
+# menu operation that opens the screen).
+TABS = [("Squad Tab", "SQUAD", "Heart", "OpenUnitUpgrades"),
+        ("Menu Tab", "MENU", "Play", "OpenMain"),
+        ("Rifle Tab", "RIFLE", "Gear", "OpenWeaponUpgrades")]
+TAB_W, TAB_H, TAB_GAP = 230, 90, 14
+# Where the board's and the squad screen's bars stand in their 1920x1080 frame: right of the
+# title, left of the money counter the HUD keeps in the top right corner.
+HEADER_BAR = (170, 492)
+
+
+def tab_bar(current, rect_component):
+    """The tabs between the screens. The current screen's tab is its highlight "Bg" (which the
+    main menu switches) and no button; the others press the menu operation that opens theirs,
+    and the game greys them out while the tutorial refuses them."""
+    tabs = []
+    for k, (name, caption, icon, action) in enumerate(TABS):
+        x = (k - 1) * (TAB_W + TAB_GAP)
+        body = [obj("Icon", [rect(-TAB_W / 2 + 45, 0, 46, 46), image(ACCENT, shape="Icon", icon=icon,
+                                                                      raycastTarget=False)]),
+                label("Label", caption, 28, 0, TAB_W - 100, 56, 34)]
+        if name == current:
+            tabs.append(obj(name, [rect(x, 0, TAB_W, TAB_H)], [
+                obj("Bg", [stretch(), image(ACCENT + "38", radius=45, borderWidth=4, borderColor=ACCENT,
+                                            raycastTarget=False)])] + body))
+        else:
+            tabs.append(obj(name, [rect(x, 0, TAB_W, TAB_H),
+                                   image("#0b1626e0", radius=45, borderWidth=4, borderColor="#ffffff50"),
+                                   {"type": "CanvasGroup"}, {"type": "Button"},
+                                   {"type": "MenuButton", "action": action}], body))
+    return obj("Tabs", [rect_component], tabs)
+
+
+def pointing_at(name, bar=HEADER_BAR):
+    """Where a tutorial hand (170 units, its fingertip near its top) stands to point at a tab of
+    the bar whose middle is `bar`."""
+    k = [t[0] for t in TABS].index(name)
+    return bar[0] + (k - 1) * (TAB_W + TAB_GAP) + 80, bar[1] - 78

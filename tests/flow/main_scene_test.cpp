@@ -55,10 +55,10 @@ TEST_F(MainScene, AWonAttemptShowsTheWindowAndReloadsIntoTheNextLevel) {
   EXPECT_EQ(Find("HUD/Level Counter/Text")->GetComponent<Text>()->text, "LEVEL 1");
   EXPECT_EQ(Time::timeScale(), 0);
 
-  Press("HUD/Start Screen/Start Button");
+  Press("HUD/Main Menu/Start Button");
   EXPECT_EQ(Time::timeScale(), 1);
   EXPECT_TRUE(gm->GameStarted());
-  EXPECT_FALSE(Find("HUD/Start Screen")->activeSelf());
+  EXPECT_FALSE(Find("HUD/Main Menu")->activeSelf());
   EXPECT_FALSE(Find("HUD/Level Counter")->activeSelf());
   EXPECT_TRUE(Log::Contains("Analytics: progression start 1"));
 

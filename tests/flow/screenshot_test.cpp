@@ -26,7 +26,7 @@ TEST(Screenshot, MainSceneShowsSkyAboveAndGroundBelow) {
   // The menu is drawn over the level where it belongs: the green start button low in the middle
   // (left of its label), the gold coin of the money counter top right, the dark level pill at the
   // top in the middle (left of its text).
-  const auto start = p.At(0.40f, 0.86f);
+  const auto start = p.At(0.42f, 0.77f);
   EXPECT_GT(start[1], 150) << "start button";
   EXPECT_GT(start[1], start[0] + 60) << "start button";
   EXPECT_GT(start[1], start[2] + 60) << "start button";

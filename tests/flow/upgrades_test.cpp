@@ -141,7 +141,7 @@ TEST(InLevelUpgrades, OnTheGamesMainSceneABuyReachesTheCardsAndTheRifleForEveryA
     EXPECT_EQ(pc->BulletCount, magazine + 1);
     EXPECT_EQ(pc->SuperBulletCount, 1);
 
-    find("HUD/Start Screen/Start Button")->GetComponent<Button>()->Press();
+    find("HUD/Main Menu/Start Button")->GetComponent<Button>()->Press();
     frames(2);
     EXPECT_EQ(text("SniperHUD/Bullet Counter/Count"), std::to_string(magazine + 1));
     EXPECT_TRUE(find("SniperHUD/Super Counter")->activeInHierarchy());

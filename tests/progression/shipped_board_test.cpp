@@ -1,5 +1,5 @@
 // The merge board as shipped, in the real main scene with the game's own data: reached from the
-// level's start screen and back, its texts fitting at phone shapes, and its picture.
+// main menu's tab and back, its texts fitting at phone shapes, and its picture.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,7 @@
 #include "engine/ui/ui.h"
 #include "game/data/progress.h"
 #include "game/flow/game_manager.h"
-#include "game/progression/screen_switch.h"
+#include "game/progression/main_screen.h"
 #include "game/progression/weapon_upgrade_menu.h"
 #include "game/sniper/player_controller.h"
 #include "support/picture.h"
@@ -38,59 +38,40 @@ struct ShippedBoard : shipped::MainScene {
 
 }  // namespace
 
-TEST_F(ShippedBoard, TheStartScreenOpensItAndGetsBackExactlyWhatItShowed) {
+TEST_F(ShippedBoard, TheMenuTabOpensItAndTheMenuGetsBackExactlyWhatItShowed) {
   progress::Set(Stored::WeaponCell, 0, 2);  // a magazine of level 3 waits on the board
   Load();
   PlayerController* pc = PlayerController::Instance();
   ASSERT_NE(pc, nullptr);
   Find("HUD/Upgrades")->SetActive(false);  // not on offer in this attempt
   const int rounds = pc->BulletCount;
+  const char* menuShows[] = {"HUD/Main Menu", "HUD/Level Counter", "HUD/Retry Button"};
+  EXPECT_FALSE(Shown("SniperHUD/Touch Area")) << "it would take the menu's presses";
 
-  Press("HUD/Start Screen/Board Button");
-  ASSERT_TRUE(ScreenSwitch::Instance()->BoardOpen());
+  Press("HUD/Main Menu/Tabs/Rifle Tab");
+  ASSERT_EQ(MainScreen::Instance()->OpenTab(), MainScreen::Tab::WeaponUpgrades);
   EXPECT_TRUE(Shown("Board/Weapon Upgrades"));
-  for (const char* hidden : {"HUD/Start Screen", "HUD/Level Counter", "SniperHUD/Touch Area", "Sniper/GunRig/GunHolder"})
-    EXPECT_FALSE(Shown(hidden)) << hidden;
+  for (const char* hidden : menuShows) EXPECT_FALSE(Shown(hidden)) << hidden;
+  EXPECT_FALSE(Shown("Sniper/GunRig/GunHolder")) << "the in-level rifle gives way to the board's";
   EXPECT_TRUE(Shown("HUD/Money")) << "the money counter stays in sight";
   EXPECT_EQ(WeaponUpgradeMenu::Instance()->CellPart(0)->name, "Magazine 3");
 
   // Installing the magazine changes the rifle the level is played with.
   WeaponUpgradeMenu::Instance()->Apply(WeaponUpgradeMenu::Instance()->Cells[0].Get());
   for (int i = 0; i < 40; ++i) world.Step(1.0f / 60);  // the install's animation
-  Press("Board/Weapon Upgrades/Frame/Close Button");
-  EXPECT_FALSE(ScreenSwitch::Instance()->BoardOpen());
-  for (const char* shown : {"HUD/Start Screen", "HUD/Level Counter", "SniperHUD/Touch Area", "Sniper/GunRig/GunHolder"})
-    EXPECT_TRUE(Shown(shown)) << shown;
+  Press("Board/Weapon Upgrades/Frame/Tabs/Menu Tab");
+  EXPECT_EQ(MainScreen::Instance()->OpenTab(), MainScreen::Tab::Main);
+  EXPECT_FALSE(Shown("Board/Weapon Upgrades"));
+  for (const char* shown : menuShows) EXPECT_TRUE(Shown(shown)) << shown;
   EXPECT_FALSE(Shown("HUD/Upgrades")) << "what was hidden before stays hidden";
+
+  Press("HUD/Main Menu/Start Button");
+  ASSERT_TRUE(GameManager::Instance()->GameStarted());
   EXPECT_EQ(pc->MagazinLevel(), 2);
   EXPECT_GT(pc->BulletCount, rounds) << "the magazine of the new level is loaded";
   EXPECT_TRUE(Shown("Sniper/GunRig/GunHolder/Body 0/Magazine 2"));
-}
-
-TEST_F(ShippedBoard, TheTutorialKeepsThePlayerOnItAndAStartedLevelCannotOpenIt) {
-  Load();
-  // Stage 1 sends the player to the squad cards; stages 2 to 4 are played on the board.
-  struct Case {
-    int stage;
-    bool opens, closes;
-  };
-  for (const Case c : {Case{0, true, true}, Case{1, false, false}, Case{2, true, false}, Case{3, true, false},
-                       Case{4, true, false}, Case{5, true, true}}) {
-    SCOPED_TRACE(c.stage);
-    progress::Set(Stored::TutorialStage, c.stage);
-    ASSERT_EQ(ScreenSwitch::Instance()->OpenBoard(), c.opens);
-    if (!c.opens) continue;
-    world.Step(1.0f / 60);
-    Press("Board/Weapon Upgrades/Frame/Close Button");
-    EXPECT_EQ(!ScreenSwitch::Instance()->BoardOpen(), c.closes);
-    progress::Set(Stored::TutorialStage, 5);
-    ScreenSwitch::Instance()->Close();
-  }
-  progress::Set(Stored::TutorialStage, 0);
-  Press("HUD/Start Screen/Start Button");
-  ASSERT_TRUE(GameManager::Instance()->GameStarted());
-  EXPECT_FALSE(ScreenSwitch::Instance()->OpenBoard());
-  EXPECT_FALSE(Shown("Board/Weapon Upgrades"));
+  // (the sniper's canvas itself waits for the opening camera)
+  EXPECT_TRUE(Find("SniperHUD/Touch Area")->activeSelf()) << "the sniper's touches are back with the level";
 }
 
 // Every label of the board fits its box on a 16:9 screen and on a tall modern phone, with the
@@ -100,7 +81,8 @@ TEST_F(ShippedBoard, EveryTextFitsItsBoxAtPhoneShapes) {
   for (Stored s : {Stored::BodyLevel, Stored::ZoomLevel, Stored::SuppressorLevel, Stored::MagazinLevel}) progress::Set(s, 4);
   progress::Set(Stored::Money, 99999);
   Load();
-  ASSERT_TRUE(ScreenSwitch::Instance()->OpenBoard());
+  MainScreen::Instance()->OpenWeaponUpgrades();
+  ASSERT_TRUE(Shown("Board/Weapon Upgrades"));
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Screen::SetSize(w, h);

@@ -12,7 +12,7 @@
 #include "game/data/cards.h"
 #include "game/data/progress.h"
 #include "game/flow/game_manager.h"
-#include "game/progression/screen_switch.h"
+#include "game/progression/main_screen.h"
 #include "game/progression/unit_card_info_panel.h"
 #include "game/progression/unit_upgrade_screen.h"
 #include "progression/shipped_fixture.h"
@@ -37,7 +37,8 @@ struct ShippedSquadScreen : shipped::MainScene {
       progress::Set(Stored::UnitOwned, c, 1);
     }
     Load();
-    ASSERT_TRUE(ScreenSwitch::Instance()->OpenSquad());
+    MainScreen::Instance()->OpenUnitUpgrades();
+    ASSERT_EQ(MainScreen::Instance()->OpenTab(), MainScreen::Tab::UnitUpgrades);
     Frames(2);
     screen = UnitUpgradeScreen::Instance();
     ASSERT_NE(screen, nullptr);
@@ -113,7 +114,7 @@ TEST_F(ShippedSquadScreen, EveryTextFitsItsBoxAtPhoneShapes) {
   progress::Set(Stored::Money, 99999);
   for (int c = 0; c < cards::Count(); ++c) progress::Set(Stored::UnitLevel, c, 98);
   screen->UpdateUI();
-  ASSERT_TRUE(ScreenSwitch::Instance()->OpenCard(0));
+  MainScreen::Instance()->CardPanel->Open(cards::At(0));
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Screen::SetSize(w, h);

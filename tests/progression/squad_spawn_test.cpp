@@ -75,7 +75,7 @@ TEST_F(ShippedSquad, TheStoredSquadStandsInTheLevelRaisedByTheCardLevels) {
   };
   ASSERT_TRUE(world.LoadSceneNow("Main"));
   frames(30);
-  world.GetScene("Main")->Find("HUD/Start Screen/Start Button")->GetComponent<Button>()->Press();
+  world.GetScene("Main")->Find("HUD/Main Menu/Start Button")->GetComponent<Button>()->Press();
   frames(2);
 
   LvlData* lvl = LvlData::Instance();

@@ -40,7 +40,7 @@ struct ShippedLevel : testing::Test {
     ASSERT_TRUE(StepUntil(*world, [] { return PlayerController::Instance() && GameManager::Instance(); }, 1));
     world->Step(1.0f / 60);
     pc = PlayerController::Instance();
-    Find("HUD/Start Screen/Start Button")->GetComponent<Button>()->Press();
+    Find("HUD/Main Menu/Start Button")->GetComponent<Button>()->Press();
     // The level's opening camera hands the HUD over to the sniper.
     ASSERT_TRUE(StepUntil(*world, [&] { return Find("SniperHUD/Stick")->activeInHierarchy() && pc->canControll; }, 30));
   }

@@ -8,7 +8,8 @@
 #include "game/data/lvl_data.h"
 #include "game/data/progress.h"
 #include "game/progression/screen_helpers.h"
-#include "game/progression/screen_switch.h"
+#include "game/progression/main_screen.h"
+#include "game/progression/menu_button.h"
 #include "game/progression/unit_upgrade_screen.h"
 #include "game/progression/weapon_upgrade_menu.h"
 
@@ -21,17 +22,17 @@ constexpr float kAnimationSeconds = 0.7f;   // the longest part animation is 0.5
 constexpr float kPressSeconds = 0.3f;       // a button's pulse
 constexpr int kMovesPerVisit = 200;
 
-// The screen button with this action that can be pressed now.
-GameObject* ScreenButtonFor(const std::string& action) {
-  for (ScreenButton* b : FindObjectsOfType<ScreenButton>(false))
+// The menu button with this action that can be pressed now.
+GameObject* MenuButtonFor(const std::string& action) {
+  for (MenuButton* b : FindObjectsOfType<MenuButton>(false))
     if (b->action == action)
       if (Button* button = b->GetComponent<Button>(); button && button->IsInteractable()) return b->gameObject();
   return nullptr;
 }
 
-ScreenSwitch::Screen OpenNow() {
-  ScreenSwitch* s = ScreenSwitch::Instance();
-  return s ? s->Open() : ScreenSwitch::Screen::Start;
+MainScreen::Tab OpenNow() {
+  MainScreen* s = MainScreen::Instance();
+  return s ? s->OpenTab() : MainScreen::Tab::Main;
 }
 
 // ---- the board ----
@@ -151,8 +152,8 @@ SquadMove NextSquadMove(const UnitUpgradeScreen& screen, bool upgrades) {
 
 Routine AutoplayBot::OpenScreen(const char* action, bool& opened) {
   opened = false;
-  const ScreenSwitch::Screen before = OpenNow();
-  GameObject* button = ScreenButtonFor(action);
+  const MainScreen::Tab before = OpenNow();
+  GameObject* button = MenuButtonFor(action);
   Vec2 p;
   if (!button || !ScreenCentreOf(button, p)) co_return;
   co_await Tap(p);
@@ -161,21 +162,21 @@ Routine AutoplayBot::OpenScreen(const char* action, bool& opened) {
 }
 
 Routine AutoplayBot::PlayScreens(AutoplayAttempt& a) {
-  if (!ScreenSwitch::Instance()) co_return;  // a scene without the screens
+  if (!MainScreen::Instance()) co_return;  // a scene without the screens
   co_await PlaySquad(a, false);
   co_await PlayBoard(a);
   co_await PlaySquad(a, true);
-  // Back to the start screen, unless the tutorial keeps the player where it is.
-  for (int tries = 0; tries < 3 && OpenNow() != ScreenSwitch::Screen::Start; ++tries) {
+  // Back to the main menu, unless the tutorial keeps the player where it is.
+  for (int tries = 0; tries < 3 && OpenNow() != MainScreen::Tab::Main && !MainScreen::Refused(MainScreen::Tab::Main); ++tries) {
     bool closed = false;
-    co_await OpenScreen("Close", closed);
+    co_await OpenScreen("OpenMain", closed);
   }
-  if (OpenNow() != ScreenSwitch::Screen::Start) LogWarning("Autoplay: the screens between levels would not close");
+  if (OpenNow() != MainScreen::Tab::Main) LogWarning("Autoplay: the screens between levels would not close");
 }
 
 Routine AutoplayBot::PlayBoard(AutoplayAttempt& a) {
-  bool opened = OpenNow() == ScreenSwitch::Screen::Board;
-  if (!opened) co_await OpenScreen("OpenBoard", opened);
+  bool opened = OpenNow() == MainScreen::Tab::WeaponUpgrades;
+  if (!opened) co_await OpenScreen("OpenWeaponUpgrades", opened);
   if (!opened) co_return;  // refused (the tutorial wants the squad cards first)
   int stuck = 0;
   for (int moves = 0; moves < kMovesPerVisit && stuck < 3; ++moves) {
@@ -208,8 +209,8 @@ Routine AutoplayBot::PlayBoard(AutoplayAttempt& a) {
 }
 
 Routine AutoplayBot::PlaySquad(AutoplayAttempt& a, bool upgrades) {
-  bool opened = OpenNow() == ScreenSwitch::Screen::Squad;
-  if (!opened) co_await OpenScreen("OpenSquad", opened);
+  bool opened = OpenNow() == MainScreen::Tab::UnitUpgrades;
+  if (!opened) co_await OpenScreen("OpenUnitUpgrades", opened);
   if (!opened) co_return;  // refused (the tutorial is played on the board)
   int stuck = 0;
   for (int moves = 0; moves < kMovesPerVisit && stuck < 3; ++moves) {

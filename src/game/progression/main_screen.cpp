@@ -8,6 +8,7 @@
 #include "game/flow/level_manager.h"
 #include "game/names.h"
 #include "game/progression/screen_helpers.h"
+#include "game/progression/unit_card_info_panel.h"
 #include "game/progression/unit_upgrade_screen.h"
 #include "game/progression/weapon_upgrade_menu.h"
 #include "game/services/sound_holder.h"
@@ -58,6 +59,9 @@ void MainScreen::Read(Fields& f) {
   f.Required("StartButton", StartButton);
   f("TutorialBlack1", TutorialBlack1);
   f("TutorialHand1", TutorialHand1);
+  f("CardPanel", CardPanel);
+  f("levelView", levelView);
+  f("touchAreas", touchAreas);
 
   // Every per-slot list is indexed by the slot up to CardGroups: a shorter one would leave a
   // card of the summary half drawn.
@@ -92,11 +96,23 @@ void MainScreen::Read(Fields& f) {
 
 // Each Image holds its own material values, so the "_Desaturation" set on the start button greys
 // no other image: there is nothing to copy.
-void MainScreen::Awake() { Claim(this); }
+void MainScreen::Awake() {
+  Claim(this);
+  // The card panel sits in another screen's file; it learns the previews' parent from here.
+  if (CardPanel && !CardPanel->menuPreviews)
+    if (GameObject* parent = PreviewParent()) CardPanel->menuPreviews = parent;
+}
 
 void MainScreen::OnDestroy() { Release(); }
 
 void MainScreen::OnEnable() {
+  // The first activation comes with the scene's load, before the game's data is set up (the
+  // initializer is woken after the menu): Start does it then.
+  if (!started_) return;
+  Activate();
+}
+
+void MainScreen::Activate() {
   UpdateCardList();
   const int stage = screens::TutorialStage();
   if (stage == 1) {
@@ -113,6 +129,8 @@ void MainScreen::OnDisable() {
 }
 
 void MainScreen::Start() {
+  started_ = true;
+  if (gameObject()->activeInHierarchy()) Activate();
   Enable3DModelSupport();
   UpdatePreview();
   const GameData* data = GameData::Default();
@@ -209,6 +227,11 @@ void MainScreen::Enable3DModelSupport() {
   root->renderMode = RenderMode::ScreenSpaceCamera;
   root->worldCamera = Camera::main();
   root->planeDistance = 1;
+  for (const Ref<GameObject>& o : touchAreas)
+    if (o && o->activeSelf()) {
+      o->SetActive(false);
+      touchesOff_.push_back(o);
+    }
   if (PlayerController* pc = PlayerController::Instance()) pc->DisableGun();
 }
 
@@ -219,6 +242,9 @@ void MainScreen::Disable3DModelSupport() {
     root->worldCamera = nullptr;
     root->planeDistance = 100;
   }
+  for (const Ref<GameObject>& o : touchesOff_)
+    if (o) o->SetActive(true);
+  touchesOff_.clear();
   if (PlayerController* pc = PlayerController::Instance()) pc->UpdateUpgrades();
 }
 
@@ -234,9 +260,25 @@ void MainScreen::Click() {
   if (SoundHolder* sound = SoundHolder::Default()) sound->PlayFromSoundPack(sounds::kClick, false, true);
 }
 
-void MainScreen::OpenUnitUpgrades() {
+bool MainScreen::Refused(Tab tab) {
+  if (screens::TabRefusalsLifted()) return false;
   const int stage = screens::TutorialStage();
-  if (stage >= 2 && stage <= 4) return;
+  switch (tab) {
+    case Tab::UnitUpgrades: return stage >= 2 && stage <= 4;
+    case Tab::WeaponUpgrades: return stage == 1 || screens::SecondUnitTutorial(true);
+    case Tab::Main: return (stage >= 1 && stage <= 4) || screens::SecondUnitTutorial(true);
+  }
+  return false;
+}
+
+MainScreen::Tab MainScreen::OpenTab() const {
+  if (WeaponUpgrades && WeaponUpgrades->gameObject()->activeSelf()) return Tab::WeaponUpgrades;
+  if (UnitUpgrades && UnitUpgrades->gameObject()->activeSelf()) return Tab::UnitUpgrades;
+  return Tab::Main;
+}
+
+void MainScreen::OpenUnitUpgrades() {
+  if (Refused(Tab::UnitUpgrades)) return;
   if (UnitUpgrades) UnitUpgrades->Open();
   Close();
   if (WeaponUpgrades) WeaponUpgrades->Close();
@@ -245,7 +287,7 @@ void MainScreen::OpenUnitUpgrades() {
 }
 
 void MainScreen::OpenWeaponUpgrades() {
-  if (screens::TutorialStage() == 1 || screens::SecondUnitTutorial(true)) return;
+  if (Refused(Tab::WeaponUpgrades)) return;
   if (WeaponUpgrades) WeaponUpgrades->Open();
   Close();
   if (UnitUpgrades) UnitUpgrades->Close();
@@ -254,8 +296,7 @@ void MainScreen::OpenWeaponUpgrades() {
 }
 
 void MainScreen::OpenMain() {
-  const int stage = screens::TutorialStage();
-  if ((stage >= 1 && stage <= 4) || screens::SecondUnitTutorial(true)) return;
+  if (Refused(Tab::Main)) return;
   Open();
   if (WeaponUpgrades) WeaponUpgrades->Close();
   if (UnitUpgrades) UnitUpgrades->Close();
@@ -263,9 +304,23 @@ void MainScreen::OpenMain() {
   Click();
 }
 
-void MainScreen::Open() { gameObject()->SetActive(true); }
+void MainScreen::Open() {
+  gameObject()->SetActive(true);
+  for (const Ref<GameObject>& o : putAway_)
+    if (o) o->SetActive(true);
+  putAway_.clear();
+}
 
-void MainScreen::Close() { gameObject()->SetActive(false); }
+void MainScreen::Close() {
+  // Put away what the level shows beside the menu now, to bring back exactly that.
+  if (gameObject()->activeSelf())
+    for (const Ref<GameObject>& o : levelView)
+      if (o && o->activeSelf()) {
+        o->SetActive(false);
+        putAway_.push_back(o);
+      }
+  gameObject()->SetActive(false);
+}
 
 // ---- level steps ----
 

@@ -8,6 +8,7 @@
 // Scene layout it expects: the menu sits under a UI canvas whose root canvas it switches to the
 // main camera while the menu shows its 3D previews; the `Previews` share one parent, which the
 // card panel shrinks while it is open (its `menuPreviews`, see PreviewParent()).
+#include <string>
 #include <vector>
 
 #include "engine/ui/ui.h"
@@ -17,6 +18,7 @@
 
 namespace game {
 
+class UnitCardInfoPanel;
 class UnitUpgradeScreen;
 class WeaponUpgradeMenu;
 
@@ -24,15 +26,25 @@ class WeaponUpgradeMenu;
 ///   "UnitUpgrades": "...#UnitUpgradeScreen", "Panel": "...", "Bg1": "...", "Bg2": "...", "Bg3": "...",
 ///   "CardGroups": ["...#CanvasGroup", ...], "CardImages": ["...#ModelPreview", ...],
 ///   "CardTexts": ["...#Text", ...], "CardLevels": [...], "Locks": [...], "Previews": [...],
-///   "StartButton": "...#Image", "TutorialBlack1": "...", "TutorialHand1": "..."}.
+///   "StartButton": "...#Image", "TutorialBlack1": "...", "TutorialHand1": "...",
+///   "CardPanel": "...#UnitCardInfoPanel", "levelView": ["HUD/Level Counter", ...],
+///   "touchAreas": ["SniperHUD/Touch Area"]}.
 /// The per-slot lists hold one entry per shown squad slot (at most five); `Previews` one per
-/// level preview index.
+/// level preview index. `CardPanel` (optional) is the squad screen's card panel: it is given the
+/// previews' parent as its `menuPreviews` when it has none. `levelView` (optional) is what the
+/// level shows beside the menu that is not the menu's (the level counter, the in-level upgrades,
+/// the stick): put away while another screen is open, brought back as it was. `touchAreas`
+/// (optional) are the level's touch areas on screen-overlay canvases: an overlay takes presses
+/// before a canvas drawn by the camera, so they are off while the menu's 3D previews are on.
 class MainScreen : public Component, public Singleton<MainScreen> {
  public:
   /// What the developer's money button adds.
   static constexpr int kCheatMoney = 10000;
   /// The cards the developer's unlock button unlocks (0 .. kCheatUnlocked - 1).
   static constexpr int kCheatUnlocked = 3;
+
+  /// The three screens the tabs lead to.
+  enum class Tab { Main, WeaponUpgrades, UnitUpgrades };
 
   MainScreen();
   ~MainScreen() override;
@@ -51,6 +63,9 @@ class MainScreen : public Component, public Singleton<MainScreen> {
   std::vector<Ref<GameObject>> Previews;  // index = LvlData PreviewIndex
   Ref<Image> StartButton;                 // "_Desaturation" 1 greys it out
   Ref<GameObject> TutorialBlack1, TutorialHand1;
+  Ref<UnitCardInfoPanel> CardPanel;
+  std::vector<Ref<GameObject>> levelView;
+  std::vector<Ref<GameObject>> touchAreas;
 
   void Read(Fields& f) override;
   void Awake() override;
@@ -92,6 +107,13 @@ class MainScreen : public Component, public Singleton<MainScreen> {
   /// The root canvas back to a screen overlay, and the rifle back with the current parts.
   void Disable3DModelSupport();
 
+  /// Whether the tutorial refuses this tab now (the tab operation would do nothing). Lifted
+  /// while screens::TabRefusalsLifted().
+  static bool Refused(Tab tab);
+  /// The screen the tabs last left open: the merge board or the squad card screen while one is
+  /// shown, else this menu.
+  Tab OpenTab() const;
+
   // ---- read-only views for the bot, the lead's wiring and tests ----
   /// The shown squad slots.
   int ShownSlots() const { return int(CardGroups.size()); }
@@ -101,6 +123,8 @@ class MainScreen : public Component, public Singleton<MainScreen> {
   bool Locked() const { return locked; }
 
  private:
+  /// What every activation does (the first one from Start).
+  void Activate();
   void Click();
   void Highlight(bool squad, bool main, bool board);
   /// The start-up rule on a level previewing the second unit: open the screen whose purchase the
@@ -108,6 +132,9 @@ class MainScreen : public Component, public Singleton<MainScreen> {
   void AutoOpen();
 
   bool locked = false;
+  bool started_ = false;
+  std::vector<Ref<GameObject>> putAway_;   // what Close() hid of levelView, for Open() to restore
+  std::vector<Ref<GameObject>> touchesOff_;  // what Enable3DModelSupport hid of touchAreas
 };
 
 }  // namespace game

@@ -12,6 +12,14 @@
 
 namespace game::screens {
 
+namespace {
+// Set only by the developer's `--screen` (see LiftTabRefusals); the game itself never lifts it.
+bool refusalsLifted = false;
+}  // namespace
+
+bool TabRefusalsLifted() { return refusalsLifted; }
+void LiftTabRefusals(bool lifted) { refusalsLifted = lifted; }
+
 int TutorialStage() {
   if (GameManager* gm = GameManager::Instance()) return gm->TutorialStage();
   const GameData* data = GameData::Default();

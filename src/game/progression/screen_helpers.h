@@ -17,6 +17,11 @@ inline constexpr int kNoTutorial = 10000;
 int TutorialStage();
 void SetTutorialStage(int stage);
 
+/// While set, the tabs between the screens refuse nothing: a developer looking at a screen the
+/// tutorial would not let them reach (`--screen` with `--dev`). Off unless set.
+bool TabRefusalsLifted();
+void LiftTabRefusals(bool lifted);
+
 /// The tutorial that sends the player to buy the second unit: stage 6, card 1 unlocked, and a
 /// level whose preview is not the second unit's (LvlData PreviewIndex is not 1). With
 /// `withMoney`, also that the stored money pays card 1's Price.
