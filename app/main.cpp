@@ -1,4 +1,6 @@
 // longshot: the game, its headless runner and its screenshot tool.
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,7 +11,10 @@
 #include "engine/storage/storage.h"
 #include "game/data/game_data.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/game_manager.h"
 #include "game/flow/scene_loader.h"
+#include "game/data/lvl_data.h"
+#include "game/progression/main_screen.h"
 #include "game/progression/menu_button.h"
 #include "autorun.h"
 #include "options.h"
@@ -18,6 +23,39 @@
 using namespace eng;
 
 namespace {
+
+// As near the process start as the program can see: static initialisation, before main.
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+// The menu can be pressed: the level is up behind it, waiting with its time frozen, and the
+// menu object (the main menu, else the start button) is shown.
+bool MenuReady(const World& world) {
+  game::GameManager* gm = game::GameManager::Instance();
+  if (!gm || !game::LvlData::Instance() || gm->GameStarted() || world.timeScale != 0) return false;
+  if (game::MainScreen* menu = game::MainScreen::Instance()) return menu->gameObject()->activeInHierarchy();
+  return gm->startButton && gm->startButton->activeInHierarchy();
+}
+
+// --exit-at-menu: fixed frames (drawn offscreen unless headless) until the first one at which
+// the menu can be pressed; one JSON line with the milliseconds since the process started.
+int RunUntilMenu(const Options& opt, World& world, Runtime* runtime) {
+  for (int frames = 1; frames <= 600; ++frames) {
+    world.Step(1.0f / 60.0f);
+    if (runtime) runtime->platform().Present();
+    if (!MenuReady(world)) continue;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
+    if (runtime && !opt.screenshot.empty() && !runtime->renderer().SaveScreenshot(opt.screenshot))
+      std::fprintf(stderr, "longshot: could not write the screenshot %s\n", opt.screenshot.c_str());
+    Json j;
+    j["menu_ms"] = std::round(ms * 10) / 10;
+    j["frames"] = frames;
+    std::printf("%s\n", j.dump().c_str());
+    std::fflush(stdout);
+    return 0;
+  }
+  std::fprintf(stderr, "longshot: the menu did not come up in 600 frames\n");
+  return 1;
+}
 
 std::string JsonSummary(const World& world, int frames) {
   Json j;
@@ -118,6 +156,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "longshot: the designer data in %s was refused (%zu problem(s))\n", world.dataRoot.c_str(), errors.size());
     return 1;
   }
+  if (opt.promo) {
+    // As if the tuning said so; the main scene is then the promotional one.
+    for (game::GameData* data : Assets().All<game::GameData>()) data->usePromoLevels = data->showPromoCursor = true;
+    if (opt.scene == game::scenes::kMain) opt.scene = game::scenes::kMainPromo;
+  }
   const PlatformMode mode = opt.headless ? PlatformMode::Headless
                             : !opt.screenshot.empty() ? PlatformMode::Offscreen : PlatformMode::Window;
   Runtime runtime;
@@ -130,7 +173,8 @@ int main(int argc, char** argv) {
   }
   if (!opt.screen.empty()) game::OpenScreenWhenReady(opt.screen);
   int rc = 0;
-  if (opt.autostart) rc = RunAutostart(opt, world, opt.headless ? nullptr : &runtime);
+  if (opt.exitAtMenu) rc = RunUntilMenu(opt, world, opt.headless ? nullptr : &runtime);
+  else if (opt.autostart) rc = RunAutostart(opt, world, opt.headless ? nullptr : &runtime);
   else if (opt.autoplay) rc = RunAutoplay(opt, world, opt.headless ? nullptr : &runtime);
   else if (opt.headless) rc = RunHeadless(opt, world);
   else if (!opt.screenshot.empty()) rc = RunScreenshot(opt, world, runtime);

@@ -43,6 +43,9 @@ const char* UsageText() {
          "  --data DIR            read designer data (scenes, templates, assets) from DIR\n"
          "  --seed S              seed the random service (runs with a seed repeat exactly)\n"
          "  --dev                 the menus' developer actions (money, unlocked units) work\n"
+         "  --promo               promotional-level mode (the \"Main AD\" scene) with its pointer hand\n"
+         "  --exit-at-menu        exit at the first frame the menu can be pressed; print the milliseconds\n"
+         "                        since the process started as one JSON line\n"
          "  --version             print the version\n"
          "  --help                print this help\n";
 }
@@ -62,6 +65,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--version") o.version = true;
     else if (a == "--headless") o.headless = true;
     else if (a == "--dev") o.dev = true;
+    else if (a == "--promo") o.promo = true;
+    else if (a == "--exit-at-menu") o.exitAtMenu = true;
     else if (a == "--frames") {
       const char* v = value("--frames");
       if (!v) return false;
@@ -136,6 +141,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   if (o.autostart && o.headless && !o.screenshot.empty())
     return error = "--autostart --screenshot draws offscreen; leave out --headless", false;
   if (unattended && !o.screen.empty()) return error = std::string(mode) + " plays from the start screen; --screen does not apply", false;
+  if (o.promo && o.autoplay)
+    return error = "--promo has no screens between levels and no finish button for the --autoplay bot; use --autostart", false;
+  if (o.exitAtMenu && (unattended || o.frames >= 0 || !o.screen.empty()))
+    return error = "--exit-at-menu ends at the menu; it does not go with --autostart, --autoplay, --frames or --screen", false;
   if (unattended && o.frames >= 0) return error = std::string(mode) + " runs until its attempts end; --frames does not apply", false;
   return true;
 }

@@ -10,6 +10,8 @@ struct Options {
   bool version = false;
   bool headless = false;
   bool dev = false;              // --dev: the developer actions of the menus work
+  bool promo = false;            // --promo: promotional-level mode and its pointer hand, as if the data said so
+  bool exitAtMenu = false;       // --exit-at-menu: exit at the first frame the menu can be pressed
   int frames = -1;              // headless: frames to run (-1: until the run ends on its own)
   std::string profile;          // data folder override
   std::string data;             // designer-data folder override

@@ -67,7 +67,7 @@ def level_step():
     def arrow(name, x, action, flip):
         return obj(name, [rect(x, -80, 100, 100, anchor=(0.5, 1)),
                           image("#0b1626e0", shape="Circle", borderWidth=4, borderColor="#ffffff50"),
-                          {"type": "Button"}, {"type": "MenuButton", "action": action}], [
+                          {"type": "CanvasGroup"}, {"type": "Button"}, {"type": "MenuButton", "action": action}], [
             obj("Arrow", [rect(0, 0, 56, 56), image(WHITE, shape="Icon", icon="Arrow", raycastTarget=False)],
                 rotation=[0, 0, 180] if flip else None),
         ])

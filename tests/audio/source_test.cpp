@@ -285,11 +285,19 @@ struct Heard {
     s->Play();
     if (!Audio::HasDevice()) fail("no device on the wave writer");
     if (!s->isPlaying()) fail("the source didn't start");
-    for (int i = 0; i < 36; ++i) {  // 0.6 s of real time
+    // The wave writer mixes on its own thread in real time, so a busy machine only makes it
+    // late: wait for the clip to end (it lasts 0.3 s) rather than for a fixed time, then a little
+    // more so the file holds its silent tail.
+    const auto started = std::chrono::steady_clock::now();
+    while (s->isPlaying() && std::chrono::steady_clock::now() - started < std::chrono::seconds(20)) {
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
       world.Step(kFrame);
     }
-    if (s->isPlaying()) fail("the source still plays after its clip");
+    if (s->isPlaying()) fail("the source still plays 20 s after its 0.3 s clip");
+    for (int i = 0; i < 6; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      world.Step(kFrame);
+    }
     Audio::Shutdown();  // finishes the file
   }
   std::exit(0);

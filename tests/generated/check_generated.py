@@ -20,11 +20,14 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # The others read the templates these write, so these run first.
 FIRST = ["make_models.py", "make_rifle.py"]
+# This one derives a scene from the main scene, so it runs after anything that writes into it.
+LAST = ["make_main_ad.py"]
 
 
 def generators(tools):
     found = sorted(n for n in os.listdir(tools) if n.startswith("make_") and n.endswith(".py"))
-    return [n for n in FIRST if n in found] + [n for n in found if n not in FIRST]
+    middle = [n for n in found if n not in FIRST and n not in LAST]
+    return [n for n in FIRST if n in found] + middle + [n for n in LAST if n in found]
 
 
 def files_under(folder):

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
 #include "game/data/cards.h"
@@ -171,6 +172,52 @@ TEST_F(ShippedMenu, EveryScreensTabsOpenTheirScreenUnlessTheTutorialRefuses) {
   }
 }
 
+// A level previewing the upgrades opens the board by itself at stage 2, through the tab: the
+// level's own view goes away with the menu, and comes back when the tutorial lets the player out.
+TEST_F(ShippedMenu, AtStartUpTheTutorialOpensTheBoardAndKeepsThePlayerThere) {
+  progress::Set(Stored::LastLevelIndex, 1);  // the second level previews the upgrades
+  progress::Set(Stored::TutorialStage, 2);
+  Load();
+  ASSERT_EQ(menu()->OpenTab(), Tab::WeaponUpgrades);
+  EXPECT_TRUE(Find("HUD/Main Menu/Previews/Preview 1")->activeSelf()) << "the menu keeps the level's preview for later";
+  EXPECT_FALSE(Shown("HUD/Main Menu"));
+  EXPECT_FALSE(Shown("HUD/Level Counter"));
+  EXPECT_TRUE(menu()->Bg3->activeSelf());
+  EXPECT_FALSE(ButtonAt("Board/Weapon Upgrades/Frame/Tabs/Menu Tab")->IsInteractable());
+
+  // The board's tutorial done (stage 5): the way back is open, and the menu moves it to 6.
+  progress::Set(Stored::TutorialStage, 5);
+  Frames(1);
+  Press("Board/Weapon Upgrades/Frame/Tabs/Menu Tab");
+  EXPECT_EQ(menu()->OpenTab(), Tab::Main);
+  EXPECT_TRUE(Shown("HUD/Level Counter"));
+  EXPECT_EQ(progress::Get(Stored::TutorialStage), 6);
+}
+
+// A level step past either end of the list would only reload the level shown: it is greyed out,
+// as both are once a step has been asked for.
+TEST_F(ShippedMenu, TheLevelStepsAreOnlyPressableWhereThereIsALevel) {
+  const int last = 4;  // the shipped list holds five levels
+  struct Case {
+    int level;
+    bool prev, next;
+  };
+  for (const Case c : {Case{0, false, true}, Case{2, true, true}, Case{last, true, false}}) {
+    SCOPED_TRACE(c.level);
+    progress::Set(Stored::LastLevelIndex, c.level);
+    Load();
+    EXPECT_EQ(ButtonAt("HUD/Main Menu/Level Step/Prev Level")->IsInteractable(), c.prev);
+    EXPECT_EQ(ButtonAt("HUD/Main Menu/Level Step/Next Level")->IsInteractable(), c.next);
+    world.Shutdown();
+  }
+  progress::Set(Stored::LastLevelIndex, 2);
+  Load();
+  Button* next = ButtonAt("HUD/Main Menu/Level Step/Next Level");
+  next->Press();  // the reload comes with the next frames
+  EXPECT_TRUE(menu()->Locked());
+  EXPECT_FALSE(next->IsInteractable()) << "the reload is under way";
+}
+
 TEST_F(ShippedMenu, TheDeveloperButtonsShowOnlyWithTheDeveloperSwitch) {
   for (bool dev : {false, true}) {
     SCOPED_TRACE(dev ? "--dev" : "no --dev");
@@ -214,4 +261,17 @@ TEST(ShippedMenuScreenFlag, OpensThroughTheTabsAndReportsARefusal) {
     const bool reported = r.err.find(std::string("--screen ") + c.screen + ": the screen did not open") != std::string::npos;
     EXPECT_EQ(reported, c.refused) << r.err;
   }
+}
+
+TEST(MenuButtons, AnUnknownActionIsRefusedAtLoadNamingTheField) {
+  Log::SetPrint(false);
+  Log::Clear();
+  {
+    World world;
+    Json scene = {{"objects", {{{"name", "Jump"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Button"}}, {{"type", "MenuButton"}, {"action", "Jump"}}}}}}}};
+    world.RegisterSceneJson("Bad", scene);
+    EXPECT_FALSE(world.LoadSceneNow("Bad"));
+  }
+  EXPECT_TRUE(Log::Contains("Bad.json: /objects/0/components/2/action: unknown action \"Jump\" (one of StartGame, OpenMain"));
+  Log::SetPrint(true);
 }

@@ -111,6 +111,12 @@ void MeshRenderer::Read(Fields& f) {
     }
     // The renderer's colour tints the whole model; each part's own colour goes into its vertices
     // so that the model stays one mesh and one draw.
+    // Models are read far more often than they differ (every instance of a template, and the
+    // start-up check builds each scene once before the real load): a model is built once per
+    // recipe and shared, since nothing changes a mesh once it is made.
+    static std::map<std::string, MeshPtr> built;
+    const std::string recipe = parts.dump();
+    const auto known = built.find(recipe);
     std::vector<mesh::Part> list;
     for (size_t i = 0; i < parts.size(); ++i) {
       Fields pf(parts[i], f.Pointer() + "/parts/" + std::to_string(i), f.Context());
@@ -130,10 +136,16 @@ void MeshRenderer::Read(Fields& f) {
       int segments = 12;
       ReadPrimitiveFields(pf, kind, size, segments);
       pf.RefuseUnknown();
+      if (known != built.end()) continue;  // the fields are still read, for their errors
       if (MeshPtr m = mesh::Primitive(kind, size, segments, c)) list.push_back({m, math::TRS(pos, rot, scale), std::nullopt});
     }
-    mesh = mesh::Combine(list);
-    mesh->name = "Model";
+    if (known != built.end()) {
+      mesh = known->second;
+    } else {
+      mesh = mesh::Combine(list);
+      mesh->name = "Model";
+      built.emplace(recipe, mesh);
+    }
     meshScale = Vec3{1};
   } else if (f.Has("primitive")) {
     std::string kind = "box";

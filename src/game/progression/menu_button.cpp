@@ -8,6 +8,7 @@
 #include "game/data/game_data.h"
 #include "game/data/lvl_data.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 #include "game/progression/main_screen.h"
 #include "game/progression/screen_helpers.h"
 #include "game/progression/unit_card_info_panel.h"
@@ -73,9 +74,20 @@ void MenuButton::OnDestroy() {
 }
 
 void MenuButton::Follow() {
+  bool refused = false;
   Tab tab;
-  if (!TabOf(kind_, tab)) return;
-  const bool refused = MainScreen::Refused(tab);
+  if (TabOf(kind_, tab)) {
+    refused = MainScreen::Refused(tab);
+  } else if (kind_ == Action::PrevLevel || kind_ == Action::NextLevel) {
+    // Past either end of the list the step would only reload the level shown; once a step is
+    // asked for, the next presses wait for the reload.
+    const LevelManager* levels = LevelManager::Default();
+    const MainScreen* menu = MainScreen::Instance();
+    const int at = levels ? levels->CurrentLevelIndex : 0, count = levels ? int(levels->Levels.size()) : 0;
+    refused = !levels || (menu && menu->Locked()) || (kind_ == Action::PrevLevel ? at <= 0 : at >= count - 1);
+  } else {
+    return;
+  }
   if (button_) button_->interactable = !refused;
   if (group_) group_->alpha = refused ? refusedAlpha : 1.0f;
 }

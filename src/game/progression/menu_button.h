@@ -11,10 +11,11 @@ namespace game {
 /// Beside a Button: {"type": "MenuButton", "action": "StartGame" | "OpenMain" |
 ///   "OpenWeaponUpgrades" | "OpenUnitUpgrades" | "PrevLevel" | "NextLevel" | "CheatGiveMoney" |
 ///   "CheatUnlockUnits", "refusedAlpha": 0.4}. A press calls the main menu
-/// (MainScreen::Instance()). A tab the tutorial refuses is not interactable for as long as it is
-/// refused, and a CanvasGroup on the button's object (when there is one) fades it to
-/// `refusedAlpha`, so it looks refused; the developer actions are hidden unless the game runs
-/// with the developer switch.
+/// (MainScreen::Instance()). A tab the tutorial refuses, and a level step past either end of the
+/// level list (or after a step was asked for), is not interactable for as long as that holds,
+/// and a CanvasGroup on the button's object (when there is one) fades it to `refusedAlpha`, so
+/// it looks refused; the developer actions are hidden unless the game runs with the developer
+/// switch.
 class MenuButton : public Component {
  public:
   enum class Action { StartGame, OpenMain, OpenWeaponUpgrades, OpenUnitUpgrades, PrevLevel, NextLevel, CheatGiveMoney, CheatUnlockUnits };

@@ -41,8 +41,8 @@ class UnitCardInfoPanel : public Component {
   Ref<Image> Button;  // buy / upgrade; "_Desaturation" 1 greys it out
   // The close control (optional: Escape and the phone's back button close the panel too).
   Ref<eng::Button> CloseButton;
-  // The main menu's 3D previews, which give way to the panel's model while it is open; empty
-  // until the main menu exists.
+  // The main menu's 3D previews, which give way to the panel's model while it is open; the main
+  // menu hands its previews' parent over when the panel's file cannot name it.
   Ref<GameObject> menuPreviews;
   std::string levelFormat = "LVL.{0}";
   // Where the panel rests open and hidden: its anchored vertical position in its layout.

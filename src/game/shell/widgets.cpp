@@ -48,6 +48,9 @@ void PlayerHealthBar::Start() {
   if (!ui) return;
   manager_ = ui;
   handlerId_ = ui->OnStateChanged.Add([this](UIState o, UIState n) { OnStateChanged(o, n); });
+  // A bar on the process panel first starts when that panel is shown, after the switch it
+  // would have grown in with.
+  if (ui->CurentState() == UIState::Process) Grow(true);
 }
 
 void PlayerHealthBar::OnDestroy() {
@@ -66,16 +69,17 @@ void PlayerHealthBar::ChangeValue(float value) {
   if (_slider) tween::SliderValue(_slider.Get(), value, kChangeTime)->SetTarget(this);
 }
 
+void PlayerHealthBar::Grow(bool in) {
+  Transform* tr = &transform();
+  tween::Float([tr] { return tr->localScale.x; }, [tr](float x) { tr->localScale.x = x; }, in ? 1.0f : 0.0f, kScaleTime)
+      ->SetEase(in ? Ease::OutBack : Ease::InBack)
+      ->SetTarget(this);
+}
+
 void PlayerHealthBar::OnStateChanged(UIState oldState, UIState newState) {
   tween::Kill(this);
-  Transform* tr = &transform();
-  auto scaleX = [this, tr](float to, Ease ease) {
-    tween::Float([tr] { return tr->localScale.x; }, [tr](float x) { tr->localScale.x = x; }, to, kScaleTime)
-        ->SetEase(ease)
-        ->SetTarget(this);
-  };
-  if (newState == UIState::Process) scaleX(1, Ease::OutBack);
-  if (oldState == UIState::Process) scaleX(0, Ease::InBack);
+  if (newState == UIState::Process) Grow(true);
+  if (oldState == UIState::Process) Grow(false);
 }
 
 }  // namespace game

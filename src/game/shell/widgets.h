@@ -30,7 +30,8 @@ class LevelTitle : public Component {
 };
 
 /// The player's health bar beside a Slider: it grows in while the Process state is shown and
-/// shrinks away when the state leaves it.
+/// shrinks away when the state leaves it (a bar that first starts in the Process state, on the
+/// process panel itself, grows in as it starts).
 ///
 /// JSON: {"type": "PlayerHealthBar"}
 class PlayerHealthBar : public Component, public Singleton<PlayerHealthBar> {
@@ -55,6 +56,8 @@ class PlayerHealthBar : public Component, public Singleton<PlayerHealthBar> {
 
  private:
   void OnStateChanged(UIState oldState, UIState newState);
+  /// Tweens the horizontal scale to 1 (OutBack) or 0 (InBack) over kScaleTime.
+  void Grow(bool in);
   Ref<Slider> _slider;
   Ref<UIManager> manager_;  // the one subscribed to
   int handlerId_ = 0;

@@ -1,0 +1,86 @@
+// Cold start to the first frame of the interactive main menu: the whole longshot process, run
+// with --exit-at-menu in a fresh temporary profile, offscreen (SDL's offscreen driver, GL on the
+// machine's renderer) and headless. Each repetition is one process; the figures are medians.
+//   wall time   fork to exit, as the benchmark's own time
+//   menu_ms     what the program reports: from its start to that frame (no PNG write, no exit)
+// Target: under 300 ms offscreen.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Run {
+  bool ok = false;
+  double menuMs = 0;
+};
+
+// Runs the program with `args` and reads the "menu_ms" of its JSON line.
+Run RunLongshot(const std::vector<std::string>& args) {
+  int out[2];
+  Run r;
+  if (pipe(out) != 0) return r;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(out[1], 1);
+    close(out[0]);
+    if (FILE* devnull = std::fopen("/dev/null", "w")) dup2(fileno(devnull), 2);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    std::vector<char*> argv{const_cast<char*>(LONGSHOT_BINARY)};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(LONGSHOT_BINARY, argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  char buf[1024];
+  ssize_t n;
+  while ((n = read(out[0], buf, sizeof buf)) > 0) text.append(buf, size_t(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  const size_t at = text.find("\"menu_ms\":");
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos) return r;
+  r.menuMs = std::strtod(text.c_str() + at + 10, nullptr);
+  r.ok = true;
+  return r;
+}
+
+void ColdStart(benchmark::State& state, bool headless) {
+  const auto scratch = std::filesystem::temp_directory_path() / ("longshot-startup-bench-" + std::to_string(getpid()));
+  double menuMs = 0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(scratch);  // a first start: no store, no save file
+    std::vector<std::string> args = {"--exit-at-menu", "--profile", (scratch / "profile").string()};
+    if (headless) args.push_back("--headless");
+    else args.insert(args.end(), {"--screenshot", (scratch / "menu.png").string()});
+    const auto t0 = std::chrono::steady_clock::now();
+    const Run r = RunLongshot(args);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    if (!r.ok) {
+      state.SkipWithError("longshot --exit-at-menu failed");
+      break;
+    }
+    menuMs = r.menuMs;
+  }
+  state.counters["menu_ms"] = menuMs;
+  std::filesystem::remove_all(scratch);
+}
+
+void BM_ColdStartToMenuOffscreen(benchmark::State& state) { ColdStart(state, false); }
+void BM_ColdStartToMenuHeadless(benchmark::State& state) { ColdStart(state, true); }
+BENCHMARK(BM_ColdStartToMenuOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ColdStartToMenuHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
