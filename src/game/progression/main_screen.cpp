@@ -132,14 +132,17 @@ void MainScreen::Start() {
   started_ = true;
   if (gameObject()->activeInHierarchy()) Activate();
   Enable3DModelSupport();
+  UpdatePreview();  // the first preview until the level says which (a main scene may have none)
   StartCoroutine(StartUp());
 }
 
 Routine MainScreen::StartUp() {
   // The level's scene is loaded beside the main scene and comes up a frame after it: the preview
   // and the tutorial's rules below read the level, so they wait for it.
-  if (!LvlData::Instance()) co_await Until([] { return LvlData::Instance() != nullptr; });
-  UpdatePreview();
+  if (!LvlData::Instance()) {
+    co_await Until([] { return LvlData::Instance() != nullptr; });
+    UpdatePreview();
+  }
   const GameData* data = GameData::Default();
   if (data && data->disableTutorial) co_return;
   if (PreviewIndex() == 1 && screens::TutorialStage() != 1) {
