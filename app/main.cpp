@@ -17,6 +17,7 @@
 #include "game/progression/main_screen.h"
 #include "game/progression/menu_button.h"
 #include "autorun.h"
+#include "data_check.h"
 #include "options.h"
 #include "runtime.h"
 
@@ -151,7 +152,14 @@ int main(int argc, char** argv) {
   std::vector<std::string> errors;
   // The data is checked as a whole before anything runs: every asset and template, and every
   // scene built once without waking it, so a problem in a later level cannot wait for its turn.
-  if (!Assets().LoadFolder(world.dataRoot, errors) || !world.CheckScenes(errors)) {
+  // The scene builds are skipped for data this build has passed before (see data_check.h).
+  const std::string fingerprint = app::DataFingerprint(world.dataRoot);
+  bool dataOk = Assets().LoadFolder(world.dataRoot, errors);
+  if (dataOk && !app::PassedBefore(fingerprint)) {
+    dataOk = world.CheckScenes(errors);
+    if (dataOk) app::RememberPassed(fingerprint);
+  }
+  if (!dataOk) {
     for (const std::string& e : errors) std::fprintf(stderr, "longshot: %s\n", e.c_str());
     std::fprintf(stderr, "longshot: the designer data in %s was refused (%zu problem(s))\n", world.dataRoot.c_str(), errors.size());
     return 1;

@@ -1,6 +1,7 @@
 #include "support/paths.h"
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -172,6 +173,45 @@ TEST(DesignerData, MalformedFilesAreRefusedNamingFileAndField) {
     EXPECT_NE(r.err.find(c.expected), std::string::npos) << "wanted: " << c.expected << "\ngot: " << r.err;
     EXPECT_TRUE(r.out.empty()) << "nothing half-loaded runs";
   }
+}
+
+// The whole check is remembered for data that passed it with this build: a stale memory must
+// never let changed data through, and a broken cache file must only cost the check.
+TEST(DesignerData, APassedCheckIsRememberedOnlyForTheSameData) {
+  TempDir dir;
+  const std::string cache = dir / "cache";
+  const char* before = std::getenv("XDG_CACHE_HOME");
+  const std::string saved = before ? before : "";
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  const std::string root = BrokenCopy(dir, {});
+  const auto run = [&] { return RunLongshot({"--headless", "--frames", "1", "--data", root, "--profile", dir / "profile"}); };
+  const std::string remembered = cache + "/longshot/checked-data";
+
+  EXPECT_EQ(run().exitCode, 0);
+  ASSERT_TRUE(fs::exists(remembered));
+  EXPECT_EQ(run().exitCode, 0);
+
+  // A field only the scene builds catch, in a level the start-up does not load.
+  Json level = ReadJson(root + "/scenes/Level3.json");
+  const std::string lvl3 = ComponentIn("Level3", "LvlData");
+  At(level, lvl3)["ForceBuletTime"] = true;
+  std::ofstream(root + "/scenes/Level3.json") << level.dump(2);
+  RunResult r = run();
+  EXPECT_EQ(r.exitCode, 1) << "changed data went through on the memory of the old";
+  EXPECT_NE(r.err.find("Level3.json: " + lvl3 + "/ForceBuletTime: unknown field"), std::string::npos) << r.err;
+
+  At(level, lvl3).erase("ForceBuletTime");
+  std::ofstream(root + "/scenes/Level3.json") << level.dump(2);
+  std::ofstream(remembered) << "\x01garbage\n\n" << std::string(300, 'f');
+  EXPECT_EQ(run().exitCode, 0) << "a broken cache file is only a slower start";
+  // A new file in the folder is new data too.
+  std::ofstream(root + "/scenes/Extra.json") << R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})";
+  r = run();
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Extra.json"), std::string::npos) << r.err;
+
+  if (before) setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+  else unsetenv("XDG_CACHE_HOME");
 }
 
 TEST(DesignerData, EveryShippedSceneBuildsWithNothingRefused) {

@@ -40,6 +40,12 @@ std::string DataFolder() {
   return kAppFolder;
 }
 
+std::string CacheFolder() {
+  if (const char* xdg = AbsoluteEnv("XDG_CACHE_HOME")) return JoinPath(xdg, kAppFolder);
+  if (const char* home = AbsoluteEnv("HOME")) return JoinPath(JoinPath(home, ".cache"), kAppFolder);
+  return {};
+}
+
 void SetDataFolder(const std::string& path) { DataFolderOverride() = path; }
 
 bool EnsureFolder(const std::string& path) {

@@ -15,6 +15,9 @@ namespace eng {
 /// The per-user data folder: the SetDataFolder override, else $XDG_DATA_HOME/longshot, else
 /// $HOME/.local/share/longshot. Relative or empty variables are ignored, as XDG asks.
 std::string DataFolder();
+/// The per-user cache folder (what can be rebuilt at any time): $XDG_CACHE_HOME/longshot, else
+/// $HOME/.cache/longshot; empty when neither is set (then nothing is cached).
+std::string CacheFolder();
 /// Overrides DataFolder() (the --profile DIR flag); an empty path drops the override.
 void SetDataFolder(const std::string& path);
 /// Creates `path` and any missing parents; true when it is a folder afterwards. Logs failures.

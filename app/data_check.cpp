@@ -1,0 +1,110 @@
+#include "data_check.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "engine/storage/storage.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kCacheFile = "checked-data";
+constexpr size_t kRemembered = 16;  // folders and builds remembered; the oldest go first
+
+struct Fnv {
+  uint64_t h = 14695981039346656037ull;
+  void Add(const void* data, size_t size) {
+    for (size_t i = 0; i < size; ++i) {
+      h ^= static_cast<const unsigned char*>(data)[i];
+      h *= 1099511628211ull;
+    }
+  }
+  void Add(const std::string& s) {
+    Add(s.data(), s.size());
+    Add("", 1);  // so "ab"+"c" and "a"+"bc" differ
+  }
+};
+
+std::string CachePath() {
+  const std::string folder = eng::CacheFolder();
+  return folder.empty() ? std::string() : eng::JoinPath(folder, kCacheFile);
+}
+
+std::vector<std::string> ReadRemembered() {
+  std::vector<std::string> lines;
+  const std::string path = CachePath();
+  if (path.empty()) return lines;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::string DataFingerprint(const std::string& dataRoot) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (fs::recursive_directory_iterator it(dataRoot, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec)) files.push_back(it->path());
+  if (ec) return {};
+  std::sort(files.begin(), files.end());
+  Fnv fnv;
+  // Two halves with different seeds make an accidental match of 128 bits, not 64.
+  Fnv second;
+  second.h ^= 0x9e3779b97f4a7c15ull;
+  for (const fs::path& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string name = fs::relative(file, dataRoot, ec).generic_string();
+    for (Fnv* f : {&fnv, &second}) {
+      f->Add(name);
+      f->Add(bytes);
+    }
+  }
+  // The build: what the check accepts is the program's to say.
+  struct stat self {};
+  if (stat("/proc/self/exe", &self) != 0) return {};
+  std::ostringstream build;
+  build << LONGSHOT_VERSION << ' ' << self.st_size << ' ' << self.st_mtim.tv_sec << '.' << self.st_mtim.tv_nsec;
+  for (Fnv* f : {&fnv, &second}) f->Add(build.str());
+  char text[40];
+  std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(fnv.h),
+                static_cast<unsigned long long>(second.h));
+  return text;
+}
+
+bool PassedBefore(const std::string& fingerprint) {
+  if (fingerprint.empty()) return false;
+  const std::vector<std::string> lines = ReadRemembered();
+  return std::find(lines.begin(), lines.end(), fingerprint) != lines.end();
+}
+
+void RememberPassed(const std::string& fingerprint) {
+  const std::string path = CachePath();
+  if (fingerprint.empty() || path.empty() || PassedBefore(fingerprint)) return;
+  std::vector<std::string> lines = ReadRemembered();
+  lines.push_back(fingerprint);
+  if (lines.size() > kRemembered) lines.erase(lines.begin(), lines.end() - kRemembered);
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  // A cache that can't be written is only a slower next start: no message.
+  std::error_code ec;
+  std::filesystem::create_directories(eng::CacheFolder(), ec);
+  const std::string temp = path + ".tmp";
+  std::string error;
+  if (eng::WriteTextFile(temp, text, error)) std::filesystem::rename(temp, path, ec);
+}
+
+}  // namespace app
