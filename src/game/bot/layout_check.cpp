@@ -41,11 +41,14 @@ bool StartLevel(const LayoutFrame& frame, std::string& why) {
   GameManager* gm = GameManager::Instance();
   if (PlayerController* pc = PlayerController::Instance()) pc->StartGame();
   else if (gm) gm->StartGame();
-  if (!StepUntil(frame, [] { return GameManager::Instance() && GameManager::Instance()->GameStarted(); })) {
-    why = "the level did not start";
-    return false;
-  }
-  return true;
+  // In play once the player has the controls: the helicopter has arrived and the stick is up.
+  const bool playing = StepUntil(frame, [] {
+    const GameManager* gm = GameManager::Instance();
+    const PlayerController* pc = PlayerController::Instance();
+    return gm && gm->GameStarted() && gm->gameActive && (!pc || pc->canControll) && gm->stick && gm->stick->activeInHierarchy();
+  });
+  if (!playing) why = "the level did not start, or the player never got the controls";
+  return playing;
 }
 
 bool EndLevel(bool won, const LayoutFrame& frame, std::string& why) {
