@@ -1,9 +1,9 @@
 #include "check_layout.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -65,9 +65,9 @@ std::vector<Shape> Shapes(const Options& opt) {
 struct FreshProfile {
   fs::path dir;
   FreshProfile() {
-    std::random_device rd;
-    dir = fs::temp_directory_path() / ("longshot-layout-" + std::to_string(rd()));
-    fs::create_directories(dir);
+    std::string tmpl = (fs::temp_directory_path() / "longshot-layout-XXXXXX").string();
+    if (const char* made = mkdtemp(tmpl.data())) dir = made;
+    else dir = fs::temp_directory_path() / "longshot-layout", fs::create_directories(dir);
     SetDataFolder(dir.string());
     OpenPrefs(dir.string());
   }
