@@ -62,8 +62,11 @@ Canvas* RectTransform::canvas() const {
 const Rect* RectTransform::AreaIn(const Rect* parent, Rect& safe) const {
   if (!parent || ignoreSafeArea) return parent;
   const Transform* p = transform().parent();
-  const Canvas* c = p ? p->gameObject()->GetComponent<Canvas>() : nullptr;
-  return c && c->SafeRectIn(*parent, safe) ? &safe : parent;
+  if (!p) return parent;
+  // Asked for every rect of every pass: Canvas is final, so a type check finds it cheaply.
+  for (const auto& comp : p->gameObject()->Components())
+    if (typeid(*comp) == typeid(Canvas)) return static_cast<const Canvas&>(*comp).SafeRectIn(*parent, safe) ? &safe : parent;
+  return parent;
 }
 
 Rect RectTransform::RectFor(const Rect* parent) const {
