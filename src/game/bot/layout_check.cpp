@@ -78,7 +78,9 @@ bool ReachLayoutScreen(const std::string& screen, const LayoutFrame& frame, std:
     why = "the level's start screen did not come up";
     return false;
   }
-  if (IsScreenName(screen)) {
+  if (screen == "menu") {
+    // As the level's start screen shows it.
+  } else if (IsScreenName(screen)) {
     OpenScreenWhenReady(screen);
     const bool opened = StepUntil(frame, [] {
       const ScreenSwitch* s = ScreenSwitch::Instance();
@@ -92,7 +94,7 @@ bool ReachLayoutScreen(const std::string& screen, const LayoutFrame& frame, std:
     if (!StartLevel(frame, why)) return false;
     Settle(frame);
     if (screen != "level" && !EndLevel(screen == "won", frame, why)) return false;
-  } else if (screen != "menu") {
+  } else {
     why = "no such screen";
     return false;
   }
