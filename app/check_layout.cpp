@@ -13,6 +13,7 @@
 #include "engine/storage/storage.h"
 #include "game/bot/layout_check.h"
 #include "game/data/game_data.h"
+#include "game/flow/level_manager.h"
 #include "game/flow/scene_loader.h"
 #include "options.h"
 #include "runtime.h"
@@ -97,6 +98,10 @@ int RunCheckLayout(const Options& opt) {
   for (const Shape& shape : Shapes(opt)) {
     labels.push_back(shape.label);
     FreshProfile profile;
+    if (opt.level >= 0) {  // the level list reads it when the main scene comes up
+      Prefs().SetInt(game::LevelManager::PREFS_KEY_LAST_INDEX, opt.level);
+      Prefs().SetInt(game::LevelManager::PREFS_KEY_LEVEL_ID, opt.level);
+    }
     Random::Seed(opt.seed.value_or(1));
     Screen::SetSafeInsets(shape.insets);
     World world;

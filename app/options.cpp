@@ -48,7 +48,8 @@ const char* UsageText() {
          "  --check-layout        lay out every screen at 1280x720, 2400x1080, 1024x768 and 720x1280,\n"
          "                        each also with a notch (or with --safe-area), and check overlaps, texts\n"
          "                        that do not fit and the safe area; one line per problem and exit 1,\n"
-         "                        else one JSON line (with --screenshot DIR: a picture of each screen)\n"
+         "                        else one JSON line (with --screenshot DIR: a picture of each screen;\n"
+         "                        with --level: that level's screens)\n"
          "  --version             print the version\n"
          "  --help                print this help\n";
 }
@@ -146,8 +147,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       return false;
     }
   }
-  if (o.checkLayout && (o.autostart || o.autoplay || o.headless || !o.screen.empty() || o.frames >= 0 || o.scene != game::scenes::kMain))
-    return error = "--check-layout visits every screen itself; it takes only --data, --safe-area, --screenshot DIR and --dev", false;
+  if (o.checkLayout && (o.autostart || o.autoplay || o.headless || !o.screen.empty() || o.frames >= 0 || o.scene != game::scenes::kMain ||
+                        !o.profile.empty()))
+    return error = "--check-layout visits every screen itself, as a fresh profile sees it; it takes only --data, --safe-area, "
+                   "--level, --seed and --screenshot DIR", false;
   if (o.autostart && o.autoplay) return error = "--autostart and --autoplay do not go together", false;
   const bool unattended = o.autostart || o.autoplay;
   const char* mode = o.autostart ? "--autostart" : "--autoplay";

@@ -113,6 +113,7 @@ TEST(CheckLayout, BadArgumentsAreRefused) {
       {"--check-layout", "--autoplay"},
       {"--check-layout", "--headless"},
       {"--check-layout", "--screen", "board"},
+      {"--check-layout", "--profile", "/tmp"},
       {"--safe-area", "90,0,90"},
       {"--safe-area", "90,0,90,30,5"},
       {"--safe-area", "-1,0,0,0"},
