@@ -118,11 +118,12 @@ int RunCheckLayout(const Options& opt) {
     RenderSystem& renderer = runtime.renderer();
     const game::LayoutFrame frame = [&] { world.Step(1.0f / 60.0f); };
     world.RemoveSystem(&renderer);
+    bool loaded = true;
     for (const std::string& screen : game::LayoutCheckScreens()) {
       // Each screen in a main scene of its own, as a player comes to it from the menu.
-      if (!world.LoadSceneNow(game::MainSceneName())) {
+      if (!(loaded = world.LoadSceneNow(game::MainSceneName()))) {
         std::fprintf(stderr, "longshot: the main scene could not be loaded\n");
-        return 1;
+        break;
       }
       std::string why;
       if (!game::ReachLayoutScreen(screen, frame, why)) {
@@ -146,8 +147,9 @@ int RunCheckLayout(const Options& opt) {
     }
     world.AddSystem(&renderer);
     world.SendApplicationQuit();
-    world.Shutdown();
+    world.Shutdown();  // the scenes go while the GL context they drew with is still there
     runtime.Stop();
+    if (!loaded) return 1;
   }
   Screen::SetSafeInsets({});
   if (!problems.empty()) {

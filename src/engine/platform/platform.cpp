@@ -179,7 +179,7 @@ bool Platform::CreateContext() {
 bool Platform::Init(const PlatformConfig& config) {
   Shutdown();
   config_ = config;
-  quit_ = paused_ = focusLost_ = minimized_ = background_ = false;
+  quit_ = paused_ = focusLost_ = minimized_ = background_ = mouseDown_ = false;
   presentCount_ = 0;
   lastFrameTicks_ = 0;
   if (config_.mode == PlatformMode::Headless) {
