@@ -18,6 +18,7 @@
 #include "game/progression/menu_button.h"
 #include "autorun.h"
 #include "data_check.h"
+#include "check_layout.h"
 #include "options.h"
 #include "runtime.h"
 
@@ -145,25 +146,13 @@ int main(int argc, char** argv) {
     Prefs().SetInt(game::LevelManager::PREFS_KEY_LEVEL_ID, opt.level);
   }
 
+  if (opt.checkLayout) return RunCheckLayout(opt);  // its own world and profile for each window shape
+
   // A run without a window is for observing the game: its sounds are resolved and timed, never played.
   if (opt.headless) Audio::StaySilent();
   World world;
   if (!opt.data.empty()) world.dataRoot = opt.data;
-  std::vector<std::string> errors;
-  // The data is checked as a whole before anything runs: every asset and template, and every
-  // scene built once without waking it, so a problem in a later level cannot wait for its turn.
-  // The scene builds are skipped for data this build has passed before (see data_check.h).
-  const std::string fingerprint = app::DataFingerprint(world.dataRoot);
-  bool dataOk = Assets().LoadFolder(world.dataRoot, errors);
-  if (dataOk && !app::PassedBefore(fingerprint)) {
-    dataOk = world.CheckScenes(errors);
-    if (dataOk) app::RememberPassed(fingerprint);
-  }
-  if (!dataOk) {
-    for (const std::string& e : errors) std::fprintf(stderr, "longshot: %s\n", e.c_str());
-    std::fprintf(stderr, "longshot: the designer data in %s was refused (%zu problem(s))\n", world.dataRoot.c_str(), errors.size());
-    return 1;
-  }
+  if (!LoadDesignerData(world)) return 1;
   if (opt.promo) {
     // As if the tuning said so; the main scene is then the promotional one.
     for (game::GameData* data : Assets().All<game::GameData>()) data->usePromoLevels = data->showPromoCursor = true;
@@ -172,6 +161,7 @@ int main(int argc, char** argv) {
   const PlatformMode mode = opt.headless ? PlatformMode::Headless
                             : !opt.screenshot.empty() ? PlatformMode::Offscreen : PlatformMode::Window;
   Runtime runtime;
+  if (opt.safeArea) Screen::SetSafeInsets(*opt.safeArea);
   if (!runtime.Start(world, mode, opt.width, opt.height)) return 1;
   // The game's own main scene ("Main AD" in promotional-level mode) unless another was asked for.
   if ((opt.autostart || opt.autoplay) && opt.scene == game::scenes::kMain) opt.scene = game::MainSceneName();

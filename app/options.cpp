@@ -2,6 +2,7 @@
 
 #include "game/progression/menu_button.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,6 +47,13 @@ const char* UsageText() {
          "  --promo               promotional-level mode (the \"Main AD\" scene) with its pointer hand\n"
          "  --exit-at-menu        exit at the first frame the menu can be pressed; print the milliseconds\n"
          "                        since the process started as one JSON line\n"
+         "  --safe-area L,T,R,B   simulate a notch and rounded corners: the safe area is the game area\n"
+         "                        less these insets in pixels (left, top, right, bottom)\n"
+         "  --check-layout        lay out every screen at 1280x720, 2400x1080, 1024x768 and 720x1280,\n"
+         "                        each also with a notch (or with --safe-area), and check overlaps, texts\n"
+         "                        that do not fit and the safe area; one line per problem and exit 1,\n"
+         "                        else one JSON line (with --screenshot DIR: a picture of each screen;\n"
+         "                        with --level: that level's screens)\n"
          "  --version             print the version\n"
          "  --help                print this help\n";
 }
@@ -67,6 +75,17 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--dev") o.dev = true;
     else if (a == "--promo") o.promo = true;
     else if (a == "--exit-at-menu") o.exitAtMenu = true;
+    else if (a == "--check-layout") o.checkLayout = true;
+    else if (a == "--safe-area") {
+      const char* v = value("--safe-area");
+      if (!v) return false;
+      eng::SafeInsets in;
+      char tail = 0;
+      if (std::sscanf(v, "%d,%d,%d,%d%c", &in.left, &in.top, &in.right, &in.bottom, &tail) != 4 || in.left < 0 || in.top < 0 ||
+          in.right < 0 || in.bottom < 0 || in.left > 8192 || in.top > 8192 || in.right > 8192 || in.bottom > 8192)
+        return error = "--safe-area needs four pixel insets LEFT,TOP,RIGHT,BOTTOM (0 or more), got " + std::string(v), false;
+      o.safeArea = in;
+    }
     else if (a == "--frames") {
       const char* v = value("--frames");
       if (!v) return false;
@@ -134,6 +153,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       return false;
     }
   }
+  if (o.checkLayout && (o.autostart || o.autoplay || o.headless || !o.screen.empty() || o.frames >= 0 || o.scene != game::scenes::kMain ||
+                        !o.profile.empty()))
+    return error = "--check-layout visits every screen itself, as a fresh profile sees it; it takes only --data, --safe-area, "
+                   "--level, --seed and --screenshot DIR", false;
   if (o.autostart && o.autoplay) return error = "--autostart and --autoplay do not go together", false;
   const bool unattended = o.autostart || o.autoplay;
   const char* mode = o.autostart ? "--autostart" : "--autoplay";

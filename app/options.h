@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/platform.h"
 #include "game/names.h"
 
 // The command line of the longshot program.
@@ -26,6 +27,8 @@ struct Options {
   bool autoplay = false;        // the bot plays `attempts` attempts through injected touches
   int attempts = 1;
   float maxSeconds = 300;       // game seconds before an attempt counts as a timeout
+  std::optional<eng::SafeInsets> safeArea;  // --safe-area: a simulated notch, game-area pixels
+  bool checkLayout = false;     // --check-layout: every screen at every shape, checked
 };
 
 /// Parses argv; false with a message for bad arguments.

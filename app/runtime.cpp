@@ -1,10 +1,31 @@
 #include "runtime.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data_check.h"
 
 #include "engine/storage/storage.h"
 
 using namespace eng;
+
+bool LoadDesignerData(World& world) {
+  std::vector<std::string> errors;
+  // The data is checked as a whole before anything runs: every asset and template, and every
+  // scene built once without waking it, so a problem in a later level cannot wait for its turn.
+  // The scene builds are skipped for data this build has passed before (see data_check.h).
+  const std::string fingerprint = app::DataFingerprint(world.dataRoot);
+  bool ok = Assets().LoadFolder(world.dataRoot, errors);
+  if (ok && !app::PassedBefore(fingerprint)) {
+    ok = world.CheckScenes(errors);
+    if (ok) app::RememberPassed(fingerprint);
+  }
+  if (ok) return true;
+  for (const std::string& e : errors) std::fprintf(stderr, "longshot: %s\n", e.c_str());
+  std::fprintf(stderr, "longshot: the designer data in %s was refused (%zu problem(s))\n", world.dataRoot.c_str(), errors.size());
+  return false;
+}
 
 bool Runtime::Start(World& world, PlatformMode mode, int width, int height) {
   world_ = &world;

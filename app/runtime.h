@@ -8,6 +8,10 @@
 
 struct Options;
 
+/// Reads the designer data of world.dataRoot and checks it as a whole (every asset, template and
+/// scene); false after printing every problem.
+bool LoadDesignerData(eng::World& world);
+
 class Runtime {
  public:
   /// Opens what the mode needs; false (with a message) when the window or context cannot be had.

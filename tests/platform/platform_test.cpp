@@ -53,12 +53,13 @@ struct PlatformTest : testing::Test {
 };
 
 TEST_F(PlatformTest, HeadlessHasScreenSizeButNoGL) {
-  ASSERT_TRUE(platform.Init(PlatformMode::Headless, 720, 1280));  // portrait works too
+  ASSERT_TRUE(platform.Init(PlatformMode::Headless, 720, 1280));  // a portrait window letterboxes
   world.AddSystem(&platform);
   EXPECT_FALSE(platform.HasGL());
   EXPECT_EQ(Platform::Instance(), &platform);
   EXPECT_EQ(Screen::width(), 720);
-  EXPECT_EQ(Screen::height(), 1280);
+  EXPECT_EQ(Screen::height(), 540);
+  EXPECT_EQ(Screen::drawableHeight(), 1280);
   EXPECT_FLOAT_EQ(Screen::dpiScale(), 1);
   // Input still runs through the frame headless.
   Input::InjectMouseDown({10, 10});
@@ -215,3 +216,108 @@ TEST(Vibration, ImpactsKeepTheirStrengthAndSayWhenAPlainVibrationMayStandIn) {
 }
 
 }  // namespace
+
+TEST(GameArea, FitsTheWindowBetweenTheAspectLimits) {
+  struct Case { int w, h; PixelRect area; };
+  const Case cases[] = {
+      {1280, 720, {0, 0, 1280, 720}},     // 16:9: the whole window
+      {1024, 768, {0, 0, 1024, 768}},     // 4:3, the narrowest that fills
+      {2400, 1000, {0, 0, 2400, 1000}},   // 2.4:1, the widest that fills
+      {2400, 1080, {0, 0, 2400, 1080}},   // inside the limits
+      {720, 1280, {0, 370, 720, 540}},    // portrait: letterboxed at 4:3
+      {1000, 1000, {0, 125, 1000, 750}},  // square: bars above and below
+      {3000, 1000, {300, 0, 2400, 1000}}, // wider than 2.4:1: bars at the sides
+      {1, 1, {0, 0, 1, 1}},               // never smaller than a pixel
+      {0, -5, {0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    const PixelRect a = Screen::FitGameArea(c.w, c.h);
+    EXPECT_EQ(a, c.area) << a.x << "," << a.y << " " << a.width << "x" << a.height;
+  }
+}
+
+TEST(GameArea, TheScreenSizeIsTheGameAreaAndPointsMapIntoIt) {
+  Screen::SetDrawableSize(720, 1280);
+  EXPECT_EQ(Screen::width(), 720);
+  EXPECT_EQ(Screen::height(), 540);
+  EXPECT_EQ(Screen::drawableHeight(), 1280);
+  struct Case { Vec2 drawable; bool inside; Vec2 game; };
+  const Case cases[] = {
+      {{360, 640}, true, {360, 270}},
+      {{0, 370}, true, {0, 0}},        // the game area's edges belong to it
+      {{720, 910}, true, {720, 540}},
+      {{360, 369}, false, {360, -1}},  // the bar below
+      {{360, 1000}, false, {360, 630}},
+  };
+  for (const Case& c : cases) {
+    Vec2 game;
+    EXPECT_EQ(Screen::DrawableToGame(c.drawable, game), c.inside) << c.drawable.x << "," << c.drawable.y;
+    EXPECT_EQ(game, c.game);
+  }
+  Screen::SetSize(1280, 720);
+}
+
+TEST(SafeArea, IsTheGameAreaLessItsInsets) {
+  struct Case { SafeInsets insets; PixelRect safe; };
+  const Case cases[] = {
+      {{0, 0, 0, 0}, {0, 0, 1280, 720}},
+      {{90, 0, 90, 30}, {90, 30, 1100, 690}},   // a notch at each side and a home bar
+      {{-5, 10, 0, 0}, {0, 0, 1280, 710}},      // negative insets count as none
+      {{2000, 0, 2000, 0}, {1279, 0, 1, 720}},  // at least a pixel is left
+  };
+  Screen::SetSize(1280, 720);
+  for (const Case& c : cases) {
+    Screen::SetSafeInsets(c.insets);
+    const PixelRect s = Screen::safeArea();
+    EXPECT_EQ(s, c.safe) << s.x << "," << s.y << " " << s.width << "x" << s.height;
+  }
+  Screen::SetSafeInsets({});
+}
+
+// A portrait window: the game area is 360x270 between bars of 185 pixels above and below.
+TEST_F(PlatformTest, TouchesAreInTheGameAreaAndNoneStartsInABar) {
+  if (!InitOffscreen(360, 640)) GTEST_SKIP() << "no GL context could be created offscreen";
+  ASSERT_EQ(Screen::gameArea(), (PixelRect{0, 185, 360, 270}));
+  auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 5;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x, e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  };
+  finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f);   // the middle of the window
+  finger(SDL_FINGERDOWN, 2, 0.5f, 0.05f);  // the bar at the top
+  world.Step(1.0f / 60);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).position, Vec2(180, 135));
+  // The finger from the bar moves into the game and lifts there: still no touch of the game.
+  finger(SDL_FINGERMOTION, 2, 0.5f, 0.5f);
+  finger(SDL_FINGERMOTION, 1, 0.25f, 0.75f);  // a touch that began inside may leave it
+  world.Step(1.0f / 60);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).position, Vec2(90, -25));
+  finger(SDL_FINGERUP, 2, 0.5f, 0.5f);
+  world.Step(1.0f / 60);
+  EXPECT_EQ(Input::touchCount(), 1);
+
+  // The mouse: a press in a bar and its release are not delivered; one inside is.
+  auto mouse = [](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x, e.button.y = y;
+    SDL_PushEvent(&e);
+  };
+  mouse(SDL_MOUSEBUTTONDOWN, 100, 600);
+  world.Step(1.0f / 60);
+  EXPECT_EQ(Input::FindTouch(0), nullptr);
+  mouse(SDL_MOUSEBUTTONUP, 100, 300);
+  world.Step(1.0f / 60);
+  EXPECT_EQ(Input::FindTouch(0), nullptr);
+  mouse(SDL_MOUSEBUTTONDOWN, 100, 300);
+  world.Step(1.0f / 60);
+  ASSERT_NE(Input::FindTouch(0), nullptr);
+  EXPECT_EQ(Input::FindTouch(0)->position, Vec2(100, 155));
+}

@@ -374,4 +374,51 @@ TEST_F(WorldFixture, RenderSystemWithoutGLStillRunsOverlays) {
 }
 
 }  // namespace
+// A portrait window: the landscape game area (180x135) sits between black bars, and every
+// camera pass, a camera's part of the screen and a camera with an image pass, lands inside it.
+struct Letterbox : GlFixture {
+  void SetUp() override {
+    width = 180, height = 320;
+    GlFixture::SetUp();
+  }
+};
+
+TEST_F(Letterbox, CamerasDrawInTheGameAreaBetweenBlackBars) {
+  ASSERT_EQ(Screen::gameArea(), (PixelRect{0, 92, 180, 135}));
+  EXPECT_EQ(Screen::width(), 180);
+  EXPECT_EQ(Screen::height(), 135);
+  auto* full = MakeCamera({0, 0, -10}, {0, 0, 0})->GetComponent<Camera>();
+  full->clearFlags = CameraClear::SolidColor;
+  full->backgroundColor = {1, 0, 0, 1};
+  auto* left = MakeCamera({0, 0, -10}, {0, 0, 0}, 60, "Untagged")->GetComponent<Camera>();
+  left->clearFlags = CameraClear::SolidColor;
+  left->backgroundColor = {0, 1, 0, 1};
+  left->rect = {0, 0, 0.5f, 1};
+  left->depth = 1;
+  left->gameObject()->AddComponent<ImagePass>();  // drawn off screen first, then copied into place
+  Draw();
+  MaybeSave("letterbox");
+  ASSERT_EQ(shotW, 180);
+  ASSERT_EQ(shotH, 320);  // the picture is the whole window
+  struct Case {
+    int x, yFromTop;
+    Vec3 want;
+    const char* where;
+  };
+  const Case cases[] = {
+      {90, 40, {0, 0, 0}, "the bar above"},
+      {90, 300, {0, 0, 0}, "the bar below"},
+      {135, 160, {1, 0, 0}, "the right of the game area"},
+      {45, 160, {0, 1, 0}, "the left camera's half"},
+      {45, 96, {0, 1, 0}, "the top of that half"},
+      {45, 87, {0, 0, 0}, "just above the game area"},
+  };
+  for (const Case& c : cases) {
+    const Vec3 p = Pixel(c.x, c.yFromTop);
+    EXPECT_NEAR(p.x, c.want.x, 0.02f) << c.where;
+    EXPECT_NEAR(p.y, c.want.y, 0.02f) << c.where;
+    EXPECT_NEAR(p.z, c.want.z, 0.02f) << c.where;
+  }
+}
+
 }  // namespace render_test

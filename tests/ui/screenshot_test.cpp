@@ -291,8 +291,10 @@ void BuildMission() {
 struct Pixels {
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;
-  // At a screen point (origin bottom-left).
+  Vec2 area{0, 0};  // the game area's corner in the picture (bars beside it)
+  // At a screen point (game-area pixels, origin bottom-left).
   Vec4 At(Vec2 p) const {
+    p += area;
     const int x = std::clamp(int(p.x), 0, w - 1), y = std::clamp(h - 1 - int(p.y), 0, h - 1);
     const uint8_t* c = &rgba[(size_t(y) * w + x) * 4];
     return {c[0] / 255.f, c[1] / 255.f, c[2] / 255.f, 1};
@@ -335,6 +337,7 @@ class Offscreen {
     EXPECT_TRUE(render.SaveScreenshot(shots / name));
     Pixels px;
     EXPECT_TRUE(render.ReadPixels(px.rgba, px.w, px.h));
+    px.area = {float(Screen::gameArea().x), float(Screen::gameArea().y)};
     platform.Present();
     return px;
   }
@@ -353,14 +356,24 @@ TEST(UiScreenshot, SquadMenuLandscapeAndPortrait) {
     float match;
     const char* file;
   };
-  for (Shot s : {Shot{1600, 900, 1, "menu_landscape.png"}, Shot{720, 1440, 0, "menu_portrait.png"}}) {
+  // A portrait window shows the landscape game letterboxed: the menu lies between black bars,
+  // and a tap on it still lands.
+  for (Shot s : {Shot{1600, 900, 1, "menu_landscape.png"}, Shot{720, 1440, 1, "menu_portrait.png"}}) {
     SCOPED_TRACE(s.file);
     Offscreen o;
     if (!o.Start(s.w, s.h)) GTEST_SKIP() << "no offscreen GL here";
     ASSERT_TRUE(FontsAvailable()) << FontError();
-    // Portrait phones match the width so the 1920-wide layout still fits across.
-    BuildMenu(s.match == 1 ? Vec2{1920, 1080} : Vec2{1080, 1920}, s.match);
+    BuildMenu({1920, 1080}, s.match);
     const Pixels px = o.Shoot(s.file);
+    EXPECT_EQ(px.w, s.w);
+    EXPECT_EQ(px.h, s.h);
+    if (s.h > s.w) {
+      EXPECT_EQ(Screen::height(), 540);
+      for (Vec2 bar : {Vec2{10, -10}, Vec2{700, 560}}) {  // below and above the game area
+        const Vec4 c = px.At(bar);
+        EXPECT_LT(c.r + c.g + c.b, 0.01f) << bar.x << "," << bar.y;
+      }
+    }
     EXPECT_EQ(UiRenderer::Get().LastStats().drawCalls, 1) << "the whole menu is one batch";
 
     // The play button's face: orange from the gradient, left of the label.

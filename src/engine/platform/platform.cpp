@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <thread>
@@ -16,9 +18,11 @@ namespace {
 Platform* gInstance = nullptr;
 
 struct ScreenState {
-  int width = 1280, height = 720;
+  int drawableWidth = 1280, drawableHeight = 720;
+  PixelRect area{0, 0, 1280, 720};  // the game area in the drawable
   int windowWidth = 1280, windowHeight = 720;
   float dpi = 1;
+  SafeInsets insets;
 };
 ScreenState gScreen;  // the one screen the game is shown on
 bool gCursorVisible = true;  // what the game wants; SDL is told whenever its video runs
@@ -70,18 +74,49 @@ uint64_t NowNanos() {
 }  // namespace
 
 namespace Screen {
-int width() { return gScreen.width; }
-int height() { return gScreen.height; }
+PixelRect FitGameArea(int dw, int dh) {
+  dw = std::max(1, dw), dh = std::max(1, dh);
+  const double aspect = double(dw) / double(dh);
+  int w = dw, h = dh;
+  if (aspect < kNarrowestAspect) h = std::max(1, int(std::lround(double(dw) / kNarrowestAspect)));
+  else if (aspect > kWidestAspect) w = std::max(1, int(std::lround(double(dh) * kWidestAspect)));
+  return {(dw - w) / 2, (dh - h) / 2, w, h};
+}
+int width() { return gScreen.area.width; }
+int height() { return gScreen.area.height; }
+int drawableWidth() { return gScreen.drawableWidth; }
+int drawableHeight() { return gScreen.drawableHeight; }
+PixelRect gameArea() { return gScreen.area; }
+bool DrawableToGame(Vec2 p, Vec2& out) {
+  const PixelRect& a = gScreen.area;
+  out = p - Vec2{float(a.x), float(a.y)};
+  return out.x >= 0 && out.y >= 0 && out.x <= float(a.width) && out.y <= float(a.height);
+}
 int windowWidth() { return gScreen.windowWidth; }
 int windowHeight() { return gScreen.windowHeight; }
 float dpiScale() { return gScreen.dpi; }
-void SetSize(int drawableWidth, int drawableHeight, float dpiScale) {
+void SetSize(int width, int height, float dpiScale) {
   if (dpiScale <= 0) dpiScale = 1;
-  gScreen.width = std::max(1, drawableWidth);
-  gScreen.height = std::max(1, drawableHeight);
+  gScreen.drawableWidth = std::max(1, width);
+  gScreen.drawableHeight = std::max(1, height);
+  gScreen.area = {0, 0, gScreen.drawableWidth, gScreen.drawableHeight};
   gScreen.dpi = dpiScale;
-  gScreen.windowWidth = std::max(1, int(float(gScreen.width) / dpiScale + 0.5f));
-  gScreen.windowHeight = std::max(1, int(float(gScreen.height) / dpiScale + 0.5f));
+  gScreen.windowWidth = std::max(1, int(float(gScreen.drawableWidth) / dpiScale + 0.5f));
+  gScreen.windowHeight = std::max(1, int(float(gScreen.drawableHeight) / dpiScale + 0.5f));
+}
+void SetDrawableSize(int dw, int dh, float dpiScale) {
+  SetSize(dw, dh, dpiScale);
+  gScreen.area = FitGameArea(gScreen.drawableWidth, gScreen.drawableHeight);
+}
+PixelRect safeArea() {
+  const PixelRect& a = gScreen.area;
+  const SafeInsets& in = gScreen.insets;
+  const int left = std::min(in.left, a.width - 1), bottom = std::min(in.bottom, a.height - 1);
+  return {left, bottom, std::max(1, a.width - left - in.right), std::max(1, a.height - bottom - in.top)};
+}
+SafeInsets safeInsets() { return gScreen.insets; }
+void SetSafeInsets(SafeInsets in) {
+  gScreen.insets = {std::max(0, in.left), std::max(0, in.top), std::max(0, in.right), std::max(0, in.bottom)};
 }
 }  // namespace Screen
 
@@ -144,11 +179,11 @@ bool Platform::CreateContext() {
 bool Platform::Init(const PlatformConfig& config) {
   Shutdown();
   config_ = config;
-  quit_ = paused_ = focusLost_ = minimized_ = background_ = false;
+  quit_ = paused_ = focusLost_ = minimized_ = background_ = mouseDown_ = false;
   presentCount_ = 0;
   lastFrameTicks_ = 0;
   if (config_.mode == PlatformMode::Headless) {
-    Screen::SetSize(config_.width, config_.height, 1);
+    Screen::SetDrawableSize(config_.width, config_.height, 1);
     refreshRate_ = 0;
     initialized_ = true;
     gInstance = this;
@@ -212,13 +247,13 @@ void Platform::UpdateSizes() {
   SDL_GetWindowSize(window_, &ww, &wh);
   SDL_GL_GetDrawableSize(window_, &dw, &dh);
   if (dw <= 0 || dh <= 0) dw = ww, dh = wh;
-  const bool changed = dw != gScreen.width || dh != gScreen.height;
-  gScreen.width = std::max(1, dw);
-  gScreen.height = std::max(1, dh);
+  const PixelRect before = Screen::gameArea();
+  Screen::SetDrawableSize(dw, dh, 1);
   gScreen.windowWidth = std::max(1, ww);
   gScreen.windowHeight = std::max(1, wh);
-  gScreen.dpi = float(gScreen.width) / float(gScreen.windowWidth);
-  if (changed && initialized_) resized.Invoke(gScreen.width, gScreen.height);
+  gScreen.dpi = float(gScreen.drawableWidth) / float(gScreen.windowWidth);
+  const PixelRect& area = gScreen.area;
+  if (initialized_ && (area.width != before.width || area.height != before.height)) resized.Invoke(area.width, area.height);
 }
 
 void Platform::UpdateRefreshRate() {
@@ -240,13 +275,19 @@ void Platform::SetPaused(bool paused) {
 
 void Platform::HandleEvent(const void* raw) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
-  // Window points to drawable pixels, flipped so that y grows upwards.
+  // Window points to drawable pixels, flipped so that y grows upwards, then into the game area.
   auto fromWindow = [](float x, float y) {
-    const float sx = float(gScreen.width) / float(gScreen.windowWidth);
-    const float sy = float(gScreen.height) / float(gScreen.windowHeight);
-    return Vec2{x * sx, float(gScreen.height) - y * sy};
+    const float sx = float(gScreen.drawableWidth) / float(gScreen.windowWidth);
+    const float sy = float(gScreen.drawableHeight) / float(gScreen.windowHeight);
+    Vec2 game;
+    const bool inside = Screen::DrawableToGame({x * sx, float(gScreen.drawableHeight) - y * sy}, game);
+    return std::make_pair(game, inside);
   };
-  auto fromNormalised = [](float x, float y) { return Vec2{x * float(gScreen.width), (1.0f - y) * float(gScreen.height)}; };
+  auto fromNormalised = [](float x, float y) {
+    Vec2 game;
+    const bool inside = Screen::DrawableToGame({x * float(gScreen.drawableWidth), (1.0f - y) * float(gScreen.drawableHeight)}, game);
+    return std::make_pair(game, inside);
+  };
   switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
@@ -277,29 +318,37 @@ void Platform::HandleEvent(const void* raw) {
       }
       break;
     case SDL_DISPLAYEVENT: UpdateRefreshRate(); break;
-    case SDL_FINGERDOWN:
-      Input::InjectTouch(MapFinger(e.tfinger.touchId, e.tfinger.fingerId, true), TouchPhase::Began, fromNormalised(e.tfinger.x, e.tfinger.y));
+    case SDL_FINGERDOWN: {
+      // A finger that lands in a bar is no touch of the game, nor are its moves and lift.
+      const auto [at, inside] = fromNormalised(e.tfinger.x, e.tfinger.y);
+      if (inside) Input::InjectTouch(MapFinger(e.tfinger.touchId, e.tfinger.fingerId, true), TouchPhase::Began, at);
       break;
+    }
     case SDL_FINGERMOTION:
       if (int id = MapFinger(e.tfinger.touchId, e.tfinger.fingerId, false); id > 0)
-        Input::InjectTouch(id, TouchPhase::Moved, fromNormalised(e.tfinger.x, e.tfinger.y));
+        Input::InjectTouch(id, TouchPhase::Moved, fromNormalised(e.tfinger.x, e.tfinger.y).first);
       break;
     case SDL_FINGERUP:
       if (int id = MapFinger(e.tfinger.touchId, e.tfinger.fingerId, false); id > 0) {
-        Input::InjectTouch(id, TouchPhase::Ended, fromNormalised(e.tfinger.x, e.tfinger.y));
+        Input::InjectTouch(id, TouchPhase::Ended, fromNormalised(e.tfinger.x, e.tfinger.y).first);
         gFingers.erase({e.tfinger.touchId, e.tfinger.fingerId});
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        Input::InjectMouseDown(fromWindow(float(e.button.x), float(e.button.y)));
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+        const auto [at, inside] = fromWindow(float(e.button.x), float(e.button.y));
+        mouseDown_ = inside;
+        if (inside) Input::InjectMouseDown(at);
+      }
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        Input::InjectMouseUp(fromWindow(float(e.button.x), float(e.button.y)));
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+        mouseDown_ = false;
+        Input::InjectMouseUp(fromWindow(float(e.button.x), float(e.button.y)).first);
+      }
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID) Input::InjectMouseMove(fromWindow(float(e.motion.x), float(e.motion.y)));
+      if (e.motion.which != SDL_TOUCH_MOUSEID) Input::InjectMouseMove(fromWindow(float(e.motion.x), float(e.motion.y)).first);
       break;
     case SDL_MOUSEWHEEL:
       if (e.wheel.which != SDL_TOUCH_MOUSEID) Input::InjectScroll(Vec2{e.wheel.preciseX, e.wheel.preciseY});

@@ -2,9 +2,9 @@
 // The platform: the window and its GL context, the event pump, the screen size, touch and mouse
 // input, frame pacing and haptics.
 //
-// Coordinates: every input position is in pixels of the drawable (the GL framebuffer) with the
-// origin at the BOTTOM-LEFT corner, x right, y up, the same as glViewport and
-// Camera::WorldToScreenPoint. The UI follows the same convention.
+// Coordinates: every input position is in pixels of the game area (the part of the GL
+// framebuffer the game is drawn in, see Screen) with the origin at its BOTTOM-LEFT corner, x
+// right, y up, the same as Camera::WorldToScreenPoint. The UI follows the same convention.
 //
 // Frame order: the Platform is an EngineSystem whose order (SystemOrder::Input) runs its
 // BeginFrame (the event pump) before every other system's. A window loop reads:
@@ -45,18 +45,63 @@ struct PlatformConfig {
   bool forceGLES = false;       // skip desktop GL: run the phones' GLES 3.0 path on a desktop
 };
 
+/// A rectangle of whole pixels, origin bottom-left.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const PixelRect&) const = default;
+};
+
+/// Insets from the game area's edges in pixels (a notch, rounded corners, a home bar).
+struct SafeInsets {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const SafeInsets&) const = default;
+};
+
 /// The size of what is drawn, readable anywhere (headless too). Set by the platform.
+///
+/// The game is landscape only: it is drawn in a game area inside the window, the whole window
+/// when its aspect lies between the two limits below, otherwise the largest centred rectangle
+/// of the nearest limit with black bars around it. Everything the game, the UI and the cameras
+/// see (width, height, touches, the safe area) is in pixels of that game area.
 namespace Screen {
-/// Drawable (framebuffer) width and height in pixels.
+/// The narrowest and the widest aspect (width / height) the game is laid out for: from the
+/// 4:3 of a tablet to the 2.4:1 of the tallest phones held sideways. Every screen is designed
+/// and checked between these two, so nothing outside them is ever shown.
+inline constexpr float kNarrowestAspect = 4.0f / 3.0f;
+inline constexpr float kWidestAspect = 2.4f;
+/// The game area for a drawable of this size: the largest centred rectangle whose aspect is
+/// the drawable's clamped to the limits (the whole drawable when it is inside them).
+PixelRect FitGameArea(int drawableWidth, int drawableHeight);
+
+/// Game-area width and height in pixels: the screen the game is laid out on.
 int width();
 int height();
+/// The whole drawable (framebuffer) in pixels, bars included.
+int drawableWidth();
+int drawableHeight();
+/// Where the game area lies in the drawable.
+PixelRect gameArea();
+/// A drawable point (origin bottom-left) in game-area pixels; false when it lies in a bar.
+bool DrawableToGame(Vec2 drawablePoint, Vec2& gamePoint);
 /// Window size in screen points; differs from the drawable on high-DPI displays.
 int windowWidth();
 int windowHeight();
 /// Drawable pixels per window point (1 on ordinary displays, 2 on most phones).
 float dpiScale();
-/// Overrides the sizes (headless tests without a Platform). Window size = drawable / dpiScale.
-void SetSize(int drawableWidth, int drawableHeight, float dpiScale = 1);
+/// Overrides the game area's size directly, with no bars (tests without a Platform). Window
+/// size = size / dpiScale.
+void SetSize(int width, int height, float dpiScale = 1);
+/// Sets the drawable's size and fits the game area in it, as the platform does.
+void SetDrawableSize(int drawableWidth, int drawableHeight, float dpiScale = 1);
+
+/// The part of the game area clear of notches and rounded corners, in game-area pixels: the
+/// game area less the insets. A phone's system reports them; on desktop they are simulated
+/// (--safe-area) and none by default.
+PixelRect safeArea();
+SafeInsets safeInsets();
+/// Insets in game-area pixels; negative ones count as 0, and the rectangle left keeps at
+/// least one pixel.
+void SetSafeInsets(SafeInsets insets);
 }  // namespace Screen
 
 class Platform final : public EngineSystem {
@@ -89,7 +134,8 @@ class Platform final : public EngineSystem {
   const char* GlslVersionLine() const { return gles_ ? "#version 300 es\n" : "#version 330 core\n"; }
   SDL_Window* window() const { return window_; }
 
-  // BeginFrame: pumps SDL events into the input state, reports resizes and pauses.
+  // BeginFrame: pumps SDL events into the input state, reports resizes and pauses. A touch
+  // (or mouse press) that begins in a bar beside the game area is not delivered at all.
   SystemOrder Order() const override { return SystemOrder::Input; }
   void BeginFrame() override;
 
@@ -101,7 +147,7 @@ class Platform final : public EngineSystem {
   /// Raised with true on pause and false on resume, right after the components heard of it
   /// (World::SendApplicationPause): the hook for services such as flushing saved data.
   Event<bool> pauseChanged;
-  /// Raised on a drawable size change with the new drawable width and height in pixels.
+  /// Raised on a game-area size change with its new width and height in pixels.
   Event<int, int> resized;
   /// Raised just before the GL context is destroyed (Shutdown): free GL objects now.
   Event<> contextDestroying;
@@ -134,6 +180,7 @@ class Platform final : public EngineSystem {
   bool quit_ = false;
   bool paused_ = false;
   bool focusLost_ = false, minimized_ = false, background_ = false;
+  bool mouseDown_ = false;  // the left button went down inside the game area
   int refreshRate_ = 0;
   uint64_t presentCount_ = 0;
   uint64_t lastFrameTicks_ = 0;  // performance counter at the last WaitForNextFrame
@@ -153,7 +200,7 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 /// One finger (or the mouse, finger 0) this frame.
 struct Touch {
   int fingerId = 0;
-  Vec2 position{0};       // drawable pixels, origin bottom-left
+  Vec2 position{0};       // game-area pixels, origin bottom-left
   Vec2 deltaPosition{0};  // movement since the last frame
   Vec2 startPosition{0};  // where it began
   TouchPhase phase = TouchPhase::Began;

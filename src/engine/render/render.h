@@ -705,13 +705,15 @@ struct RenderStats {
 
 /// What an overlay callback gets.
 ///
-/// GL state on entry: the default framebuffer is bound with the full drawable as viewport,
+/// GL state on entry: the default framebuffer is bound with the game area as viewport,
 /// depth test and face culling off, blending on (premultiplied-free: SRC_ALPHA,
 /// ONE_MINUS_SRC_ALPHA), scissor and stencil off, no program, VAO 0. Callbacks may change any
 /// state; the renderer sets what it needs itself. Colours are written as they are (sRGB).
 struct OverlayContext {
   std::vector<Camera*> cameras;  // the cameras drawn this frame, in drawing order
-  int screenWidth = 0;           // drawable pixels
+  int screenX = 0;               // where the game area lies in the drawable (bars beside it)
+  int screenY = 0;
+  int screenWidth = 0;           // game-area pixels (Screen::width/height)
   int screenHeight = 0;
   float dpiScale = 1;
   bool hasGL = false;            // false headless: lay out, but draw nothing
@@ -791,7 +793,8 @@ class RenderSystem final : public EngineSystem {
   /// (after World::Step, before Platform::Present); otherwise at the end of the next Render.
   /// False without GL or when the file cannot be written.
   bool SaveScreenshot(const std::string& path);
-  /// Reads the last drawn frame (RGBA8, row 0 = TOP row); false without GL.
+  /// Reads the last drawn frame, the whole drawable with any bars (RGBA8, row 0 = TOP row);
+  /// false without GL.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
 
   struct Impl;

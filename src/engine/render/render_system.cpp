@@ -479,16 +479,26 @@ void RenderSystem::Render() {
       g.shadowsOn = true;
     }
 
-    // 3. The cameras: into textures first, so the screen's cameras and the UI can show them.
+    // 3. The bars beside the game area are black (the cameras below clear only their own rects).
+    if (const PixelRect area = Screen::gameArea(); area.width != Screen::drawableWidth() || area.height != Screen::drawableHeight()) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glDisable(GL_SCISSOR_TEST);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+
+    // 4. The cameras: into textures first, so the screen's cameras and the UI can show them.
     for (Camera* cam : Camera::textureCameras()) {
       DrawCameraPass(cam, light);
       ++stats_.textureCameras;
     }
     for (Camera* cam : cameras) DrawCameraPass(cam, light);
 
-    // 4. State the overlays start from.
+    // 5. State the overlays start from.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, Screen::width(), Screen::height());
+    const PixelRect area = Screen::gameArea();
+    glViewport(area.x, area.y, area.width, area.height);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -502,6 +512,8 @@ void RenderSystem::Render() {
 
   OverlayContext ctx;
   ctx.cameras = cameras;
+  ctx.screenX = Screen::gameArea().x;
+  ctx.screenY = Screen::gameArea().y;
   ctx.screenWidth = Screen::width();
   ctx.screenHeight = Screen::height();
   ctx.dpiScale = Screen::dpiScale();
@@ -535,7 +547,11 @@ void RenderSystem::DrawCameraPass(Camera* cam, const Light* light) {
   }
   const Rect px = cam->pixelRect();
   const int vw = std::max(1, int(std::lround(px.width))), vh = std::max(1, int(std::lround(px.height)));
-  const int vx = int(std::lround(px.x)), vy = int(std::lround(px.y));
+  int vx = int(std::lround(px.x)), vy = int(std::lround(px.y));
+  if (!finalFbo) {  // cameras see the game area; on the screen it may sit between bars
+    const PixelRect area = Screen::gameArea();
+    vx += area.x, vy += area.y;
+  }
   std::vector<ImagePass*> passes;
   for (ImagePass* p : LiveList<ImagePass>())
     if (p->isActiveAndEnabled() && p->gameObject() == cam->gameObject()) passes.push_back(p);
@@ -689,7 +705,7 @@ bool RenderSystem::DrawIsolated(RenderTexture& target, const std::vector<MeshRen
 bool RenderSystem::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
   Platform* p = Platform::Instance();
   if (!gl_ || !p || !p->HasGL()) return false;
-  width = Screen::width(), height = Screen::height();
+  width = Screen::drawableWidth(), height = Screen::drawableHeight();  // the whole window, bars too
   rgba.assign(size_t(width) * size_t(height) * 4, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

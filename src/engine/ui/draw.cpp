@@ -420,9 +420,10 @@ void UiRenderer::Draw(const OverlayContext& ctx) {
   glDisable(GL_SCISSOR_TEST);
 
   const int w = std::max(ctx.screenWidth, 1), h = std::max(ctx.screenHeight, 1);
+  const int x0 = ctx.screenX, y0 = ctx.screenY;  // the game area's corner in the drawable
   auto cameraViewport = [&](Camera* cam) {
     const Rect r = cam->pixelRect();
-    glViewport(GLint(r.x), GLint(r.y), GLsizei(std::max(r.width, 1.0f)), GLsizei(std::max(r.height, 1.0f)));
+    glViewport(x0 + GLint(r.x), y0 + GLint(r.y), GLsizei(std::max(r.width, 1.0f)), GLsizei(std::max(r.height, 1.0f)));
   };
   const Mat4 overlayMvp = glm::ortho(0.0f, float(w), 0.0f, float(h), -1e5f, 1e5f);
   // What no camera pass drew (a camera the renderer did not draw, or no render system pass at
@@ -449,7 +450,7 @@ void UiRenderer::Draw(const OverlayContext& ctx) {
       cameraViewport(cam);
       frameStats_.drawCalls += gpu.DrawMesh(mesh, cam->viewProjectionMatrix());
     } else {
-      glViewport(0, 0, w, h);
+      glViewport(x0, y0, w, h);
       frameStats_.drawCalls += gpu.DrawMesh(mesh, overlayMvp);
     }
     ++frameStats_.canvases;
@@ -459,7 +460,7 @@ void UiRenderer::Draw(const OverlayContext& ctx) {
 
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
-  glViewport(0, 0, w, h);
+  glViewport(x0, y0, w, h);
   glBindVertexArray(0);
   glUseProgram(0);
   glActiveTexture(GL_TEXTURE0);

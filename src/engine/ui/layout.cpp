@@ -33,6 +33,8 @@ void RectTransform::Read(Fields& f) {
   f("pivot", pivot);
   f("anchoredPosition", anchoredPosition);
   f("sizeDelta", sizeDelta);
+  f("ignoreSafeArea", ignoreSafeArea);
+  f("overlapAllowed", overlapAllowed);
   // Designers often think in "stretch with insets"; offsets are the other way to say sizeDelta.
   if (f.Has("offsetMin") || f.Has("offsetMax")) {
     Vec2 omin{0}, omax{0};
@@ -57,7 +59,19 @@ Canvas* RectTransform::canvas() const {
   return found;
 }
 
+const Rect* RectTransform::AreaIn(const Rect* parent, Rect& safe) const {
+  if (!parent || ignoreSafeArea) return parent;
+  const Transform* p = transform().parent();
+  if (!p) return parent;
+  // Asked for every rect of every pass: Canvas is final, so a type check finds it cheaply.
+  for (const auto& comp : p->gameObject()->Components())
+    if (typeid(*comp) == typeid(Canvas)) return static_cast<const Canvas&>(*comp).SafeRectIn(*parent, safe) ? &safe : parent;
+  return parent;
+}
+
 Rect RectTransform::RectFor(const Rect* parent) const {
+  Rect safe;
+  parent = AreaIn(parent, safe);
   Vec2 parentSize{0, 0};
   if (parent) {
     parentSize = {parent->width, parent->height};
@@ -79,6 +93,8 @@ Rect RectTransform::rect() const {
 }
 
 void RectTransform::SyncWithin(const Rect* parent) {
+  Rect safe;
+  parent = AreaIn(parent, safe);
   Vec3& lp = transform().localPosition;
   if (!parent) {
     if (DrivenByCanvas(*this)) return;
@@ -150,7 +166,11 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int i = axis == Axis::Horizontal ? 0 : 1;
   float parentSize = 0;
-  if (const RectTransform* p = parentRect()) parentSize = i == 0 ? p->rect().width : p->rect().height;
+  if (const RectTransform* p = parentRect()) {
+    Rect pr = p->rect(), safe;
+    pr = *AreaIn(&pr, safe);
+    parentSize = i == 0 ? pr.width : pr.height;
+  }
   sizeDelta[i] = size - parentSize * (anchorMax[i] - anchorMin[i]);
 }
 
@@ -304,13 +324,34 @@ void Canvas::UpdateLayout() {
 }
 
 // The pixels a screen-space canvas covers: the screen, or its camera's viewport.
-static Vec2 CoveredPixels(const Canvas& c) {
+static Rect CoveredRect(const Canvas& c) {
   if (c.renderMode == RenderMode::ScreenSpaceCamera)
     if (Camera* cam = c.EventCamera()) {
       const Rect r = cam->pixelRect();
-      return {std::max(r.width, 1.0f), std::max(r.height, 1.0f)};
+      return {r.x, r.y, std::max(r.width, 1.0f), std::max(r.height, 1.0f)};
     }
-  return ScreenSizeNow();
+  const Vec2 size = ScreenSizeNow();
+  return {0, 0, size.x, size.y};
+}
+static Vec2 CoveredPixels(const Canvas& c) {
+  const Rect r = CoveredRect(c);
+  return {r.width, r.height};
+}
+
+bool Canvas::SafeRectIn(const Rect& root, Rect& out) const {
+  if (!enabled() || renderMode == RenderMode::WorldSpace) return false;
+  const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+  if (!scaler || !scaler->enabled() || !scaler->safeArea || !isRootCanvas()) return false;
+  const Rect covered = CoveredRect(*this);
+  const PixelRect safe = Screen::safeArea();
+  // The safe pixels this canvas covers, in its root rect's units.
+  const float x0 = std::max(float(safe.x), covered.x), y0 = std::max(float(safe.y), covered.y);
+  const float x1 = std::min(float(safe.x + safe.width), covered.x + covered.width);
+  const float y1 = std::min(float(safe.y + safe.height), covered.y + covered.height);
+  const Vec2 scale{root.width / covered.width, root.height / covered.height};
+  out = {root.x + (x0 - covered.x) * scale.x, root.y + (y0 - covered.y) * scale.y, std::max(x1 - x0, 0.0f) * scale.x,
+         std::max(y1 - y0, 0.0f) * scale.y};
+  return true;
 }
 
 Vec2 Canvas::RootSize() const {
@@ -382,6 +423,7 @@ void CanvasScaler::Read(Fields& f) {
   f("screenMatchMode", screenMatchMode);
   f("matchWidthOrHeight", matchWidthOrHeight);
   f("scaleFactor", scaleFactor);
+  f("safeArea", safeArea);
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) f.Error("referenceResolution must be above 0");
   if (scaleFactor <= 0) f.Error("scaleFactor must be above 0");
   matchWidthOrHeight = math::Clamp01(matchWidthOrHeight);

@@ -60,6 +60,12 @@ class RectTransform final : public Component {
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};
   Vec2 sizeDelta{100, 100};
+  /// A child of a canvas that lays out in the safe area (CanvasScaler::safeArea) is anchored to
+  /// the whole screen instead: full-screen backgrounds and dims.
+  bool ignoreSafeArea = false;
+  /// The layout check lets this element and everything under it overlap other controls and
+  /// texts (a badge on a button, a counter laid over a bar); for the rare meant overlap.
+  bool overlapAllowed = false;
 
   void Read(Fields& f) override;
   void Awake() override;
@@ -103,6 +109,9 @@ class RectTransform final : public Component {
   void SyncSelf();
   void SyncWithin(const Rect* parent);
   void SyncTree(const Rect* parent, bool laidOut = false);
+  /// The rect this element is anchored in given its parent's: the safe area under a canvas
+  /// that lays out in it (written to `safe`), else the parent's rect itself.
+  const Rect* AreaIn(const Rect* parent, Rect& safe) const;
   int layoutControllers_ = 0;  // enabled layout groups and fitters on this object
   Vec2 mirroredLocal_{0, 0};
   Vec2 mirroredAnchored_{0, 0};
@@ -160,6 +169,10 @@ class Canvas final : public Component {
   /// Updates the scale, the root rect from the screen, the layout groups and fitters, and the
   /// layout mirror of the whole tree.
   void UpdateLayout();
+  /// The screen's safe area (Screen::safeArea) in the local space of this root canvas's rect,
+  /// given that rect; false when the canvas does not lay its children out in it (no enabled
+  /// CanvasScaler with safeArea, world space, or not a root).
+  bool SafeRectIn(const Rect& rootRect, Rect& out) const;
 
   /// Every enabled root canvas of the loaded scenes, in draw order (bottom first).
   static std::vector<Canvas*> RootCanvasesInDrawOrder();
@@ -192,6 +205,9 @@ class CanvasScaler final : public Component {
   float matchWidthOrHeight = 0.5f;
   /// Scale for ConstantPixelSize.
   float scaleFactor = 1;
+  /// Lays the canvas's children out in the screen's safe area, clear of notches and rounded
+  /// corners (children with RectTransform::ignoreSafeArea still cover the whole screen).
+  bool safeArea = false;
 
   void Read(Fields& f) override;
   /// The scale factor for a screen of this size in pixels.
@@ -1063,5 +1079,44 @@ std::shared_ptr<ValueTween<Vec2>> SizeDelta(RectTransform* rect, Vec2 to, float 
 /// Lays out every root canvas now for the current Screen size (the event system and the
 /// renderer do it every frame).
 void UpdateCanvasLayouts();
+
+// ---------------------------------------------------------------------------------------------
+// Layout check: what a player sees of the screen-space canvases, and where it goes wrong.
+
+/// A control (an interactable button) or a text the player can see, in screen pixels.
+struct ShownElement {
+  enum class Kind { Control, Text };
+  Kind kind = Kind::Text;
+  GameObject* object = nullptr;
+  /// The object's path from its scene root ("HUD/Money/Amount").
+  std::string path;
+  /// Its bounds on the screen, cut by the masks above it; never empty. A text's are those of
+  /// its lines as drawn, a control's those of its rect.
+  Rect screenRect{0, 0, 0, 0};
+  /// The Text of a text element (nullptr for a control).
+  const Text* text = nullptr;
+};
+
+/// Every control and text shown on the enabled screen-space canvases now, in draw order, after
+/// a layout pass. Shown means: active, not faded out (canvas groups, colour), with something
+/// left inside its masks and on the screen, and not hidden under an opaque panel drawn later;
+/// a button counts while it is interactable, a text while it has something to say.
+std::vector<ShownElement> ShownElements();
+
+/// One thing wrong with what is shown.
+struct LayoutProblem {
+  enum class Kind { Overlap, TextTooLong, OutsideSafeArea };
+  Kind kind = Kind::Overlap;
+  std::vector<std::string> paths;  // the element, and for an overlap the other one
+  std::string message;             // "overlaps", "does not fit its box", ...
+};
+
+/// Checks what is shown now against the rules every screen keeps: two controls or texts do not
+/// overlap unless one lies inside the other in the hierarchy (a button's label) or one of them
+/// (or an ancestor) has RectTransform::overlapAllowed; a text fits its box at its size (the
+/// text measure of LayoutText); every control and text lies inside `safe` (game-area pixels).
+std::vector<LayoutProblem> CheckShownLayout(const std::vector<ShownElement>& shown, const PixelRect& safe);
+/// The path of an object from its scene root, names joined by '/'.
+std::string ObjectPath(const GameObject* o);
 
 }  // namespace eng
