@@ -22,8 +22,9 @@ struct Run {
   double menuMs = 0;
 };
 
-// Runs the program with `args` and reads the "menu_ms" of its JSON line.
-Run RunLongshot(const std::vector<std::string>& args) {
+// Runs the program with `args` and reads the "menu_ms" of its JSON line. A non-empty `cache`
+// is the child's cache folder (XDG_CACHE_HOME).
+Run RunLongshot(const std::vector<std::string>& args, const std::string& cache) {
   int out[2];
   Run r;
   if (pipe(out) != 0) return r;
@@ -34,6 +35,7 @@ Run RunLongshot(const std::vector<std::string>& args) {
     if (FILE* devnull = std::fopen("/dev/null", "w")) dup2(fileno(devnull), 2);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
+    if (!cache.empty()) setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     std::vector<char*> argv{const_cast<char*>(LONGSHOT_BINARY)};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -55,8 +57,13 @@ Run RunLongshot(const std::vector<std::string>& args) {
   return r;
 }
 
-void ColdStart(benchmark::State& state, bool headless) {
+// `firstEver`: a new cache folder each run too, so the whole data check runs (the first start
+// after an install or an update); otherwise the cache folder is kept between the runs, as on a
+// player's machine from the second start on.
+void ColdStart(benchmark::State& state, bool headless, bool firstEver) {
   const auto scratch = std::filesystem::temp_directory_path() / ("longshot-startup-bench-" + std::to_string(getpid()));
+  // Kept across this benchmark's runs: the first fills it (the median is of the others).
+  const auto kept = std::filesystem::temp_directory_path() / ("longshot-startup-bench-cache-" + std::to_string(getpid()));
   double menuMs = 0;
   for (auto _ : state) {
     std::filesystem::remove_all(scratch);  // a first start: no store, no save file
@@ -64,7 +71,7 @@ void ColdStart(benchmark::State& state, bool headless) {
     if (headless) args.push_back("--headless");
     else args.insert(args.end(), {"--screenshot", (scratch / "menu.png").string()});
     const auto t0 = std::chrono::steady_clock::now();
-    const Run r = RunLongshot(args);
+    const Run r = RunLongshot(args, (firstEver ? scratch / "cache" : kept).string());
     state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     if (!r.ok) {
       state.SkipWithError("longshot --exit-at-menu failed");
@@ -74,12 +81,17 @@ void ColdStart(benchmark::State& state, bool headless) {
   }
   state.counters["menu_ms"] = menuMs;
   std::filesystem::remove_all(scratch);
+  std::filesystem::remove_all(kept);
 }
 
-void BM_ColdStartToMenuOffscreen(benchmark::State& state) { ColdStart(state, false); }
-void BM_ColdStartToMenuHeadless(benchmark::State& state) { ColdStart(state, true); }
+void BM_ColdStartToMenuOffscreen(benchmark::State& state) { ColdStart(state, false, false); }
+void BM_ColdStartToMenuHeadless(benchmark::State& state) { ColdStart(state, true, false); }
+void BM_FirstEverStartToMenuOffscreen(benchmark::State& state) { ColdStart(state, false, true); }
+void BM_FirstEverStartToMenuHeadless(benchmark::State& state) { ColdStart(state, true, true); }
 BENCHMARK(BM_ColdStartToMenuOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_ColdStartToMenuHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstEverStartToMenuOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FirstEverStartToMenuHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
