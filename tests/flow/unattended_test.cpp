@@ -18,15 +18,6 @@ using eng::Json;
 
 namespace {
 
-// The last line of the program's output, as JSON (null when it is not JSON).
-Json LastJsonLine(const std::string& out) {
-  std::istringstream in(out);
-  std::string line, last;
-  while (std::getline(in, line))
-    if (!line.empty()) last = line;
-  return Json::parse(last, nullptr, false);
-}
-
 std::vector<Json> JsonLines(const std::string& out) {
   std::vector<Json> lines;
   std::istringstream in(out);

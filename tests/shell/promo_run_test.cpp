@@ -13,14 +13,6 @@ using eng::Json;
 
 namespace {
 
-Json LastJsonLine(const std::string& out) {
-  std::istringstream in(out);
-  std::string line, last;
-  while (std::getline(in, line))
-    if (!line.empty()) last = line;
-  return Json::parse(last, nullptr, false);
-}
-
 // Warning and error lines of a run, but the missing sound device of a test machine.
 std::vector<std::string> Problems(const std::string& err) {
   std::vector<std::string> out;

@@ -3,8 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/core/json.h"
 
 struct RunResult {
   int exitCode = -1;
@@ -42,4 +45,13 @@ inline RunResult RunLongshot(const std::vector<std::string>& args) {
   waitpid(pid, &status, 0);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// The last line of the program's output, as JSON (null when it is not JSON).
+inline eng::Json LastJsonLine(const std::string& out) {
+  std::istringstream in(out);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  return eng::Json::parse(last, nullptr, false);
 }
