@@ -1,8 +1,8 @@
 #pragma once
-// The whole check of the designer data (every scene built once) is the largest part of start-up,
-// and its answer only changes when the data or the program does. A data folder that passed is
-// remembered in the cache folder under a fingerprint of every file's path and bytes and of this
-// build, so the next start with the same data and the same build skips the scene builds. Any
+// The whole check of the designer data (every template and scene built once) is the largest part
+// of start-up, and its answer only changes when the data or the program does. A data folder that
+// passed is remembered in the cache folder under a fingerprint of every file's path and bytes and
+// of this build, so the next start with the same data and the same build skips those builds. Any
 // change to a file, a new or removed file, or a new build gives another fingerprint, and the
 // check runs again; a missing or unreadable cache only means the check runs.
 #include <string>

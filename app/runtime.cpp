@@ -14,10 +14,12 @@ bool LoadDesignerData(World& world) {
   std::vector<std::string> errors;
   // The data is checked as a whole before anything runs: every asset and template, and every
   // scene built once without waking it, so a problem in a later level cannot wait for its turn.
-  // The scene builds are skipped for data this build has passed before (see data_check.h).
+  // The builds of templates and scenes are skipped for data this build has passed before (see
+  // data_check.h).
   const std::string fingerprint = app::DataFingerprint(world.dataRoot);
-  bool ok = Assets().LoadFolder(world.dataRoot, errors);
-  if (ok && !app::PassedBefore(fingerprint)) {
+  const bool passed = app::PassedBefore(fingerprint);
+  bool ok = Assets().LoadFolder(world.dataRoot, errors, !passed);
+  if (ok && !passed) {
     ok = world.CheckScenes(errors);
     if (ok) app::RememberPassed(fingerprint);
   }

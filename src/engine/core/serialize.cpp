@@ -358,7 +358,7 @@ bool ParseJsonFile(const std::string& path, Json& out, std::string& error) {
   return true;
 }
 
-bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::string>& errors) {
+bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::string>& errors, bool buildTemplates) {
   const size_t errorsBefore = errors.size();
   std::map<std::string, std::unique_ptr<Asset>> loaded;
   std::vector<Asset*> order;
@@ -436,6 +436,7 @@ bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::str
   for (auto& ctx : contexts) ctx->Finish();
   // Templates must build: every component type known, every field well-formed.
   for (const auto& [name, entry] : templates_) {
+    if (!buildTemplates) break;
     LoadContext ctx;
     ctx.file = entry.second;
     std::unique_ptr<GameObject> root = BuildTemplateTree(entry.first, ctx);

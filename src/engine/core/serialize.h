@@ -181,7 +181,9 @@ class AssetDatabase {
   ~AssetDatabase();
   /// Loads data/assets/**/*.json and the template files of data/templates/. On any problem
   /// nothing is kept, `errors` lists every problem (file, JSON pointer, what) and false returns.
-  bool LoadFolder(const std::string& dataRoot, std::vector<std::string>& errors);
+  /// Every template is built once to check it, unless `buildTemplates` is off (for data known
+  /// to have passed that check before: its templates still load, and build when instanced).
+  bool LoadFolder(const std::string& dataRoot, std::vector<std::string>& errors, bool buildTemplates = true);
   /// Adds an asset made by code (tests, procedural data). The database owns it.
   Asset* Add(std::unique_ptr<Asset> asset);
   Asset* FindAsset(const std::string& name) const;
