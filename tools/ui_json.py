@@ -86,8 +86,8 @@ def text(s, size, color=WHITE, align="MiddleCenter", bold=True, **extra):
     return t
 
 
-def label(name, s, x, y, w, h, size, **extra):
-    return obj(name, [rect(x, y, w, h), text(s, size, **extra)])
+def label(name, s, x, y, w, h, size, anchor=(0.5, 0.5), **extra):
+    return obj(name, [rect(x, y, w, h, anchor=anchor), text(s, size, **extra)])
 
 
 def dump(value, indent=0):
