@@ -43,6 +43,9 @@ CARD_W, CARD_H, CARD_GAP = 290, 330, 34
 SQUAD_H = SLOT_H + 76
 LIST_H = CARD_H + 110
 LIST_BOTTOM = 10
+# Where the card panel's middle rests open and hidden, from the middle of the safe area: hidden
+# is below the bottom of the tallest canvas (a 4:3 game area, 1440 units).
+PANEL_OPEN_Y, PANEL_HIDDEN_Y = -40, -1500
 CARD_ROTATION = [8, 150, 0]  # the unit a little turned, as on a trading card
 MUTED = "#a9bfdc"
 LOCKED = "#6d7f99"
@@ -211,12 +214,13 @@ def panel():
             "Level": f"{p}/Panel/Level", "DamageOld": f"{p}/Panel/Damage/Old", "DamageNew": f"{p}/Panel/Damage/New",
             "HPOld": f"{p}/Panel/HP/Old", "HPNew": f"{p}/Panel/HP/New", "Action": f"{p}/Panel/Button/Action",
             "Price": f"{p}/Panel/Button/Price/Amount", "Button": f"{p}/Panel/Button",
-            "CloseButton": f"{p}/Panel/Close"}
+            "CloseButton": f"{p}/Panel/Close", "openY": PANEL_OPEN_Y, "hiddenY": PANEL_HIDDEN_Y}
     return obj(p, [stretch(), comp], [
         obj("BG", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                     "sizeDelta": [2 * BLEED, 2 * BLEED]}, image("#050b14", shape="Rectangle")]),
-        # Bottom-anchored: it slides up from below the screen to 235.72 units above its bottom.
-        obj("Panel", [rect(0, 235.72, 1500, 720, anchor=(0.5, 0), pivot=(0.5, 0)),
+        # It slides up from below the screen to the middle of the safe area, a little low so its
+        # close button stays clear of the money counter.
+        obj("Panel", [rect(0, PANEL_HIDDEN_Y, 1500, 720),
                       image(PANEL, radius=50, gradient=True, gradientColor=PANEL_DARK, borderWidth=5,
                             borderColor="#ffffff30", shadowColor="#000000a0")], [
             obj("Preview Parent", [rect(-340, 0, 480, 600)], previews),
