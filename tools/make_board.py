@@ -27,8 +27,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_rifle  # noqa: E402  (the mount positions of every body level)
 from ui_json import (ACCENT, GOOD, GOOD_DARK, INK, PANEL, PANEL_DARK, WHITE, backdrop, dump, image, label,  # noqa: E402
-                     obj, HEADER_BAR, TAB_GAP, TAB_H, TAB_W, header_rect, pointing_at, rect, safe_scaler, stretch,
-                     tab_bar, text, title)
+                     obj, MONEY_CORNER, TAB_GAP, TAB_H, TAB_W, header_rect, pointing_at, rect, require_fit, safe_scaler,
+                     stretch, tab_bar, title)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "data", "templates", "MergeBoard.json")
@@ -273,6 +273,13 @@ def board():
 
 
 def main():
+    grid_w = COLUMNS * CELL + (COLUMNS - 1) * GAP + 40
+    left, right = RIFLE_AREA["x"] - RIFLE_AREA["w"] / 2, GRID_CENTRE[0] + grid_w / 2
+    top = RIFLE_AREA["y"] + RIFLE_AREA["h"] / 2
+    # The middle row stands in the middle of the safe area, clear of the header above it and of
+    # the bottom row below it.
+    require_fit("the merge board's rifle and grid", 2 * max(-left, right),
+                2 * max(top + MONEY_CORNER[1], BOTTOM_Y + 85 - (RIFLE_AREA["y"] - RIFLE_AREA["h"] / 2)))
     tree = obj("MergeBoard", [{"type": "RectTransform"},
                               {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "planeDistance": 1, "sortOrder": 5},
                               safe_scaler()],

@@ -26,7 +26,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from ui_json import (ACCENT, BLEED, GOOD, GOOD_DARK, INK, MONEY_CORNER, PANEL, PANEL_DARK, WHITE,  # noqa: E402
                      backdrop, dump, image, label, obj, TAB_GAP, TAB_H, TAB_W, header_rect, pointing_at, rect,
-                     safe_scaler, stretch, tab_bar, text, title)
+                     require_fit, safe_scaler, stretch, tab_bar, text, title)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "data", "templates", "SquadScreen.json")
@@ -256,6 +256,9 @@ def panel():
 
 
 def main():
+    n = len(CARDS)
+    require_fit("the squad screen", max(SLOTS * (SLOT_W + SLOT_GAP) + 60, min(1760, n * CARD_W + (n - 1) * CARD_GAP + 80)),
+                MONEY_CORNER[1] + SQUAD_H + 80 + LIST_H + LIST_BOTTOM)
     tree = obj("SquadScreen", [{"type": "RectTransform"},
                                {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "planeDistance": 1,
                                 "sortOrder": 6},

@@ -42,6 +42,13 @@ MIN_SAFE = (1550, 1030)
 MONEY_CORNER = (380, 140)
 
 
+def require_fit(what, width, height):
+    """Stops the generator when a screen's layout is wider or taller than the smallest safe area."""
+    if width > MIN_SAFE[0] or height > MIN_SAFE[1]:
+        raise SystemExit(f"{what} needs {width:g} x {height:g} canvas units, more than the smallest safe area "
+                         f"{MIN_SAFE[0]} x {MIN_SAFE[1]}")
+
+
 def safe_scaler():
     return {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080],
             "screenMatchMode": "Expand", "safeArea": True}
