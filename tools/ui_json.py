@@ -55,11 +55,11 @@ def safe_scaler():
 
 
 def backdrop(color, gradient_color):
-    """The full-screen background of a screen laid out in the safe area."""
+    """The full-screen background of a screen laid out in the safe area; it takes the touches
+    that miss the screen's controls, so none reaches what lies under the screen."""
     return obj("Backdrop", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                              "sizeDelta": [2 * BLEED, 2 * BLEED]},
-                            image(color, shape="Rectangle", gradient=True, gradientColor=gradient_color,
-                                  raycastTarget=False)])
+                            image(color, shape="Rectangle", gradient=True, gradientColor=gradient_color)])
 
 
 def obj(name, components, children=None, active=True, position=None, rotation=None, scale=None):
