@@ -3,7 +3,9 @@
 
 Writes data/templates/MergeBoard.json: a canvas drawn by the main camera (camera space, plane
 distance 1) holding the board "Weapon Upgrades" (inactive until opened):
-  Frame          the 1920x1080 layout every screen shape fits (the canvas expands around it)
+  Backdrop       the background, reaching past the safe area to the screen's edges
+  Frame          the safe area: the header hangs from its top, the rifle and the grid stand in
+                 its middle and the stats and the buy button on its bottom
     Rifle Area   the drop target that installs parts: the assembled rifle as 3D models (every
                  body, zoom, suppressor and magazine level, with the mount anchors of each body),
                  the slot highlights and the four installed levels
@@ -13,7 +15,7 @@ distance 1) holding the board "Weapon Upgrades" (inactive until opened):
     Tabs         the bar to the squad cards and the main menu (the main menu's operations)
     the tutorial overlays and hands of the board's stages
 
-Canvas units: the frame is 1920 x 1080 with its origin in the middle, y up. The rifle models are
+Canvas units: the canvas is at least 1920 x 1080, the frame at least MIN_SAFE, y up. The rifle models are
 in metres; RIFLE_SCALE turns them into canvas units, and they stand RIFLE_DEPTH units in front of
 the plane so they are drawn over the panels.
 Run: python3 tools/make_board.py
@@ -24,18 +26,23 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_rifle  # noqa: E402  (the mount positions of every body level)
-from ui_json import (ACCENT, GOOD, GOOD_DARK, INK, PANEL, PANEL_DARK, WHITE, dump, image, label, obj,  # noqa: E402
-                     HEADER_BAR, TAB_GAP, TAB_H, TAB_W, pointing_at, rect, stretch, tab_bar, text)
+from ui_json import (ACCENT, GOOD, GOOD_DARK, INK, PANEL, PANEL_DARK, WHITE, backdrop, dump, image, label,  # noqa: E402
+                     obj, MONEY_CORNER, TAB_GAP, TAB_H, TAB_W, header_rect, pointing_at, rect, require_fit, safe_scaler,
+                     stretch, tab_bar, title)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "data", "templates", "MergeBoard.json")
 
 LEVELS = make_rifle.LEVELS
 COLUMNS, ROWS = 4, 3
-CELL, GAP = 178, 18
-GRID_CENTRE = (520, 100)
-RIFLE_AREA = dict(x=-400, y=110, w=1040, h=620)
-RIFLE_SCALE = 610            # canvas units per metre
+CELL, GAP = 156, 14
+# The rifle and the grid side by side in the middle of the safe area, narrow enough for the
+# narrowest one (MIN_SAFE); the header hangs from its top, the stats and the buy button stand
+# on its bottom.
+GRID_CENTRE = (410, 40)
+RIFLE_AREA = dict(x=-370, y=40, w=800, h=600)
+BOTTOM_Y = 105               # canvas units from the bottom of the safe area to the bottom row's middle
+RIFLE_SCALE = 470            # canvas units per metre
 RIFLE_CENTRE_Z = 0.26        # metres along the barrel that sit in the middle of the area
 RIFLE_Y = -10                # canvas units the rifle sits above (+) the area's middle
 RIFLE_DEPTH = -60            # canvas units towards the camera
@@ -89,10 +96,10 @@ def on_rifle(z, y):
 # Slot highlights and level badges: (reaction type, label field, caption, slot centre on the
 # rifle in metres (z, y), slot size, badge offset).
 SLOTS = [
-    ("Body", "LevelGun", "BODY", (-0.2, -0.05), (330, 190), (0, -165)),
-    ("Zoom", "LevelZoom", "SCOPE", (0.02, 0.1), (300, 110), (0, 120)),
-    ("Suppressor", "LevelSuppressor", "MUZZLE", (1.0, 0.01), (260, 110), (0, 105)),
-    ("Magazin", "LevelMagazin", "MAG", (0.05, -0.1), (120, 150), (0, -135)),
+    ("Body", "LevelGun", "BODY", (-0.2, -0.05), (254, 146), (-24, -127)),
+    ("Zoom", "LevelZoom", "SCOPE", (0.02, 0.1), (230, 85), (0, 94)),
+    ("Suppressor", "LevelSuppressor", "MUZZLE", (1.0, 0.01), (200, 85), (0, 82)),
+    ("Magazin", "LevelMagazin", "MAG", (0.05, -0.1), (92, 115), (24, -106)),
 ]
 
 
@@ -103,11 +110,12 @@ def rifle_area():
         cx, cy = on_rifle(z, y)
         reactors.append(obj(f"{kind} Slot", [rect(cx, cy, w, h), image("#ffffff14", radius=36, softness=18,
                                                                         raycastTarget=False)]))
-        badges.append(obj(f"{kind} Badge", [rect(cx + bx, cy + by, 132, 74),
+        # The caption over the level, each on its own line of the badge.
+        badges.append(obj(f"{kind} Badge", [rect(cx + bx, cy + by, 120, 78),
                                             image("#0b1626d0", radius=37, borderWidth=3, borderColor="#ffffff40",
                                                   raycastTarget=False)], [
-            label("Caption", caption, 0, 17, 118, 26, 20, color="#a9bfdc"),
-            label("Level", "1", 0, -12, 118, 40, 34, color=ACCENT),
+            label("Caption", caption, 0, 20, 106, 24, 18, color="#a9bfdc"),
+            label("Level", "1", 0, -13, 106, 38, 30, color=ACCENT),
         ]))
     return obj("Rifle Area", [rect(a["x"], a["y"], a["w"], a["h"]),
                               image(PANEL, radius=44, gradient=True, gradientColor=PANEL_DARK, borderWidth=4,
@@ -121,7 +129,7 @@ def rifle_area():
                                "ReactorNonAvailable": "#ff4a4a30",
                                "ReactorCells": [{"Icon": f"{AREA}/Slots/{k} Slot", "Type": k}
                                                 for k, *_ in SLOTS]}], [
-        obj("Floor", [rect(0, -250, a["w"] - 120, 60), image("#00000040", shape="Circle", softness=40,
+        obj("Floor", [rect(0, -a["h"] / 2 + 60, a["w"] - 100, 50), image("#00000040", shape="Circle", softness=40,
                                                              raycastTarget=False)]),
         obj("Slots", [stretch()], reactors),
         rifle(),
@@ -137,16 +145,16 @@ STATS = [("Fire Rate", "FIRE RATE", "Bullet"), ("Damage", "DAMAGE", "Crosshair")
 
 def stats():
     boxes = []
-    w, gap = 242, 24
-    x0 = RIFLE_AREA["x"] - 1.5 * (w + gap)
+    gap = 20
+    w = (RIFLE_AREA["w"] - 3 * gap) / 4
     for i, (name, caption, icon) in enumerate(STATS):
-        boxes.append(obj(name, [rect(round(x0 + i * (w + gap)), 0, w, 150),
+        boxes.append(obj(name, [rect(round((i - 1.5) * (w + gap)), 0, w, 150),
                                 image(PANEL, radius=30, borderWidth=3, borderColor="#ffffff1c", raycastTarget=False)], [
-            obj("Icon", [rect(-78, 36, 52, 52), image(ACCENT, shape="Icon", icon=icon, raycastTarget=False)]),
-            label("Caption", caption, 30, 36, 150, 34, 24, color="#a9bfdc", align="MiddleLeft"),
+            obj("Icon", [rect(-w / 2 + 34, 36, 44, 44), image(ACCENT, shape="Icon", icon=icon, raycastTarget=False)]),
+            label("Caption", caption, 26, 36, w - 72, 34, 22, color="#a9bfdc", align="MiddleLeft"),
             label("Value", "0", 0, -28, w - 30, 66, 52),
         ]))
-    return obj("Stats", [rect(0, -385, 1920, 150)], boxes)
+    return obj("Stats", [rect(RIFLE_AREA["x"], BOTTOM_Y, RIFLE_AREA["w"], 150, anchor=(0.5, 0))], boxes)
 
 
 # ---- cells -------------------------------------------------------------------------------------
@@ -189,7 +197,7 @@ def grid():
 
 
 def buy_button():
-    return obj("Buy Button", [rect(GRID_CENTRE[0], -385, 600, 170),
+    return obj("Buy Button", [rect(GRID_CENTRE[0], BOTTOM_Y, 560, 170, anchor=(0.5, 0)),
                               image(GOOD, radius=48, gradient=True, gradientColor=GOOD_DARK, borderWidth=5,
                                     borderColor="#ffffff60", shadowColor="#00000090"),
                               {"type": "Button", "transition": "ColorTint"}], [
@@ -209,8 +217,8 @@ def dim(name):
                       image("#000000b0", shape="Rectangle")], active=False, position=[0, 0, OVERLAY_DEPTH])
 
 
-def hand(name, x, y, components=(), rotation=None):
-    return obj(name, [rect(x, y, 170, 170, pivot=(0.5, 0.72)),
+def hand(name, x, y, components=(), rotation=None, anchor=(0.5, 0.5)):
+    return obj(name, [rect(x, y, 170, 170, anchor=anchor, pivot=(0.5, 0.72)),
                       image(WHITE, shape="Icon", icon="Hand", raycastTarget=False, shadowColor="#000000a0",
                             shadowOffset=[6, -8])] + list(components), active=False, rotation=rotation)
 
@@ -244,32 +252,37 @@ def board():
             "suppPos": [f"{b}/Frame/Rifle Area/Rifle/Supp Pos {k}" for k in range(LEVELS)],
             "magPos": [f"{b}/Frame/Rifle Area/Rifle/Mag Pos {k}" for k in range(LEVELS)]}
     gx = GRID_CENTRE[0]
-    frame = obj("Frame", [rect(0, 0, 1920, 1080)], [
-        obj("Title", [rect(-560, HEADER_BAR[1], 640, 90), text("RIFLE WORKSHOP", 58, align="MiddleLeft",
-                                                     shadowColor="#00000080")]),
+    grid_h = ROWS * CELL + (ROWS - 1) * GAP + 40
+    frame = obj("Frame", [stretch()], [
+        title("RIFLE WORKSHOP"),
         label("Hint", "Drag two equal parts together to merge them, or onto the rifle to install",
-              gx, GRID_CENTRE[1] - 342, 760, 60, 26, color="#a9bfdc", bold=False),
+              gx, GRID_CENTRE[1] - grid_h / 2 - 40, 720, 56, 24, color="#a9bfdc", bold=False),
         rifle_area(),
         stats(),
         grid(),
         dim("Tutorial Black 1"),
         buy_button(),
         dim("Tutorial Black 4"),
-        tab_bar("Rifle Tab", rect(*HEADER_BAR, 3 * TAB_W + 2 * TAB_GAP, TAB_H)),
-        hand("Tutorial Hand 1", gx + 150, -420, [{"type": "FloatingHandStatic"}]),
+        tab_bar("Rifle Tab", header_rect(3 * TAB_W + 2 * TAB_GAP, TAB_H)),
+        hand("Tutorial Hand 1", gx + 150, BOTTOM_Y - 35, [{"type": "FloatingHandStatic"}], anchor=(0.5, 0)),
         swiping_hand("Tutorial Hand 2", f"{b}/Frame/Grid/Cell 0", f"{b}/Frame/Grid/Cell 1"),
         swiping_hand("Tutorial Hand 3", f"{b}/Frame/Grid/Cell 1", f"{b}/Frame/Rifle Area"),
-        hand("Tutorial Hand 4", *pointing_at("Menu Tab"), [{"type": "FloatingHandStatic"}]),
+        hand("Tutorial Hand 4", *pointing_at("Menu Tab"), [{"type": "FloatingHandStatic"}], anchor=(1, 1)),
     ])
-    return obj(b, [stretch(), image("#0c1728", shape="Rectangle", gradient=True, gradientColor="#050b14"), menu],
-               [frame], active=False)
+    return obj(b, [stretch(), menu], [backdrop("#0c1728", "#050b14"), frame], active=False)
 
 
 def main():
+    grid_w = COLUMNS * CELL + (COLUMNS - 1) * GAP + 40
+    left, right = RIFLE_AREA["x"] - RIFLE_AREA["w"] / 2, GRID_CENTRE[0] + grid_w / 2
+    top = RIFLE_AREA["y"] + RIFLE_AREA["h"] / 2
+    # The middle row stands in the middle of the safe area, clear of the header above it and of
+    # the bottom row below it.
+    require_fit("the merge board's rifle and grid", 2 * max(-left, right),
+                2 * max(top + MONEY_CORNER[1], BOTTOM_Y + 85 - (RIFLE_AREA["y"] - RIFLE_AREA["h"] / 2)))
     tree = obj("MergeBoard", [{"type": "RectTransform"},
                               {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "planeDistance": 1, "sortOrder": 5},
-                              {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
-                               "referenceResolution": [1920, 1080], "screenMatchMode": "Expand"}],
+                              safe_scaler()],
                [board()])
     with open(OUT, "w") as f:
         f.write(dump(tree) + "\n")

@@ -4,7 +4,9 @@
 Writes data/templates/SquadScreen.json: a canvas drawn by the main camera (camera space, plane
 distance 1) holding
   Unit Upgrades   the squad card screen (inactive until opened)
-    Frame         the 1920x1080 layout every screen shape fits
+    Backdrop      the background, reaching past the safe area to the screen's edges
+    Frame         the safe area: the header and the squad hang from its top, the card list
+                  stands on its bottom
       Squad       the squad area: one slot per shown squad slot, each with the card standing in it
       Card List   the cards of every unit, side by side in a list that scrolls when it outgrows
                   the screen; each card with its unit's picture, level, lock and buy button
@@ -22,8 +24,9 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ui_json import (ACCENT, GOOD, GOOD_DARK, INK, PANEL, PANEL_DARK, WHITE, dump, image, label, obj,  # noqa: E402
-                     HEADER_BAR, TAB_GAP, TAB_H, TAB_W, pointing_at, rect, stretch, tab_bar, text)
+from ui_json import (ACCENT, BLEED, GOOD, GOOD_DARK, INK, MONEY_CORNER, PANEL, PANEL_DARK, WHITE,  # noqa: E402
+                     backdrop, dump, image, label, obj, TAB_GAP, TAB_H, TAB_W, header_rect, pointing_at, rect,
+                     require_fit, safe_scaler, stretch, tab_bar, text, title)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "data", "templates", "SquadScreen.json")
@@ -33,8 +36,16 @@ with open(os.path.join(ROOT, "data", "assets", "unit_cards.json")) as f:
 SCREEN = "Unit Upgrades"
 PANEL_OBJ = "Unit Card Panel"
 SLOTS = len(CARDS)           # shown squad slots: one per card, no card can stand in two
-SLOT_W, SLOT_H, SLOT_GAP = 260, 300, 40
-CARD_W, CARD_H, CARD_GAP = 300, 360, 34
+SLOT_W, SLOT_H, SLOT_GAP = 240, 280, 36
+CARD_W, CARD_H, CARD_GAP = 290, 330, 34
+# The squad hangs from the top of the safe area under the header and the money counter; the card
+# list stands on its bottom, the hint between them.
+SQUAD_H = SLOT_H + 76
+LIST_H = CARD_H + 110
+LIST_BOTTOM = 10
+# Where the card panel's middle rests open and hidden, from the middle of the safe area: hidden
+# is below the bottom of the tallest canvas (a 4:3 game area, 1440 units).
+PANEL_OPEN_Y, PANEL_HIDDEN_Y = -40, -1500
 CARD_ROTATION = [8, 150, 0]  # the unit a little turned, as on a trading card
 MUTED = "#a9bfdc"
 LOCKED = "#6d7f99"
@@ -59,7 +70,7 @@ def card_face(model, name, size):
 
 def slot(s):
     x = (s - (SLOTS - 1) / 2) * (SLOT_W + SLOT_GAP)
-    return obj(f"Slot {s}", [rect(round(x), -15, SLOT_W, SLOT_H),
+    return obj(f"Slot {s}", [rect(round(x), -18, SLOT_W, SLOT_H),
                              image("#0000004a", radius=30, borderWidth=4, borderColor="#ffffff2a",
                                    raycastTarget=False)], [
         obj("Plus", [rect(0, 10, 90, 90), image("#ffffff30", shape="Icon", icon="Plus", raycastTarget=False)]),
@@ -82,10 +93,11 @@ def list_card(i):
                                 image(GOOD, radius=30, gradient=True, gradientColor=GOOD_DARK, borderWidth=4,
                                       borderColor="#ffffff55", shadowColor="#00000080"),
                                 {"type": "Button", "transition": "ColorTint"}], [
-        label("Action", "BUY", 0, 16, CARD_W - 60, 40, 32, shadowColor="#00000060"),
-        obj("Price", [rect(0, -20, CARD_W - 60, 40)], [
-            obj("Coin", [rect(-60, 0, 40, 40), image("#ffd23f", shape="Icon", icon="Coin", raycastTarget=False)]),
-            label("Amount", str(card["Price"]), 40, 0, 150, 44, 34, align="MiddleLeft", outlineWidth=3),
+        # The action over the price, each on its own half of the button.
+        label("Action", "BUY", 0, 19, CARD_W - 60, 34, 28, shadowColor="#00000060"),
+        obj("Price", [rect(0, -19, CARD_W - 60, 34)], [
+            obj("Coin", [rect(-56, 0, 34, 34), image("#ffd23f", shape="Icon", icon="Coin", raycastTarget=False)]),
+            label("Amount", str(card["Price"]), 36, 0, 140, 34, 28, align="MiddleLeft", outlineWidth=3),
         ]),
     ])
     # Drawn at full strength over the dimmed card, so a locked card reads as locked.
@@ -130,12 +142,13 @@ def screen():
             "TutorialBlack1": f"{SCREEN}/Frame/Tutorial Black 1", "TutorialHand1": f"{SCREEN}/Frame/Tutorial Hand 1",
             "TutorialBlack2": f"{SCREEN}/Frame/Tutorial Black 2", "TutorialHand2": f"{SCREEN}/Frame/Tutorial Hand 2",
             "TutorialBlack3": f"{SCREEN}/Frame/Tutorial Black 3", "TutorialHand3": f"{SCREEN}/Frame/Tutorial Hand 3"}
-    squad = obj("Squad", [rect(0, 225, SLOTS * (SLOT_W + SLOT_GAP) + 60, 390),
+    squad = obj("Squad", [rect(0, -MONEY_CORNER[1] - SQUAD_H / 2, SLOTS * (SLOT_W + SLOT_GAP) + 60, SQUAD_H,
+                               anchor=(0.5, 1)),
                           image("#00000030", radius=44, borderWidth=4, borderColor="#ffffff18", raycastTarget=False)], [
-        label("Caption", "YOUR SQUAD", 0, 168, 600, 44, 30, color=MUTED),
+        label("Caption", "YOUR SQUAD", 0, SQUAD_H / 2 - 26, 600, 40, 28, color=MUTED),
         obj("Slots", [stretch()], [slot(s) for s in range(SLOTS)]),
     ])
-    card_list = obj("Card List", [rect(0, -290, list_w, CARD_H + 140),
+    card_list = obj("Card List", [rect(0, LIST_BOTTOM + LIST_H / 2, list_w, LIST_H, anchor=(0.5, 0)),
                                   image("#00000001", shape="Rectangle"),
                                   {"type": "ScrollRect", "content": f"{SCREEN}/Frame/Card List/Viewport/Content",
                                    "viewport": f"{SCREEN}/Frame/Card List/Viewport", "horizontal": True,
@@ -154,29 +167,30 @@ def screen():
     dim = lambda name: obj(name, [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],  # noqa: E731
                                    "sizeDelta": [2400, 2400]}, image("#000000b0", shape="Rectangle")],
                            active=False, position=[0, 0, -320])
-    hand = lambda name, x, y: obj(name, [rect(x, y, 170, 170, pivot=(0.5, 0.72)),  # noqa: E731
+    hand = lambda name, x, y, anchor: obj(name, [rect(x, y, 170, 170, anchor=anchor, pivot=(0.5, 0.72)),  # noqa: E731
                                          image(WHITE, shape="Icon", icon="Hand", raycastTarget=False,
                                                shadowColor="#000000a0", shadowOffset=[6, -8]),
                                          {"type": "FloatingHandStatic"}], active=False)
     first = -(n - 1) / 2 * (CARD_W + CARD_GAP)
+    # The buy buttons' middle, from the bottom of the safe area.
+    button_y = LIST_BOTTOM + LIST_H / 2 + 50 - CARD_H / 2 - 52
     # The hands point at card 0's buy button (stage 1), the way to the merge board (stage 2) and
     # card 1's buy button (the second unit).
-    frame = obj("Frame", [rect(0, 0, 1920, 1080)], [
-        obj("Title", [rect(-560, HEADER_BAR[1], 640, 90), text("SQUAD", 58, align="MiddleLeft", shadowColor="#00000080")]),
-        label("Hint", "Drag a card into the squad, or out of it; tap a card to see the unit", 0, 0, 900, 40, 26,
-              color=MUTED, bold=False),
+    frame = obj("Frame", [stretch()], [
+        title("SQUAD"),
+        label("Hint", "Drag a card into the squad, or out of it; tap a card to see the unit", 0,
+              LIST_BOTTOM + LIST_H + 30, 900, 40, 26, color=MUTED, bold=False, anchor=(0.5, 0)),
         squad,
         dim("Tutorial Black 1"),
         dim("Tutorial Black 3"),
         card_list,
         dim("Tutorial Black 2"),
-        tab_bar("Squad Tab", rect(*HEADER_BAR, 3 * TAB_W + 2 * TAB_GAP, TAB_H)),
-        hand("Tutorial Hand 1", round(first) + 90, -470),
-        hand("Tutorial Hand 2", *pointing_at("Rifle Tab")),
-        hand("Tutorial Hand 3", round(first + CARD_W + CARD_GAP) + 90, -470),
+        tab_bar("Squad Tab", header_rect(3 * TAB_W + 2 * TAB_GAP, TAB_H)),
+        hand("Tutorial Hand 1", round(first) + 90, round(button_y), (0.5, 0)),
+        hand("Tutorial Hand 2", *pointing_at("Rifle Tab"), (1, 1)),
+        hand("Tutorial Hand 3", round(first + CARD_W + CARD_GAP) + 90, round(button_y), (0.5, 0)),
     ])
-    return obj(SCREEN, [stretch(), image("#0c1728", shape="Rectangle", gradient=True, gradientColor="#050b14"), comp],
-               [frame], active=False)
+    return obj(SCREEN, [stretch(), comp], [backdrop("#0c1728", "#050b14"), frame], active=False)
 
 
 def panel():
@@ -200,11 +214,13 @@ def panel():
             "Level": f"{p}/Panel/Level", "DamageOld": f"{p}/Panel/Damage/Old", "DamageNew": f"{p}/Panel/Damage/New",
             "HPOld": f"{p}/Panel/HP/Old", "HPNew": f"{p}/Panel/HP/New", "Action": f"{p}/Panel/Button/Action",
             "Price": f"{p}/Panel/Button/Price/Amount", "Button": f"{p}/Panel/Button",
-            "CloseButton": f"{p}/Panel/Close"}
+            "CloseButton": f"{p}/Panel/Close", "openY": PANEL_OPEN_Y, "hiddenY": PANEL_HIDDEN_Y}
     return obj(p, [stretch(), comp], [
-        obj("BG", [stretch(), image("#050b14", shape="Rectangle")]),
-        # Bottom-anchored: it slides up from below the screen to 235.72 units above its bottom.
-        obj("Panel", [rect(0, 235.72, 1500, 720, anchor=(0.5, 0), pivot=(0.5, 0)),
+        obj("BG", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                    "sizeDelta": [2 * BLEED, 2 * BLEED]}, image("#050b14", shape="Rectangle")]),
+        # It slides up from below the screen to the middle of the safe area, a little low so its
+        # close button stays clear of the money counter.
+        obj("Panel", [rect(0, PANEL_HIDDEN_Y, 1500, 720),
                       image(PANEL, radius=50, gradient=True, gradientColor=PANEL_DARK, borderWidth=5,
                             borderColor="#ffffff30", shadowColor="#000000a0")], [
             obj("Preview Parent", [rect(-340, 0, 480, 600)], previews),
@@ -240,11 +256,13 @@ def panel():
 
 
 def main():
+    n = len(CARDS)
+    require_fit("the squad screen", max(SLOTS * (SLOT_W + SLOT_GAP) + 60, min(1760, n * CARD_W + (n - 1) * CARD_GAP + 80)),
+                MONEY_CORNER[1] + SQUAD_H + 80 + LIST_H + LIST_BOTTOM)
     tree = obj("SquadScreen", [{"type": "RectTransform"},
                                {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "planeDistance": 1,
                                 "sortOrder": 6},
-                               {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
-                                "referenceResolution": [1920, 1080], "screenMatchMode": "Expand"}],
+                               safe_scaler()],
                [screen(), panel()])
     with open(OUT, "w") as f:
         f.write(dump(tree) + "\n")

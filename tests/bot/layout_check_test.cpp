@@ -30,41 +30,17 @@ bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfin
 
 }  // namespace
 
-// The in-level HUD, the sniper's controls and the end window hold up on every shape. The
-// screens between levels (the board, the squad cards, the start screen's buttons) are laid out
-// elsewhere and may still report problems of their own: a line there is let through unless it
-// is about the HUD alone. Every screen must be reached.
-TEST(CheckLayout, TheShippedInLevelScreensPassOnEveryShape) {
+// Every screen of the shipped data, between levels and in them, holds up on every shape: with
+// and without a notch nothing overlaps, every text fits and every control stays in the safe area.
+TEST(CheckLayout, TheShippedScreensPassOnEveryShape) {
   const RunResult r = RunLongshot({"--check-layout"});
-  ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 1) << r.exitCode << "\n" << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
   const std::vector<std::string> lines = Lines(r.out);
-  ASSERT_FALSE(lines.empty());
-  if (r.exitCode == 0) {
-    ASSERT_EQ(lines.size(), 1u) << r.out;
-    const Json j = Json::parse(lines[0]);
-    EXPECT_EQ(j["screens"], Json({"menu", "board", "squad", "card 0", "level", "won", "lost"}));
-    EXPECT_EQ(j["sizes"].size(), 8u);
-    EXPECT_GT(j["elements"].get<int>(), 0);
-    return;
-  }
-  auto isHud = [](const std::string& path) {
-    for (const char* root : {"HUD/Retry Button", "HUD/Level Counter", "HUD/Money", "HUD/Squad Health", "HUD/Upgrades", "HUD/End Window",
-                             "SniperHUD/"})
-      if (StartsWith(path, root)) return true;
-    return false;
-  };
-  for (const std::string& line : lines) {
-    SCOPED_TRACE(line);
-    EXPECT_EQ(line.find("not reached"), std::string::npos);
-    for (const char* inLevel : {"level ", "won ", "lost "}) EXPECT_FALSE(StartsWith(line, inLevel));
-    // "<screen> <shape>: <element> <problem>", or "<element> overlaps <element>".
-    const size_t colon = line.find(": ");
-    ASSERT_NE(colon, std::string::npos);
-    const std::string rest = line.substr(colon + 2);
-    const size_t overlaps = rest.find(" overlaps ");
-    const bool hudAlone = overlaps == std::string::npos ? isHud(rest) : isHud(rest) && isHud(rest.substr(overlaps + 10));
-    EXPECT_FALSE(hudAlone);
-  }
+  ASSERT_EQ(lines.size(), 1u) << r.out;
+  const Json j = Json::parse(lines[0]);
+  EXPECT_EQ(j["screens"], Json({"menu", "board", "squad", "card 0", "level", "won", "lost"}));
+  EXPECT_EQ(j["sizes"].size(), 8u);
+  EXPECT_GT(j["elements"].get<int>(), 0);
 }
 
 // A copy of the shipped data whose money counter sits on the level counter, and whose retry

@@ -110,9 +110,9 @@ TEST(ShippedBoardPicture, TheRifleAndThePartPreviewsAreDrawn) {
   ASSERT_TRUE(LoadPicture(png, p));
   // The rifle lies across the left panel; the cells are the grid's top row on the right.
   EXPECT_GT(p.Detail(0.08f, 0.30f, 0.50f, 0.50f), 5000) << "the rifle";
-  const int scope = p.Detail(0.590f, 0.20f, 0.650f, 0.27f);
-  const int body = p.Detail(0.692f, 0.20f, 0.752f, 0.27f);
-  const int empty = p.Detail(0.795f, 0.20f, 0.855f, 0.27f);
+  const int scope = p.Detail(0.556f, 0.27f, 0.606f, 0.34f);
+  const int body = p.Detail(0.644f, 0.27f, 0.694f, 0.34f);
+  const int empty = p.Detail(0.733f, 0.27f, 0.783f, 0.34f);
   EXPECT_GT(scope, 40) << "the scope's preview";
   EXPECT_GT(body, 40) << "the body's preview";
   EXPECT_LT(empty, 10) << "an empty cell";
