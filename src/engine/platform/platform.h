@@ -36,7 +36,7 @@ enum class PlatformMode {
 
 struct PlatformConfig {
   PlatformMode mode = PlatformMode::Window;
-  int width = 1280;   // window size in screen points (portrait sizes work too)
+  int width = 1280;   // window size in screen points (any shape: the game area is fitted inside)
   int height = 720;
   std::string title = "Longshot";
   bool vsync = true;
