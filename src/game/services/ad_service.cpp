@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "game/services/analytics.h"
+
 namespace game {
 
 LONGSHOT_COMPONENT(AdService);
@@ -125,6 +127,18 @@ void AdService::OnEnable() {
   on(Net().onInterstitialShown, &AdService::InterstitialOnAdClose);
   on(Net().onInterstitialClosed, &AdService::InterstitialOnAdClose);
   on(Net().onInterstitialShowFailed, &AdService::InterstitialOnAdFail);
+  // Every network event also lands in the analytics file, once: from the surviving copy.
+  auto report = [this](Event<>& e, AdKind kind, AdStatus status) {
+    subscriptions_.push_back({&e, e.Add([this, kind, status] {
+                                if (HoldsInstance()) Analytics::AdEvent(kind, status);
+                              })});
+  };
+  report(Net().onInterstitialShown, AdKind::Interstitial, AdStatus::Shown);
+  report(Net().onInterstitialClosed, AdKind::Interstitial, AdStatus::Closed);
+  report(Net().onInterstitialShowFailed, AdKind::Interstitial, AdStatus::Failed);
+  report(Net().onRewarded, AdKind::Rewarded, AdStatus::Rewarded);
+  report(Net().onRewardedClosed, AdKind::Rewarded, AdStatus::Closed);
+  report(Net().onRewardedShowFailed, AdKind::Rewarded, AdStatus::Failed);
 }
 
 void AdService::OnDisable() {
@@ -142,11 +156,15 @@ void AdService::OnDestroy() {
 
 void AdService::OnApplicationPause(bool paused) { Net().SetPause(paused); }
 
-void AdService::SdkInitializationCompletedEvent() { Net().LoadBanner("bottom"); }
+void AdService::SdkInitializationCompletedEvent() {
+  Analytics::AdEvent(AdKind::Banner, AdStatus::Requested);
+  Net().LoadBanner("bottom");
+}
 
 void AdService::LoadInter() {
   if (isLoad) return;
   isLoad = true;
+  Analytics::AdEvent(AdKind::Interstitial, AdStatus::Requested);
   Net().LoadInterstitial();
 }
 
@@ -181,6 +199,7 @@ void AdService::ShowRewardVideo(std::function<void()> action, std::function<void
   closeEvent().Clear();
   if (action) getRewardEvent().Add(std::move(action));
   if (closeAction) closeEvent().Add(std::move(closeAction));
+  Analytics::AdEvent(AdKind::Rewarded, AdStatus::Requested);
   Net().ShowRewardedVideo();
 }
 
