@@ -116,18 +116,8 @@ void AdService::Awake() {
 }
 
 void AdService::OnEnable() {
-  auto on = [this](Event<>& e, void (AdService::*handler)()) {
-    subscriptions_.push_back({&e, e.Add([this, handler] { (this->*handler)(); })});
-  };
-  on(Net().onInitialized, &AdService::SdkInitializationCompletedEvent);
-  on(Net().onRewarded, &AdService::RewardedVideoOnAdRewardedEvent);
-  on(Net().onRewardedClosed, &AdService::RewardedVideoCloseEvent);
-  on(Net().onRewardedShowFailed, &AdService::RewardedVideoFailEvent);
-  on(Net().onInterstitialReady, &AdService::InterstitialOnAdReadyEvent);
-  on(Net().onInterstitialShown, &AdService::InterstitialOnAdClose);
-  on(Net().onInterstitialClosed, &AdService::InterstitialOnAdClose);
-  on(Net().onInterstitialShowFailed, &AdService::InterstitialOnAdFail);
-  // Every network event also lands in the analytics file, once: from the surviving copy.
+  // Every network event also lands in the analytics file, once: from the surviving copy,
+  // before the handlers below act on it.
   auto report = [this](Event<>& e, AdKind kind, AdStatus status) {
     subscriptions_.push_back({&e, e.Add([this, kind, status] {
                                 if (HoldsInstance()) Analytics::AdEvent(kind, status);
@@ -139,6 +129,17 @@ void AdService::OnEnable() {
   report(Net().onRewarded, AdKind::Rewarded, AdStatus::Rewarded);
   report(Net().onRewardedClosed, AdKind::Rewarded, AdStatus::Closed);
   report(Net().onRewardedShowFailed, AdKind::Rewarded, AdStatus::Failed);
+  auto on = [this](Event<>& e, void (AdService::*handler)()) {
+    subscriptions_.push_back({&e, e.Add([this, handler] { (this->*handler)(); })});
+  };
+  on(Net().onInitialized, &AdService::SdkInitializationCompletedEvent);
+  on(Net().onRewarded, &AdService::RewardedVideoOnAdRewardedEvent);
+  on(Net().onRewardedClosed, &AdService::RewardedVideoCloseEvent);
+  on(Net().onRewardedShowFailed, &AdService::RewardedVideoFailEvent);
+  on(Net().onInterstitialReady, &AdService::InterstitialOnAdReadyEvent);
+  on(Net().onInterstitialShown, &AdService::InterstitialOnAdClose);
+  on(Net().onInterstitialClosed, &AdService::InterstitialOnAdClose);
+  on(Net().onInterstitialShowFailed, &AdService::InterstitialOnAdFail);
 }
 
 void AdService::OnDisable() {
