@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -39,6 +38,18 @@ std::string Slurp(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// True when `text` has the shape: '9' stands for a digit, 'f' for a lowercase hexadecimal digit,
+// anything else for itself.
+bool Shaped(const std::string& text, const std::string& shape) {
+  if (text.size() != shape.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool digit = c >= '0' && c <= '9';
+    if (shape[i] == '9' ? !digit : shape[i] == 'f' ? !(digit || (c >= 'a' && c <= 'f')) : c != shape[i]) return false;
+  }
+  return true;
 }
 
 void WriteRaw(const std::string& path, const std::string& text) {
@@ -79,14 +90,13 @@ TEST(AnalyticsFlow, ALevelWonAfterARestartReadsBackStartFailStartComplete) {
   ASSERT_EQ(events.size(), 4u);
   const struct { const char* status; int attempt; } expected[] = {
       {"start", 1}, {"fail", 1}, {"start", 2}, {"complete", 2}};
-  const std::regex iso(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)");
   for (size_t i = 0; i < events.size(); ++i) {
     SCOPED_TRACE(events[i].dump());
     EXPECT_EQ(events[i]["status"], expected[i].status);
     EXPECT_EQ(events[i]["attempt"], expected[i].attempt);
     EXPECT_EQ(events[i]["level"], 1);  // the shown number of the first level
     EXPECT_EQ(events[i]["run"], Analytics::RunId());
-    EXPECT_TRUE(std::regex_match(events[i]["time"].get<std::string>(), iso));
+    EXPECT_TRUE(Shaped(events[i]["time"], "9999-99-99T99:99:99.999Z"));
     if (i > 0) {
       EXPECT_GT(events[i]["seq"].get<int>(), events[i - 1]["seq"].get<int>());
     }
@@ -235,7 +245,7 @@ TEST(AnalyticsRun, TwoLaunchesWriteTwoRunIds) {
   std::vector<std::string> runs;  // in the order they first appear
   for (const Json& e : Events(profile.path())) {
     const std::string run = e["run"];
-    EXPECT_TRUE(std::regex_match(run, std::regex("[0-9a-f]{32}"))) << run;
+    EXPECT_TRUE(Shaped(run, std::string(32, 'f'))) << run;
     if (runs.empty() || runs.back() != run) {
       runs.push_back(run);
       EXPECT_EQ(e["seq"], 0);  // each launch numbers its lines from the start
