@@ -254,6 +254,8 @@ struct Heard {
   double level() const { return std::sqrt(left * left + right * right); }
 };
 
+constexpr size_t kToneSamples = 13230;  // the test tone: 0.3 s at 44.1 kHz
+
 [[noreturn]] void PlayIntoWaveFile(const Placement& p, const std::string& wav) {
   const std::string conf = wav + ".conf";
   std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"
@@ -273,7 +275,7 @@ struct Heard {
     ears->AddComponent<AudioListener>();
     GameObject* speaker = GameObject::Create("Speaker");
     speaker->transform.localPosition = p.speaker;
-    std::vector<float> tone(13230);  // 0.3 s of 440 Hz
+    std::vector<float> tone(kToneSamples);  // 440 Hz
     for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(2 * 3.14159265f * 440 * float(i) / 44100);
     auto clip = AudioClip::FromSamples("tone", tone);
     auto* s = speaker->AddComponent<AudioSource>();
@@ -317,8 +319,10 @@ std::optional<Heard> Measure(const std::string& wav) {
     h.right += sample(at + 2) * sample(at + 2);
   }
   if (frames < 44100 / 4) return std::nullopt;
-  h.left = std::sqrt(h.left / double(frames));
-  h.right = std::sqrt(h.right / double(frames));
+  // Over the clip's length, not the file's: how long the device ran on after the clip (silence)
+  // depends on how busy the machine was, the clip's energy does not.
+  h.left = std::sqrt(h.left / double(kToneSamples));
+  h.right = std::sqrt(h.right / double(kToneSamples));
   return h;
 }
 
