@@ -8,6 +8,7 @@
 #include "game/flow/game_manager.h"
 #include "game/progression/main_screen.h"
 #include "game/progression/menu_button.h"
+#include "game/progression/pause_menu.h"
 #include "game/sniper/player_controller.h"
 
 namespace game {
@@ -72,7 +73,7 @@ bool EndLevel(bool won, const LayoutFrame& frame, std::string& why) {
 }  // namespace
 
 const std::vector<std::string>& LayoutCheckScreens() {
-  static const std::vector<std::string> screens = {"menu", "board", "squad", "card 0", "level", "won", "lost"};
+  static const std::vector<std::string> screens = {"menu", "board", "squad", "card 0", "level", "pause", "won", "lost"};
   return screens;
 }
 
@@ -93,9 +94,18 @@ bool ReachLayoutScreen(const std::string& screen, const LayoutFrame& frame, std:
       why = "the screen did not open";
       return false;
     }
-  } else if (screen == "level" || screen == "won" || screen == "lost") {
+  } else if (screen == "level" || screen == "pause" || screen == "won" || screen == "lost") {
     if (!StartLevel(frame, why)) return false;
     Settle(frame);
+    if (screen == "pause") {
+      // As the HUD's pause button opens it.
+      PauseMenu* pause = PauseMenu::Instance();
+      if (pause) pause->Open();
+      if (!pause || !pause->IsOpen()) {
+        why = "the pause menu did not open";
+        return false;
+      }
+    }
     if (screen != "level" && !EndLevel(screen == "won", frame, why)) return false;
   } else {
     why = "no such screen";

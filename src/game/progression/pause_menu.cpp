@@ -1,5 +1,6 @@
 #include "game/progression/pause_menu.h"
 
+#include "engine/audio/audio.h"
 #include "engine/platform/platform.h"
 #include "game/data/progress.h"
 #include "game/flow/game_manager.h"
@@ -57,12 +58,23 @@ void PauseMenu::Update() {
   // The level ended under the menu some other way (it cannot while time stands, but a reload
   // started by a test or the bot can): the menu goes with it.
   if (open_ && !LevelRunning()) Close();
+  // The listener lets sound go when the game comes back to the foreground; the menu keeps it
+  // still until the player resumes.
+  if (open_ && !Audio::Paused()) Audio::SetPaused(true);
+  if (!open_) soundPausedBefore_ = Audio::Paused();
   Follow();
 }
 
 void PauseMenu::OnApplicationPause(bool paused) {
-  // Coming back to the game finds it paused under the menu; the player resumes when ready.
-  if (paused) Open();
+  if (paused && !open_ && LevelRunning()) {
+    // Coming back finds the level paused under the menu; the player resumes when ready. The
+    // listener may already have stopped the sound for the background: the hold is to bring
+    // back what the level had before that.
+    Audio::SetPaused(soundPausedBefore_);
+    Open();
+  } else if (!paused && open_) {
+    Audio::SetPaused(true);
+  }
 }
 
 void PauseMenu::Open() {

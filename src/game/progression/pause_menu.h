@@ -44,6 +44,7 @@ class PauseMenu : public Component, public Singleton<PauseMenu> {
   void Close();
   void Follow();
   bool open_ = false;
+  bool soundPausedBefore_ = false;  // the sound as the last frame before the menu had it
   int clicks_[4] = {};
 };
 
