@@ -4,6 +4,7 @@
 #include "engine/platform/platform.h"
 #include "game/data/progress.h"
 #include "game/flow/game_manager.h"
+#include "game/progression/settings_screen.h"
 #include "game/services/game_pause.h"
 
 namespace game {
@@ -51,7 +52,7 @@ void PauseMenu::Follow() {
 }
 
 void PauseMenu::Update() {
-  if (Input::GetKeyDown(Key::Escape)) {
+  if (Input::GetKeyDown(Key::Escape) && !SettingsScreen::TakesEscape()) {
     if (open_) Resume();
     else Open();
   }
