@@ -9,6 +9,7 @@
 #include "engine/audio/audio.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
+#include "game/bot/autoplay.h"
 #include "game/data/progress.h"
 #include "game/flow/game_manager.h"
 #include "game/progression/main_screen.h"
@@ -50,13 +51,11 @@ struct ShippedPause : shipped::MainScene, FingerTouches<ShippedPause> {
     GameObject* o = Find(path);
     return o && o->activeInHierarchy();
   }
-  Vec2 CenterOf(const std::string& path) {
-    auto corners = Find(path)->GetComponent<RectTransform>()->GetWorldCorners();
-    return Vec2{(corners[0] + corners[2]) * 0.5f};
-  }
   void TapOn(const std::string& path) {
     ASSERT_TRUE(Shown(path)) << path;
-    Tap(CenterOf(path));
+    Vec2 p;
+    ASSERT_TRUE(ScreenCentreOf(Find(path), p)) << path;
+    Tap(p);
   }
   void Key(Key k) {
     Input::InjectKey(k, true);
