@@ -49,13 +49,15 @@ WARN, WARN_DARK = "#d9483b", "#9c2b22"
 
 SETTINGS = "Settings"
 SETTINGS_AT = "HUD/" + SETTINGS
-SET_CARD_W, SET_CARD_H = 1240, 900
+SET_CARD_W, SET_CARD_H = 1240, 950
 # (object name, caption, the setting, whether it steps (a sensitivity) or flips): top to bottom.
 ROWS = [("Aim Sensitivity", "AIM SENSITIVITY", "AimSensitivity", True),
         ("Look Sensitivity", "LOOK SENSITIVITY", "LookSensitivity", True),
         ("Invert Aim", "INVERT VERTICAL AIM", "InvertAim", False),
-        ("Aim Acceleration", "AIM ACCELERATION", "AimAcceleration", False)]
-ROW_TOP, ROW_H, ROW_GAP = 230, 100, 24
+        ("Aim Acceleration", "AIM ACCELERATION", "AimAcceleration", False),
+        ("Left Handed", "LEFT-HANDED LAYOUT", "LeftHanded", False),
+        ("Frame Rate", "FRAME RATE CAP", "FrameRateCap", True)]
+ROW_TOP, ROW_H, ROW_GAP = 285, 90, 14
 STEP_W = 100                 # the - and + buttons
 VALUE_W = 200
 
@@ -126,16 +128,17 @@ def confirm():
 def settings():
     require_fit("the settings screen", SET_CARD_W, SET_CARD_H)
     rows = [setting_row(k, name, caption, stepped) for k, (name, caption, _, stepped) in enumerate(ROWS)]
-    bottom = -SET_CARD_H / 2 + 100
+    bottom = -SET_CARD_H / 2 + 80
     card_ = obj("Card", [rect(0, 0, SET_CARD_W, SET_CARD_H),
                          image(PANEL, radius=40, gradient=True, gradientColor=PANEL_DARK, borderWidth=5,
                                borderColor=ACCENT + "90", shadowColor="#000000a0")], [
-        label("Title", "SETTINGS", 0, SET_CARD_H / 2 - 80, SET_CARD_W - 80, 100, 72, color=ACCENT,
+        label("Title", "SETTINGS", 0, SET_CARD_H / 2 - 80, 600, 100, 72, color=ACCENT,
               outlineWidth=3, outlineColor="#000000b0", wrap=False, raycastTarget=False),
     ] + rows + [
-        menu_button("Defaults", "RESTORE DEFAULTS", bottom, PANEL, PANEL_DARK, x=-400, w=360, size=40),
-        menu_button("Reset Progress", "RESET PROGRESS", bottom, WARN, WARN_DARK, x=0, w=360, size=40),
-        menu_button("Back", "BACK", bottom, GOOD, GOOD_DARK, x=400, w=360, size=40),
+        # Back in the top corner: the bottom corners are where the aim stick stands on either side.
+        menu_button("Back", "BACK", SET_CARD_H / 2 - 80, GOOD, GOOD_DARK, x=SET_CARD_W / 2 - 170, w=240, h=90, size=40),
+        menu_button("Defaults", "RESTORE DEFAULTS", bottom, PANEL, PANEL_DARK, x=-220, w=400, size=40),
+        menu_button("Reset Progress", "RESET PROGRESS", bottom, WARN, WARN_DARK, x=220, w=400, size=40),
     ])
     panel = obj("Panel", [stretch()], [backdrop("#000000b0", "#000000d8"), card_, confirm()], active=False)
     return obj(SETTINGS, [stretch()], [panel])
@@ -151,7 +154,8 @@ def settings_screen():
             row["less"] = f"{card_at}/{name}/Less#Button"
         rows.append(row)
     box = f"{SETTINGS_AT}/Panel/Confirm/Box"
-    return {"type": "SettingsScreen", "panel": f"{SETTINGS_AT}/Panel", "close": f"{card_at}/Back#Button",
+    return {"type": "SettingsScreen", "panel": f"{SETTINGS_AT}/Panel", "stick": "SniperHUD/Stick#RectTransform",
+            "close": f"{card_at}/Back#Button",
             "restoreDefaults": f"{card_at}/Defaults#Button", "resetProgress": f"{card_at}/Reset Progress#Button",
             "confirm": f"{SETTINGS_AT}/Panel/Confirm", "confirmYes": f"{box}/Yes#Button",
             "confirmNo": f"{box}/No#Button", "rows": rows}

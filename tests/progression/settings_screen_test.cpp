@@ -3,6 +3,7 @@
 // brings back the game as designed, and reset progress forgets the progress only once confirmed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -77,10 +78,14 @@ TEST_F(ShippedSettings, EachRowStoresItsSettingAtOnce) {
       {"Invert Aim", "More", 1, Stored::InvertAim, 1, "ON", "More/Label"},
       {"Invert Aim", "More", 2, Stored::InvertAim, 0, "OFF", "More/Label"},
       {"Aim Acceleration", "More", 1, Stored::AimAcceleration, 0, "OFF", "More/Label"},
+      {"Left Handed", "More", 1, Stored::LeftHanded, 1, "ON", "More/Label"},
+      {"Frame Rate", "Less", 1, Stored::FrameRateCap, 60, "60", "Value"},
+      {"Frame Rate", "Less", 5, Stored::FrameRateCap, 30, "30", "Value"},  // stops at 30
   };
   OpenFromMainMenu();
   EXPECT_EQ(TextOf(kCard + "Aim Sensitivity/Value"), "1x");
   EXPECT_EQ(TextOf(kCard + "Aim Acceleration/More/Label"), "ON");
+  EXPECT_EQ(TextOf(kCard + "Frame Rate/Value"), "DISPLAY");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.row) + " " + c.button + " x" + std::to_string(c.presses));
     for (int i = 0; i < c.presses; ++i) {
@@ -100,6 +105,43 @@ TEST_F(ShippedSettings, EachRowStoresItsSettingAtOnce) {
   ClosePrefs();
   OpenPrefs(dir.path());
   EXPECT_EQ(progress::Get(Stored::InvertAim), 1);
+}
+
+// What the aim does not read itself the screen applies at once: the stick's side, the frame rate.
+TEST_F(ShippedSettings, TheStickSideAndTheFrameRateFollowAtOnce) {
+  Load();
+  World& w = World::Current();
+  const int designed = w.targetFrameRate;
+  MainScreen::Instance()->StartGame();
+  ASSERT_TRUE(StepUntil(world, [] { return PauseMenu::LevelRunning(); }, 20));
+  ASSERT_TRUE(StepUntil(world, [] { return GameManager::Instance()->stick->activeInHierarchy(); }, 20));
+  Frames(2);
+  Vec2 stick, now;
+  ASSERT_TRUE(ScreenCentreOf(GameManager::Instance()->stick.Get(), stick));
+  ASSERT_GT(stick.x, Screen::width() / 2.0f) << "the designer's stick is on the right";
+  TapOn("HUD/Pause Button");
+  TapOn("HUD/Pause Menu/Panel/Card/Settings");
+  TapOn(kCard + "Left Handed/More");
+  TapOn(kCard + "Frame Rate/Less");
+  TapOn(kCard + "Frame Rate/Less");
+  EXPECT_EQ(w.targetFrameRate, std::min(30, designed));
+  ASSERT_TRUE(ScreenCentreOf(GameManager::Instance()->stick.Get(), now));
+  EXPECT_NEAR(now.x, Screen::width() - stick.x, 1);
+  EXPECT_NEAR(now.y, stick.y, 1e-3f);
+  TapOn(kCard + "Defaults");
+  EXPECT_EQ(w.targetFrameRate, designed);
+  ASSERT_TRUE(ScreenCentreOf(GameManager::Instance()->stick.Get(), now));
+  EXPECT_NEAR(now.x, stick.x, 1e-3f);
+  // A fresh load of the scene (the next attempt) keeps what is stored.
+  TapOn(kCard + "Frame Rate/Less");
+  TapOn(kCard + "Back");
+  TapOn("HUD/Pause Menu/Panel/Card/Main Menu");
+  ASSERT_TRUE(StepUntil(world, [] {
+    const GameManager* gm = GameManager::Instance();
+    return gm && !gm->reloadScene && MainScreen::Instance() && Time::timeScale() == 0;
+  }, 20));
+  Frames(2);
+  EXPECT_EQ(w.targetFrameRate, std::min(60, designed));
 }
 
 TEST_F(ShippedSettings, ResetProgressNeedsTheConfirmation) {

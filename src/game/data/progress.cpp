@@ -40,9 +40,11 @@ constexpr Entry kTable[] = {
     {"Settings_LookSensitivity", false, 100, 0},
     {"Settings_InvertAim", false, 0, 0},
     {"Settings_AimAcceleration", false, 1, 0},
+    {"Settings_LeftHanded", false, 0, 0},
+    {"Settings_FrameRateCap", false, 0, 0},
 };
 constexpr size_t kKeys = sizeof(kTable) / sizeof(kTable[0]);
-static_assert(kKeys == size_t(Stored::AimAcceleration) + 1, "one entry per stored key");
+static_assert(kKeys == size_t(Stored::FrameRateCap) + 1, "one entry per stored key");
 
 const Entry& At(Stored what) { return kTable[size_t(what)]; }
 

@@ -32,6 +32,8 @@ enum class Stored {
   LookSensitivity,    // percent of the designer's look-mode sensitivity, 25..400
   InvertAim,          // 1: dragging up turns the view down
   AimAcceleration,    // 1: the shaped drag (fast swipes turn further); 0: one-to-one
+  LeftHanded,         // 1: the stick stands on the other side of the screen
+  FrameRateCap,       // frames a second at most (30, 60); 0: the game's own rate for the display
 };
 
 /// Squad slots the store keeps ("PlayerCard_0" .. "PlayerCard_4").
@@ -52,7 +54,7 @@ void Set(Stored what, int n, int value);
 bool Flush();
 /// The player's settings, first to last.
 inline constexpr Stored kFirstSetting = Stored::AimSensitivity;
-inline constexpr Stored kLastSetting = Stored::AimAcceleration;
+inline constexpr Stored kLastSetting = Stored::FrameRateCap;
 bool IsSetting(Stored what);
 /// Every setting back to its absent value (the game as designed), flushed.
 void RestoreDefaultSettings();

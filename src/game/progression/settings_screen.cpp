@@ -1,11 +1,13 @@
 #include "game/progression/settings_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
 
 #include "engine/platform/platform.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/scriptable_initializer.h"
 #include "game/progression/pause_menu.h"
 
 namespace game {
@@ -15,14 +17,23 @@ LONGSHOT_COMPONENT(SettingsButton);
 
 namespace {
 
-constexpr std::array<std::pair<const char*, Stored>, 4> kSettings{{
+constexpr std::array<std::pair<const char*, Stored>, 6> kSettings{{
     {"AimSensitivity", Stored::AimSensitivity},
     {"LookSensitivity", Stored::LookSensitivity},
     {"InvertAim", Stored::InvertAim},
     {"AimAcceleration", Stored::AimAcceleration},
+    {"LeftHanded", Stored::LeftHanded},
+    {"FrameRateCap", Stored::FrameRateCap},
 }};
 
 bool IsScale(Stored s) { return s == Stored::AimSensitivity || s == Stored::LookSensitivity; }
+
+// The values a stepped setting goes through, in order; empty for a switch.
+std::vector<int> StepsOf(Stored s) {
+  if (IsScale(s)) return {std::begin(SettingsScreen::kScaleSteps), std::end(SettingsScreen::kScaleSteps)};
+  if (s == Stored::FrameRateCap) return {std::begin(SettingsScreen::kFrameRateSteps), std::end(SettingsScreen::kFrameRateSteps)};
+  return {};
+}
 
 }  // namespace
 
@@ -50,6 +61,7 @@ void SettingsScreen::Row::Read(Fields& f) {
 
 void SettingsScreen::Read(Fields& f) {
   f.Required("panel", panel);
+  f("stick", stick);
   f("close", close);
   f("restoreDefaults", restoreDefaults);
   f("resetProgress", resetProgress);
@@ -75,6 +87,7 @@ void SettingsScreen::Awake() {
   on(restoreDefaults, [this] {
     progress::RestoreDefaultSettings();
     Refresh();
+    Apply();
   });
   on(resetProgress, [this] { AskReset(); });
   on(confirmYes, [this] { ConfirmReset(true); });
@@ -117,30 +130,67 @@ void SettingsScreen::Close() {
   progress::Flush();
 }
 
+void SettingsScreen::Start() { Apply(); }
+
+int SettingsScreen::FrameRateFor(int displayRefreshRate) {
+  const int designed = TargetFrameRateFor(displayRefreshRate);
+  const int cap = progress::Get(Stored::FrameRateCap);
+  return cap > 0 ? std::min(cap, designed) : designed;
+}
+
+void SettingsScreen::Apply() {
+  World& world = World::Current();
+  world.targetFrameRate = FrameRateFor(world.displayRefreshRate);
+  if (!stick) return;
+  if (!stickKnown_) {
+    stickKnown_ = true;
+    stickAnchorMin_ = stick->anchorMin;
+    stickAnchorMax_ = stick->anchorMax;
+    stickPivot_ = stick->pivot;
+    stickPosition_ = stick->anchoredPosition;
+  }
+  // Left-handed: the designer's place mirrored about the middle of the screen.
+  const bool mirror = progress::Get(Stored::LeftHanded) != 0;
+  auto side = [mirror](Vec2 v) { return mirror ? Vec2{1 - v.x, v.y} : v; };
+  stick->anchorMin = side(mirror ? Vec2{stickAnchorMax_.x, stickAnchorMin_.y} : stickAnchorMin_);
+  stick->anchorMax = side(mirror ? Vec2{stickAnchorMin_.x, stickAnchorMax_.y} : stickAnchorMax_);
+  stick->pivot = side(stickPivot_);
+  stick->anchoredPosition = mirror ? Vec2{-stickPosition_.x, stickPosition_.y} : stickPosition_;
+}
+
 void SettingsScreen::Step(Stored setting, bool up) {
   const int now = progress::Get(setting);
-  if (IsScale(setting)) {
-    // The next step past the value (a stored value between steps moves to its neighbour).
-    int next = now;
-    if (up) {
-      for (int v : kScaleSteps)
-        if (v > now) {
-          next = v;
-          break;
-        }
-    } else {
-      for (int v : kScaleSteps)
-        if (v < now) next = v;
-    }
-    progress::Set(setting, next);
-  } else {
+  const std::vector<int> steps = StepsOf(setting);
+  if (steps.empty()) {
     progress::Set(setting, now ? 0 : 1);
+  } else {
+    // The neighbour in the list (a stored value not in it moves to the nearest end's side).
+    size_t at = 0;
+    while (at < steps.size() && steps[at] != now) ++at;
+    size_t next = at;
+    if (at == steps.size()) {
+      // Between steps (a sensitivity stored by an older build): the next one past it.
+      next = 0;
+      if (IsScale(setting))
+        for (size_t i = 0; i < steps.size(); ++i)
+          if (up ? steps[i] > now : steps[i] < now) {
+            next = i;
+            if (up) break;
+          }
+    } else if (up && at + 1 < steps.size()) {
+      next = at + 1;
+    } else if (!up && at > 0) {
+      next = at - 1;
+    }
+    progress::Set(setting, steps[next]);
   }
   Refresh();
+  Apply();
 }
 
 std::string SettingsScreen::Shown(Stored setting) {
   const int v = progress::Get(setting);
+  if (setting == Stored::FrameRateCap) return v > 0 ? std::to_string(v) : "DISPLAY";
   if (!IsScale(setting)) return v ? "ON" : "OFF";
   char buf[16];
   std::snprintf(buf, sizeof buf, v % 100 == 0 ? "%.0fx" : v % 10 == 0 ? "%.1fx" : "%.2fx", v / 100.0);
@@ -151,10 +201,11 @@ void SettingsScreen::Refresh() {
   for (size_t i = 0; i < rows.size() && i < kinds_.size(); ++i) {
     const Row& row = rows[i];
     if (row.value) row.value->text = Shown(kinds_[i]);
-    if (IsScale(kinds_[i])) {
+    const std::vector<int> steps = StepsOf(kinds_[i]);
+    if (!steps.empty()) {
       const int v = progress::Get(kinds_[i]);
-      if (row.less) row.less->interactable = v > kScaleSteps[0];
-      if (row.more) row.more->interactable = v < kScaleSteps[std::size(kScaleSteps) - 1];
+      if (row.less) row.less->interactable = v != steps.front();
+      if (row.more) row.more->interactable = v != steps.back();
     }
   }
 }

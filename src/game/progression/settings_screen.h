@@ -19,8 +19,10 @@ namespace game {
 ///   "rows": [{"setting": "AimSensitivity", "value": "...#Text", "less": "...#Button",
 ///             "more": "...#Button"}, ...]}.
 /// Settings: AimSensitivity and LookSensitivity (a multiple of the designer's sensitivity,
-/// stepped 0.25x .. 4x by `less` and `more`), InvertAim and AimAcceleration (on/off: `more`
-/// or `less` flips). `panel` and `confirm` are inactive in the scene.
+/// stepped 0.25x .. 4x by `less` and `more`), FrameRateCap (30, 60, the display's), and the
+/// switches InvertAim, AimAcceleration and LeftHanded (`more` or `less` flips). `panel` and
+/// `confirm` are inactive in the scene. `stick` (optional) is the aim stick the left-handed
+/// layout mirrors to the other side of the screen.
 class SettingsScreen : public Component, public Singleton<SettingsScreen> {
  public:
   struct Row {
@@ -31,10 +33,13 @@ class SettingsScreen : public Component, public Singleton<SettingsScreen> {
   };
   /// The multiples the sensitivities step through, in percent.
   static constexpr int kScaleSteps[] = {25, 50, 75, 100, 125, 150, 200, 300, 400};
+  /// The frame-rate caps, lowest first (0: the game's own rate for the display).
+  static constexpr int kFrameRateSteps[] = {30, 60, 0};
 
   using Singleton<SettingsScreen>::Instance;
 
   Ref<GameObject> panel, confirm;
+  Ref<RectTransform> stick;
   Ref<Button> close, restoreDefaults, resetProgress, confirmYes, confirmNo;
   std::vector<Row> rows;
 
@@ -53,16 +58,23 @@ class SettingsScreen : public Component, public Singleton<SettingsScreen> {
 
   void Read(Fields& f) override;
   void Awake() override;
+  /// Applies the stored settings that live outside the aim: the stick's side, the frame rate.
+  void Start() override;
   void Update() override;
+  /// The frame rate the world is asked for under the stored cap.
+  static int FrameRateFor(int displayRefreshRate);
   void OnDestroy() override;
 
  private:
   void Refresh();
+  void Apply();
   void AskReset();
   void ConfirmReset(bool yes);
   std::vector<std::pair<Ref<Button>, int>> clicks_;
   std::vector<Stored> kinds_;  // by row
   int escapeFrame_ = -1;       // the frame whose Escape stepped back
+  bool stickKnown_ = false;    // the designer's place of the stick, taken at the start
+  Vec2 stickAnchorMin_{0}, stickAnchorMax_{0}, stickPivot_{0}, stickPosition_{0};
 };
 
 /// Beside a Button (the main menu's, the pause menu's): {"type": "SettingsButton"}; a press
