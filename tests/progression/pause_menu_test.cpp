@@ -98,8 +98,10 @@ TEST_F(ShippedPause, ResumeBringsBackTheTimeScaleTheLevelHad) {
     EXPECT_EQ(Time::timeScale(), 0);
     EXPECT_TRUE(Audio::Paused());
     EXPECT_FALSE(Shown(kPauseButton)) << "the menu covers the button's place";
-    Frames(30);  // the menu stays up, the level still
+    Frames(300);  // the menu stays up, the level still: nothing fights on while it shows
     EXPECT_EQ(Time::timeScale(), 0);
+    ASSERT_TRUE(PauseMenu::LevelRunning());
+    ASSERT_TRUE(MenuUp());
     if (c.by == By::Escape) Key(Key::Escape);
     else TapOn(kCard + "Resume");
     EXPECT_FALSE(MenuUp());

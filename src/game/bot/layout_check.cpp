@@ -113,7 +113,7 @@ bool ReachLayoutScreen(const std::string& screen, const LayoutFrame& frame, std:
         return false;
       }
     }
-    if (screen != "level" && !EndLevel(screen == "won", frame, why)) return false;
+    if ((screen == "won" || screen == "lost") && !EndLevel(screen == "won", frame, why)) return false;
   } else {
     why = "no such screen";
     return false;
