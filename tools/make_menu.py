@@ -9,6 +9,8 @@ menu's own object, which the tabs hide while another screen is open) holding
   Squad Strip     one card per shown squad slot: the unit's picture, name, level, lock badge
   Start Button    greyed out (its "_Desaturation") while the squad is empty
   Developer       the money and unlock buttons, hidden unless the game runs with --dev
+  Settings Button opens the settings screen (tools/make_settings.py); top left, beside the
+                  HUD's retry button
   Tutorial Black 1, Tabs, Tutorial Hand 1
                   the tabs to the squad cards and the merge board (the same bar as on those
                   screens), drawn over the dimming the first tutorial stage lays over the rest,
@@ -150,6 +152,15 @@ def start_button():
     ])
 
 
+def settings_button():
+    # Top left beside the HUD's retry button, where the pause button stands during the level.
+    return obj("Settings Button", [rect(220, -90, 110, 110, anchor=(0, 1)),
+                                   image("#1b2430e0", shape="Circle", borderWidth=4, borderColor="#ffffff50"),
+                                   {"type": "Button"}, {"type": "SettingsButton"}], [
+        obj("Gear", [rect(0, 0, 64, 64), image(WHITE, shape="Icon", icon="Gear", raycastTarget=False)]),
+    ])
+
+
 def developer():
     # Left middle, above the in-level upgrades.
     return obj("Developer", [rect(150, 80, 220, 210, anchor=(0, 0.5))], [
@@ -182,7 +193,7 @@ def menu():
                           image("#00000000", shape="Rectangle", gradient=True, gradientColor="#000000a0",
                                 raycastTarget=False)])
     return obj(MENU, [stretch()], [shade, level_step(), previews(), squad_strip(), start_button(), developer(),
-                                   dim, tabs(), squad_tab_hand()])
+                                   settings_button(), dim, tabs(), squad_tab_hand()])
 
 
 def main_screen():

@@ -38,7 +38,7 @@ TEST(CheckLayout, TheShippedScreensPassOnEveryShape) {
   const std::vector<std::string> lines = Lines(r.out);
   ASSERT_EQ(lines.size(), 1u) << r.out;
   const Json j = Json::parse(lines[0]);
-  EXPECT_EQ(j["screens"], Json({"menu", "board", "squad", "card 0", "level", "won", "lost"}));
+  EXPECT_EQ(j["screens"], Json({"menu", "board", "squad", "card 0", "level", "pause", "settings", "won", "lost"}));
   EXPECT_EQ(j["sizes"].size(), 8u);
   EXPECT_GT(j["elements"].get<int>(), 0);
 }

@@ -23,6 +23,9 @@ TEST_F(ModelsTest, EveryTemplateInstantiatesWithoutErrors) {
     ASSERT_NE(o, nullptr);
     world.Step(1 / 60.0f);
     for (const LogLine& l : Log::Lines()) EXPECT_LT(int(l.level), int(LogLevel::Warning)) << l.text;
+    // Each template on its own: what one left running must not be blamed on the next.
+    Destroy(o);
+    world.Step(1 / 60.0f);
     ++count;
   }
   EXPECT_GT(count, 0);

@@ -8,6 +8,8 @@
 #include "game/flow/game_manager.h"
 #include "game/progression/main_screen.h"
 #include "game/progression/menu_button.h"
+#include "game/progression/pause_menu.h"
+#include "game/progression/settings_screen.h"
 #include "game/sniper/player_controller.h"
 
 namespace game {
@@ -72,7 +74,7 @@ bool EndLevel(bool won, const LayoutFrame& frame, std::string& why) {
 }  // namespace
 
 const std::vector<std::string>& LayoutCheckScreens() {
-  static const std::vector<std::string> screens = {"menu", "board", "squad", "card 0", "level", "won", "lost"};
+  static const std::vector<std::string> screens = {"menu", "board", "squad", "card 0", "level", "pause", "settings", "won", "lost"};
   return screens;
 }
 
@@ -93,10 +95,25 @@ bool ReachLayoutScreen(const std::string& screen, const LayoutFrame& frame, std:
       why = "the screen did not open";
       return false;
     }
-  } else if (screen == "level" || screen == "won" || screen == "lost") {
+  } else if (screen == "level" || screen == "pause" || screen == "settings" || screen == "won" || screen == "lost") {
     if (!StartLevel(frame, why)) return false;
     Settle(frame);
-    if (screen != "level" && !EndLevel(screen == "won", frame, why)) return false;
+    if (screen == "pause" || screen == "settings") {
+      // As the HUD's pause button opens it, and its settings button the settings over it.
+      PauseMenu* pause = PauseMenu::Instance();
+      if (pause) pause->Open();
+      if (!pause || !pause->IsOpen()) {
+        why = "the pause menu did not open";
+        return false;
+      }
+      SettingsScreen* settings = SettingsScreen::Instance();
+      if (screen == "settings" && settings) settings->Open();
+      if (screen == "settings" && (!settings || !settings->IsOpen())) {
+        why = "the settings screen did not open";
+        return false;
+      }
+    }
+    if ((screen == "won" || screen == "lost") && !EndLevel(screen == "won", frame, why)) return false;
   } else {
     why = "no such screen";
     return false;

@@ -12,7 +12,8 @@
 namespace game {
 
 /// The screens the check visits, in the order it visits them: "menu" (as a fresh profile sees
-/// it), "board", "squad", "card 0", "level" (in play), "won" and "lost" (the end window).
+/// it), "board", "squad", "card 0", "level" (in play), "pause" (the pause menu over it),
+/// "settings" (the settings screen over that), "won" and "lost" (the end window).
 const std::vector<std::string>& LayoutCheckScreens();
 
 /// One frame of the world the check drives; the caller steps it (and draws it when it wants).

@@ -1,5 +1,8 @@
 #include "game/data/progress.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/storage/storage.h"
 
 namespace game::progress {
@@ -33,8 +36,15 @@ constexpr Entry kTable[] = {
     {"MagazinLevel", false, 0, 0},
     {"WeaponCell_", true, -1, -1},
     {"BoughtParts", false, 0, 0},
+    {"Settings_AimSensitivity", false, 100, 0},
+    {"Settings_LookSensitivity", false, 100, 0},
+    {"Settings_InvertAim", false, 0, 0},
+    {"Settings_AimAcceleration", false, 1, 0},
+    {"Settings_LeftHanded", false, 0, 0},
+    {"Settings_FrameRateCap", false, 0, 0},
 };
-static_assert(sizeof(kTable) / sizeof(kTable[0]) == size_t(Stored::BoughtParts) + 1, "one entry per stored key");
+constexpr size_t kKeys = sizeof(kTable) / sizeof(kTable[0]);
+static_assert(kKeys == size_t(Stored::FrameRateCap) + 1, "one entry per stored key");
 
 const Entry& At(Stored what) { return kTable[size_t(what)]; }
 
@@ -56,5 +66,22 @@ int Get(Stored what, int n) { return eng::Prefs().GetInt(Key(what, n), Absent(wh
 void Set(Stored what, int value) { eng::Prefs().SetInt(Key(what), value); }
 void Set(Stored what, int n, int value) { eng::Prefs().SetInt(Key(what, n), value); }
 bool Flush() { return eng::Prefs().Flush(); }
+
+bool IsSetting(Stored what) { return size_t(what) >= size_t(kFirstSetting) && size_t(what) <= size_t(kLastSetting); }
+
+void RestoreDefaultSettings() {
+  for (size_t i = size_t(kFirstSetting); i <= size_t(kLastSetting); ++i) eng::Prefs().DeleteKey(Key(Stored(i)));
+  Flush();
+}
+
+void ResetProgress() {
+  // Every key goes, whatever its number; the settings the player made come back.
+  std::vector<std::pair<Stored, int>> kept;
+  for (size_t i = size_t(kFirstSetting); i <= size_t(kLastSetting); ++i)
+    if (eng::Prefs().HasKey(Key(Stored(i)))) kept.emplace_back(Stored(i), Get(Stored(i)));
+  eng::Prefs().DeleteAll();
+  for (const auto& [what, value] : kept) Set(what, value);
+  Flush();
+}
 
 }  // namespace game::progress

@@ -27,6 +27,13 @@ enum class Stored {
   MagazinLevel,
   WeaponCell,         // numbered by merge-board cell: part index, -1 for an empty cell
   BoughtParts,        // parts ever bought on the merge board
+  // The player's settings (absent: the game as designed). Kept by a progress reset.
+  AimSensitivity,     // percent of the designer's aim-mode sensitivity, 25..400
+  LookSensitivity,    // percent of the designer's look-mode sensitivity, 25..400
+  InvertAim,          // 1: dragging up turns the view down
+  AimAcceleration,    // 1: the shaped drag (fast swipes turn further); 0: one-to-one
+  LeftHanded,         // 1: the stick stands on the other side of the screen
+  FrameRateCap,       // frames a second at most (30, 60); 0: the game's own rate for the display
 };
 
 /// Squad slots the store keeps ("PlayerCard_0" .. "PlayerCard_4").
@@ -45,6 +52,15 @@ void Set(Stored what, int value);
 void Set(Stored what, int n, int value);
 /// Makes what was written survive power loss (the board saves, the level choice).
 bool Flush();
+/// The player's settings, first to last.
+inline constexpr Stored kFirstSetting = Stored::AimSensitivity;
+inline constexpr Stored kLastSetting = Stored::FrameRateCap;
+bool IsSetting(Stored what);
+/// Every setting back to its absent value (the game as designed), flushed.
+void RestoreDefaultSettings();
+/// Forgets the player's progress (every stored key that is not a setting), flushed: the next
+/// load of the main scene starts as a fresh install, with the settings kept.
+void ResetProgress();
 }  // namespace progress
 
 }  // namespace game

@@ -194,9 +194,13 @@ void PlayerController::StepAim(float dt) {
       touchPos = p;
     }
     if (Input::pointerPressed() && down == Down::Stick) oldDownPos = p;
-    v = ShapeDrag(p - oldDownPos, data ? data->boostSensetive : 1);
+    // The player's settings: without acceleration the drag turns one-to-one (exponent 1).
+    const bool accelerate = progress::Get(Stored::AimAcceleration) != 0;
+    v = ShapeDrag(p - oldDownPos, data && accelerate ? data->boostSensetive : 1);
+    if (progress::Get(Stored::InvertAim)) v.y = -v.y;
     oldDownPos = p;
     if (data) s = down == Down::Stick ? data->aimControlSensetive : data->defaultControlSensetive;
+    s *= float(progress::Get(down == Down::Stick ? Stored::AimSensitivity : Stored::LookSensitivity)) / 100;
   }
   // The aim rotation, and the camera smoothed towards it unless a scripted camera owns it.
   Transform* cam = camTransform ? &camTransform->transform : nullptr;

@@ -1,0 +1,163 @@
+// The pause menu as shipped, in the real main scene: the HUD's pause button, Escape and the game
+// leaving the foreground stop a running level, and the menu's buttons, pressed by a finger, let
+// it go on exactly as it was (slow motion included), restart it or go back to the main menu.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/platform/platform.h"
+#include "engine/storage/storage.h"
+#include "game/bot/autoplay.h"
+#include "game/data/progress.h"
+#include "game/flow/game_manager.h"
+#include "game/progression/main_screen.h"
+#include "game/progression/pause_menu.h"
+#include "game/services/game_pause.h"
+#include "progression/shipped_fixture.h"
+#include "support/finger.h"
+#include "support/input_pump.h"
+#include "support/steps.h"
+
+using namespace game;
+
+namespace {
+
+const std::string kCard = "HUD/Pause Menu/Panel/Card/";
+const std::string kPauseButton = "HUD/Pause Button";
+
+struct ShippedPause : shipped::MainScene, FingerTouches<ShippedPause> {
+  static constexpr int kFinger = 3;
+  void SetUp() override {
+    shipped::MainScene::SetUp();
+    Audio::StaySilent();
+    Input::Reset();
+    world.AddSystem(&pump);
+    events = std::make_unique<EventSystem>();
+    Load();
+    ASSERT_NE(PauseMenu::Instance(), nullptr);
+    EXPECT_FALSE(Shown(kPauseButton)) << "no pause before the level starts";
+    MainScreen::Instance()->StartGame();
+    ASSERT_TRUE(StepUntil(world, [] { return PauseMenu::LevelRunning(); }, 20));
+    Frames(2);
+  }
+  void TearDown() override {
+    shipped::MainScene::TearDown();
+    events.reset();
+    Input::Reset();
+  }
+  bool Shown(const std::string& path) {
+    GameObject* o = Find(path);
+    return o && o->activeInHierarchy();
+  }
+  void TapOn(const std::string& path) {
+    ASSERT_TRUE(Shown(path)) << path;
+    Vec2 p;
+    ASSERT_TRUE(ScreenCentreOf(Find(path), p)) << path;
+    Tap(p);
+  }
+  void Key(Key k) {
+    Input::InjectKey(k, true);
+    Frames(1);
+    Input::InjectKey(k, false);
+    Frames(1);
+  }
+  bool MenuUp() { return PauseMenu::Instance()->IsOpen() && Shown("HUD/Pause Menu/Panel"); }
+  InputPump pump;
+  std::unique_ptr<EventSystem> events;
+};
+
+TEST_F(ShippedPause, ResumeBringsBackTheTimeScaleTheLevelHad) {
+  // Each way of pausing, with the time scale the level runs at (1, or a shot's slow motion).
+  enum class By { Button, Escape, Background };
+  struct Case {
+    const char* name;
+    By by;
+    float scale;
+  };
+  const Case cases[] = {{"pause button", By::Button, 1},
+                        {"pause button in slow motion", By::Button, 0.3f},
+                        {"escape", By::Escape, 0.25f},
+                        {"background", By::Background, 0.6f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Shown(kPauseButton));
+    Time::SetTimeScale(c.scale);
+    switch (c.by) {
+      case By::Button: TapOn(kPauseButton); break;
+      case By::Escape: Key(Key::Escape); break;
+      case By::Background:
+        world.SendApplicationPause(true);
+        Frames(1);
+        world.SendApplicationPause(false);
+        Frames(1);
+        break;
+    }
+    ASSERT_TRUE(MenuUp());
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_TRUE(Audio::Paused());
+    EXPECT_FALSE(Shown(kPauseButton)) << "the menu covers the button's place";
+    Frames(300);  // the menu stays up, the level still: nothing fights on while it shows
+    EXPECT_EQ(Time::timeScale(), 0);
+    ASSERT_TRUE(PauseMenu::LevelRunning());
+    ASSERT_TRUE(MenuUp());
+    if (c.by == By::Escape) Key(Key::Escape);
+    else TapOn(kCard + "Resume");
+    EXPECT_FALSE(MenuUp());
+    EXPECT_FALSE(GamePause::Held());
+    EXPECT_FLOAT_EQ(Time::timeScale(), c.scale);
+    EXPECT_FALSE(Audio::Paused());
+    EXPECT_TRUE(PauseMenu::LevelRunning());
+  }
+}
+
+TEST_F(ShippedPause, TheStoreIsFlushedOnPause) {
+  // A value written but not flushed survives a reopened store once the menu has come up.
+  progress::Set(Stored::PassedLevels, 7);
+  TapOn(kPauseButton);
+  ASSERT_TRUE(MenuUp());
+  ClosePrefs();
+  OpenPrefs(dir.path());
+  EXPECT_EQ(progress::Get(Stored::PassedLevels), 7);
+}
+
+TEST_F(ShippedPause, RestartAndMainMenuLetTheHoldGoAndReload) {
+  struct Case {
+    const char* button;
+    bool countsAFail;
+  };
+  for (const Case& c : {Case{"Restart", true}, Case{"Main Menu", false}}) {
+    SCOPED_TRACE(c.button);
+    Log::Clear();
+    TapOn(kPauseButton);
+    ASSERT_TRUE(MenuUp());
+    TapOn(kCard + c.button);
+    EXPECT_FALSE(GamePause::Held());
+    EXPECT_NE(Time::timeScale(), 0) << "the clouds close on game time";
+    EXPECT_TRUE(GameManager::Instance()->reloadScene);
+    EXPECT_EQ(Log::Contains("progression fail"), c.countsAFail);
+    // The scene comes back at its start screen, nothing held, the menu closed.
+    ASSERT_TRUE(StepUntil(world, [] {
+      const GameManager* gm = GameManager::Instance();
+      return gm && !gm->reloadScene && MainScreen::Instance() && !gm->GameStarted() && Time::timeScale() == 0;
+    }, 20));
+    Frames(2);
+    EXPECT_FALSE(GamePause::Held());
+    EXPECT_FALSE(PauseMenu::Instance()->IsOpen());
+    MainScreen::Instance()->StartGame();
+    ASSERT_TRUE(StepUntil(world, [] { return PauseMenu::LevelRunning(); }, 20));
+    Frames(2);
+  }
+}
+
+TEST_F(ShippedPause, NoPauseOnceTheLevelHasEnded) {
+  GameManager::Instance()->Lose();
+  Frames(2);
+  EXPECT_FALSE(Shown(kPauseButton));
+  Key(Key::Escape);
+  EXPECT_FALSE(PauseMenu::Instance()->IsOpen());
+  EXPECT_FALSE(GamePause::Held());
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The settings screen as shipped, in the real main scene, pressed by a finger: opened from the
+// main menu and from the pause menu, each row steps and stores its setting, restore defaults
+// brings back the game as designed, and reset progress forgets the progress only once confirmed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/platform/platform.h"
+#include "engine/storage/storage.h"
+#include "game/bot/autoplay.h"
+#include "game/data/progress.h"
+#include "game/flow/game_manager.h"
+#include "game/progression/main_screen.h"
+#include "game/progression/pause_menu.h"
+#include "game/progression/settings_screen.h"
+#include "progression/shipped_fixture.h"
+#include "support/finger.h"
+#include "support/input_pump.h"
+#include "support/steps.h"
+
+using namespace game;
+
+namespace {
+
+const std::string kCard = "HUD/Settings/Panel/Card/";
+const std::string kConfirm = "HUD/Settings/Panel/Confirm";
+
+struct ShippedSettings : shipped::MainScene, FingerTouches<ShippedSettings> {
+  static constexpr int kFinger = 4;
+  void SetUp() override {
+    shipped::MainScene::SetUp();
+    Input::Reset();
+    world.AddSystem(&pump);
+    events = std::make_unique<EventSystem>();
+  }
+  void TearDown() override {
+    shipped::MainScene::TearDown();
+    events.reset();
+    Input::Reset();
+  }
+  bool Shown(const std::string& path) {
+    GameObject* o = Find(path);
+    return o && o->activeInHierarchy();
+  }
+  void TapOn(const std::string& path) {
+    ASSERT_TRUE(Shown(path)) << path;
+    Vec2 p;
+    ASSERT_TRUE(ScreenCentreOf(Find(path), p)) << path;
+    Tap(p);
+  }
+  std::string TextOf(const std::string& path) { return Find(path)->GetComponent<Text>()->text; }
+  void OpenFromMainMenu() {
+    Load();
+    TapOn("HUD/Main Menu/Settings Button");
+    ASSERT_TRUE(Shown("HUD/Settings/Panel"));
+  }
+  InputPump pump;
+  std::unique_ptr<EventSystem> events;
+};
+
+TEST_F(ShippedSettings, EachRowStoresItsSettingAtOnce) {
+  struct Case {
+    const char* row;
+    const char* button;  // pressed `presses` times
+    int presses;
+    Stored setting;
+    int stored;
+    const char* shown;  // the row's value text after
+    const char* valueAt;
+  };
+  const Case cases[] = {
+      {"Aim Sensitivity", "More", 1, Stored::AimSensitivity, 125, "1.25x", "Value"},
+      {"Aim Sensitivity", "More", 20, Stored::AimSensitivity, 400, "4x", "Value"},  // stops at 4x
+      {"Look Sensitivity", "Less", 1, Stored::LookSensitivity, 75, "0.75x", "Value"},
+      {"Look Sensitivity", "Less", 20, Stored::LookSensitivity, 25, "0.25x", "Value"},  // stops at 0.25x
+      {"Invert Aim", "More", 1, Stored::InvertAim, 1, "ON", "More/Label"},
+      {"Invert Aim", "More", 2, Stored::InvertAim, 0, "OFF", "More/Label"},
+      {"Aim Acceleration", "More", 1, Stored::AimAcceleration, 0, "OFF", "More/Label"},
+      {"Left Handed", "More", 1, Stored::LeftHanded, 1, "ON", "More/Label"},
+      {"Frame Rate", "Less", 1, Stored::FrameRateCap, 60, "60", "Value"},
+      {"Frame Rate", "Less", 5, Stored::FrameRateCap, 30, "30", "Value"},  // stops at 30
+  };
+  OpenFromMainMenu();
+  EXPECT_EQ(TextOf(kCard + "Aim Sensitivity/Value"), "1x");
+  EXPECT_EQ(TextOf(kCard + "Aim Acceleration/More/Label"), "ON");
+  EXPECT_EQ(TextOf(kCard + "Frame Rate/Value"), "DISPLAY");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.row) + " " + c.button + " x" + std::to_string(c.presses));
+    for (int i = 0; i < c.presses; ++i) {
+      Button* b = Find(kCard + c.row + "/" + c.button)->GetComponent<Button>();
+      if (!b->interactable) break;  // at the end of the range the button stops taking presses
+      TapOn(kCard + c.row + "/" + c.button);
+    }
+    EXPECT_EQ(progress::Get(c.setting), c.stored);
+    EXPECT_EQ(TextOf(kCard + c.row + "/" + c.valueAt), c.shown);
+    TapOn(kCard + "Defaults");
+    EXPECT_EQ(progress::Get(c.setting), progress::Absent(c.setting)) << "restore defaults";
+  }
+  // The store keeps them past a reopened profile once the screen is left.
+  TapOn(kCard + "Invert Aim/More");
+  TapOn(kCard + "Back");
+  EXPECT_FALSE(Shown("HUD/Settings/Panel"));
+  ClosePrefs();
+  OpenPrefs(dir.path());
+  EXPECT_EQ(progress::Get(Stored::InvertAim), 1);
+}
+
+// What the aim does not read itself the screen applies at once: the stick's side, the frame rate.
+TEST_F(ShippedSettings, TheStickSideAndTheFrameRateFollowAtOnce) {
+  Load();
+  World& w = World::Current();
+  const int designed = w.targetFrameRate;
+  MainScreen::Instance()->StartGame();
+  ASSERT_TRUE(StepUntil(world, [] { return PauseMenu::LevelRunning(); }, 20));
+  ASSERT_TRUE(StepUntil(world, [] { return GameManager::Instance()->stick->activeInHierarchy(); }, 20));
+  Frames(2);
+  Vec2 stick, now;
+  ASSERT_TRUE(ScreenCentreOf(GameManager::Instance()->stick.Get(), stick));
+  ASSERT_GT(stick.x, Screen::width() / 2.0f) << "the designer's stick is on the right";
+  TapOn("HUD/Pause Button");
+  TapOn("HUD/Pause Menu/Panel/Card/Settings");
+  TapOn(kCard + "Left Handed/More");
+  TapOn(kCard + "Frame Rate/Less");
+  TapOn(kCard + "Frame Rate/Less");
+  EXPECT_EQ(w.targetFrameRate, std::min(30, designed));
+  ASSERT_TRUE(ScreenCentreOf(GameManager::Instance()->stick.Get(), now));
+  EXPECT_NEAR(now.x, Screen::width() - stick.x, 1);
+  EXPECT_NEAR(now.y, stick.y, 1e-3f);
+  TapOn(kCard + "Defaults");
+  EXPECT_EQ(w.targetFrameRate, designed);
+  ASSERT_TRUE(ScreenCentreOf(GameManager::Instance()->stick.Get(), now));
+  EXPECT_NEAR(now.x, stick.x, 1e-3f);
+  // A fresh load of the scene (the next attempt) keeps what is stored.
+  TapOn(kCard + "Frame Rate/Less");
+  TapOn(kCard + "Back");
+  TapOn("HUD/Pause Menu/Panel/Card/Main Menu");
+  ASSERT_TRUE(StepUntil(world, [] {
+    const GameManager* gm = GameManager::Instance();
+    return gm && !gm->reloadScene && MainScreen::Instance() && Time::timeScale() == 0;
+  }, 20));
+  Frames(2);
+  EXPECT_EQ(w.targetFrameRate, std::min(60, designed));
+}
+
+TEST_F(ShippedSettings, ResetProgressNeedsTheConfirmation) {
+  progress::Set(Stored::Money, 777);
+  progress::Set(Stored::UnitLevel, 0, 3);
+  progress::Set(Stored::AimSensitivity, 200);
+  progress::Flush();
+  OpenFromMainMenu();
+  const int money = progress::Get(Stored::Money);
+  ASSERT_GT(money, 0);
+  // Asked, then cancelled (by the button, then by the back key): nothing is lost.
+  for (bool byKey : {false, true}) {
+    TapOn(kCard + "Reset Progress");
+    ASSERT_TRUE(Shown(kConfirm));
+    if (byKey) {
+      Input::InjectKey(Key::Escape, true);
+      Frames(1);
+      Input::InjectKey(Key::Escape, false);
+      Frames(1);
+    } else {
+      TapOn(kConfirm + "/Box/No");
+    }
+    EXPECT_FALSE(Shown(kConfirm));
+    EXPECT_TRUE(Shown("HUD/Settings/Panel")) << "back from the question, not from the screen";
+    EXPECT_EQ(progress::Get(Stored::Money), money);
+    EXPECT_EQ(progress::Get(Stored::UnitLevel, 0), 3);
+  }
+  // Confirmed: the progress goes, the settings stay, and the main scene comes back fresh.
+  TapOn(kCard + "Reset Progress");
+  TapOn(kConfirm + "/Box/Yes");
+  EXPECT_FALSE(Shown("HUD/Settings/Panel"));
+  ASSERT_TRUE(StepUntil(world, [] {
+    const GameManager* gm = GameManager::Instance();
+    return gm && !gm->reloadScene && MainScreen::Instance() && Time::timeScale() == 0;
+  }, 20));
+  Frames(2);
+  ClosePrefs();
+  OpenPrefs(dir.path());
+  EXPECT_EQ(progress::Get(Stored::UnitLevel, 0), 0);
+  EXPECT_EQ(progress::Get(Stored::AimSensitivity), 200);
+  EXPECT_LT(progress::Get(Stored::Money), 777);
+}
+
+TEST_F(ShippedSettings, FromThePauseMenuAndBackLeavesTheLevelPaused) {
+  Load();
+  MainScreen::Instance()->StartGame();
+  ASSERT_TRUE(StepUntil(world, [] { return PauseMenu::LevelRunning(); }, 20));
+  Frames(2);
+  Time::SetTimeScale(0.5f);
+  TapOn("HUD/Pause Button");
+  TapOn("HUD/Pause Menu/Panel/Card/Settings");
+  ASSERT_TRUE(Shown("HUD/Settings/Panel"));
+  // The back key leaves the settings, not the pause.
+  Input::InjectKey(Key::Escape, true);
+  Frames(1);
+  Input::InjectKey(Key::Escape, false);
+  Frames(1);
+  EXPECT_FALSE(Shown("HUD/Settings/Panel"));
+  EXPECT_TRUE(PauseMenu::Instance()->IsOpen());
+  EXPECT_EQ(Time::timeScale(), 0);
+  TapOn("HUD/Pause Menu/Panel/Card/Resume");
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+}
+
+}  // namespace
