@@ -69,6 +69,18 @@ TEST_F(Pausing, AWriterDuringTheHoldIsKeptForTheResume) {
   EXPECT_EQ(Time::timeScale(), 1);
 }
 
+// The level freezing time as it comes up, while an advertisement holds the game: the freeze is
+// what comes back, not the scale from before the hold.
+TEST_F(Pausing, AFreezeDuringTheHoldIsKeptForTheResume) {
+  Time::SetTimeScale(0.94f);
+  GamePause::Hold(PauseReason::Ad);
+  Frame();
+  Time::SetTimeScale(0);
+  Frame();
+  GamePause::Release(PauseReason::Ad);
+  EXPECT_EQ(Time::timeScale(), 0);
+}
+
 TEST_F(Pausing, ReleasingWhatWasNeverHeldChangesNothing) {
   Time::SetTimeScale(0.5f);
   GamePause::Release(PauseReason::Background);

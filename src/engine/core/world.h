@@ -113,6 +113,24 @@ class World {
 
   // clocks
   float timeScale = 1;
+  /// Holds game time still (a pause, an advertisement): the time scale reads 0 while held, and
+  /// what Time::SetTimeScale asks for meanwhile (0 included) is what it comes back to.
+  void HoldTime(bool held) {
+    if (held == timeHeld_) return;
+    timeHeld_ = held;
+    if (held) {
+      wantedTimeScale_ = timeScale;
+      timeScale = 0;
+    } else {
+      timeScale = wantedTimeScale_;
+    }
+  }
+  bool timeHeld() const { return timeHeld_; }
+  /// The time scale the game asks for: applied at once unless time is held.
+  void SetTimeScale(float s) {
+    if (timeHeld_) wantedTimeScale_ = s;
+    else timeScale = s;
+  }
   float deltaTime() const { return deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   double time() const { return time_; }
@@ -236,12 +254,14 @@ class World {
   double fixedAccumulator_ = 0;
   int frameCount_ = 0;
   int nextRoutineId_ = 0;
+  bool timeHeld_ = false;
+  float wantedTimeScale_ = 1;
 };
 
 /// Game-facing clock reads of the current world.
 namespace Time {
 inline float timeScale() { return World::Current().timeScale; }
-inline void SetTimeScale(float s) { World::Current().timeScale = s; }
+inline void SetTimeScale(float s) { World::Current().SetTimeScale(s); }
 inline float deltaTime() { return World::Current().deltaTime(); }
 inline float unscaledDeltaTime() { return World::Current().unscaledDeltaTime(); }
 inline float time() { return float(World::Current().time()); }

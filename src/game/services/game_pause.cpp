@@ -41,21 +41,14 @@ bool GamePause::Held() { return Instance() && Instance()->reasons_ != 0; }
 bool GamePause::Held(PauseReason reason) { return Instance() && (Instance()->reasons_ & Bit(reason)); }
 
 void GamePause::Stop() {
-  savedScale_ = Time::timeScale();
-  Time::SetTimeScale(0);
+  World::Current().HoldTime(true);
   soundWasPaused_ = Audio::Paused();
   Audio::SetPaused(true);
 }
 
 void GamePause::Resume() {
-  Time::SetTimeScale(savedScale_);
+  World::Current().HoldTime(false);
   Audio::SetPaused(soundWasPaused_);
-}
-
-void GamePause::LateUpdate() {
-  if (!reasons_ || Time::timeScale() == 0) return;
-  savedScale_ = Time::timeScale();
-  Time::SetTimeScale(0);
 }
 
 }  // namespace game

@@ -3,7 +3,8 @@
 // background. Each asks for a hold by its own reason; while any hold stands, game time stops
 // (time scale 0) and every sound is paused, and when the last one is let go both come back
 // exactly as they were, slow motion included. A writer of the time scale during the hold (a
-// slow-motion step on real time) is not lost: its latest value is what comes back.
+// slow-motion step on real time, the level freezing time as it comes up) is not lost: its latest
+// value is what comes back (the world holds time, see World::HoldTime).
 #include "game/common.h"
 #include "game/data/singleton.h"
 
@@ -22,15 +23,12 @@ class GamePause : public Component, public Singleton<GamePause> {
   static bool Held(PauseReason reason);
 
   void Awake() override;
-  /// Keeps time stopped against writers of the time scale, remembering what they wanted.
-  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
   void Stop();
   void Resume();
   unsigned reasons_ = 0;
-  float savedScale_ = 1;
   bool soundWasPaused_ = false;
 };
 
