@@ -1,12 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/audio/audio.h"
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
+#include "game/services/ad_pages.h"
 #include "game/services/ad_service.h"
+#include "game/services/game_pause.h"
+#include "support/paths.h"
 
 using namespace game;
 
 namespace {
+
+/// The network's pages as the generator writes them.
+void LoadPageTemplates() {
+  for (const char* name : {"AdInterstitial", "AdRewarded", "AdBanner"}) {
+    const std::string file = DataDir() + "/templates/" + name + ".json";
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << file;
+    Assets().AddTemplate(name, Json::parse(in), file);
+  }
+}
 
 int LinesWith(const std::string& text) {
   int n = 0;
@@ -18,7 +34,10 @@ int LinesWith(const std::string& text) {
 struct Ads : testing::Test {
   void SetUp() override {
     Log::Clear();
+    Audio::StaySilent();
+    LoadPageTemplates();
     AdNetwork::Get().Reset();
+    AdNetwork::Get().config = {.fill = 1, .delay = 0, .fail = 0};  // a network that always has stock
     world.RegisterSceneJson("Main", Json::parse(R"({"objects": [
         {"name": "AdService", "components": [{"type": "AdService", "appKey": "4f1c2a9e7"}]}]})"));
   }
@@ -28,8 +47,12 @@ struct Ads : testing::Test {
     world.Shutdown();
     AdNetwork::Get().Reset();
   }
+  /// Runs the game; a player closes each interstitial as soon as its close control shows.
   void Run(float seconds, float dt = 0.25f) {
-    for (float t = 0; t < seconds; t += dt) world.Step(dt);
+    for (float t = 0; t < seconds; t += dt) {
+      world.Step(dt);
+      if (AdPage* page = AdPage::Current(); page && page->kind == AdKind::Interstitial && page->closeControl()) page->Close();
+    }
   }
   World world;
 };
@@ -95,5 +118,6 @@ TEST_F(Ads, RewardedVideoCallsItsActionsOnlyWhenShown) {
   EXPECT_TRUE(calls.empty());
   AdNetwork::Get().rewardedAvailable = true;
   AdService::ShowRewardVideo([&] { calls.push_back("reward"); }, [&] { calls.push_back("close"); });
+  Run(kRewardedSeconds + 0.5f);
   EXPECT_EQ(calls, (std::vector<std::string>{"reward", "close"}));
 }

@@ -2,12 +2,66 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "game/services/ad_pages.h"
 
 namespace game {
 
 LONGSHOT_COMPONENT(AdService);
 
 // ---- AdNetwork (local) ----
+
+namespace {
+// A load that came back empty is tried again after this many real seconds, as networks do.
+constexpr float kNoFillRetry = 2;
+
+// A chance that is certain either way takes no number from the random service, so a run that
+// never rolls (fill 1, fail 0) draws the same numbers as a run without ads.
+bool Roll(float chance) {
+  if (chance >= 1) return true;
+  if (chance <= 0) return false;
+  return Random::Value() < chance;
+}
+}  // namespace
+
+bool AdConfig::Parse(const std::string& text, AdConfig& out, std::string& error) {
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find(',', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string item = text.substr(at, end - at);
+    at = end + 1;
+    if (item.empty()) {
+      if (end == text.size()) break;
+      return error = "--ads: empty item in \"" + text + "\"", false;
+    }
+    const size_t eq = item.find('=');
+    const std::string name = item.substr(0, eq);
+    const std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
+    char* stop = nullptr;
+    const float v = value.empty() ? 0 : std::strtof(value.c_str(), &stop);
+    const bool number = !value.empty() && stop && *stop == 0 && std::isfinite(v);
+    auto bad = [&](const char* want) { return error = "--ads: " + name + " needs " + want + ", got \"" + value + "\"", false; };
+    if (name == "fill") {
+      if (!number || v < 0 || v > 1) return bad("a fill rate from 0 to 1");
+      out.fill = v;
+    } else if (name == "delay") {
+      if (!number || v < 0 || v > 60) return bad("a load delay in seconds from 0 to 60");
+      out.delay = v;
+    } else if (name == "fail") {
+      if (!number || v < 0 || v > 1) return bad("a show failure rate from 0 to 1");
+      out.fail = v;
+    } else if (name == "reward") {
+      if (value != "0" && value != "1") return bad("0 or 1");
+      out.takeReward = value == "1";
+    } else {
+      return error = "--ads: unknown field \"" + name + "\" (fill, delay, fail, reward)", false;
+    }
+  }
+  return true;
+}
 
 AdNetwork& AdNetwork::Get() {
   static AdNetwork network;
@@ -21,47 +75,75 @@ void AdNetwork::Initialize(const std::string& appKey) {
 
 void AdNetwork::ValidateIntegration() { LogInfo("Ads: validate integration"); }
 
-void AdNetwork::LoadBanner(const std::string& position) { LogInfo("Ads: load banner at ", position); }
+void AdNetwork::LoadBanner(const std::string& position) {
+  LogInfo("Ads: load banner at ", position);
+  AdBanner::Show();
+}
 
 void AdNetwork::LoadInterstitial() {
   LogInfo("Ads: load interstitial");
   loading_ = true;
-  if (fillLoads) ReleaseLoads();
+  loadLeft_ = config.delay;
+  if (fillLoads && loadLeft_ <= 0) ReleaseLoads();
 }
 
 void AdNetwork::ReleaseLoads() {
   if (!loading_) return;
   loading_ = false;
-  inbox_.push_back([this] {
-    interstitialReady_ = true;
-    onInterstitialReady.Invoke();
-  });
+  if (!Roll(config.fill)) {
+    LogInfo("Ads: no fill");
+    loading_ = true;
+    loadLeft_ = std::max(config.delay, kNoFillRetry);
+    return;
+  }
+  inbox_.push_back([this] { Loaded(); });
+}
+
+void AdNetwork::Loaded() {
+  interstitialReady_ = true;
+  onInterstitialReady.Invoke();
 }
 
 void AdNetwork::ShowInterstitial() {
   LogInfo("Ads: show interstitial");
-  if (!interstitialReady_) {
+  if (!interstitialReady_ || AdPage::Current() || Roll(config.fail)) {
+    LogInfo("Ads: interstitial show failed");
     onInterstitialShowFailed.Invoke();
     return;
   }
   interstitialReady_ = false;
+  if (!AdPage::Open(AdKind::Interstitial, kInterstitialCloseAfter, [this](bool) { onInterstitialClosed.Invoke(); })) {
+    onInterstitialShowFailed.Invoke();
+    return;
+  }
+  ++shown_;
   onInterstitialShown.Invoke();
-  onInterstitialClosed.Invoke();  // watched to the end at once
 }
+
+bool AdNetwork::IsRewardedVideoAvailable() const { return rewardedAvailable && config.fill > 0 && !AdPage::Current(); }
 
 void AdNetwork::ShowRewardedVideo() {
   LogInfo("Ads: show rewarded video");
-  if (!rewardedAvailable) {
+  if (!IsRewardedVideoAvailable() || Roll(config.fail)) {
+    LogInfo("Ads: rewarded video show failed");
     onRewardedShowFailed.Invoke();
     return;
   }
-  onRewarded.Invoke();
-  onRewardedClosed.Invoke();
+  // The reward comes before the close, and only for a video watched to the end.
+  if (!AdPage::Open(AdKind::Rewarded, kRewardedSeconds, [this](bool earned) {
+        if (earned) onRewarded.Invoke();
+        onRewardedClosed.Invoke();
+      }))
+    onRewardedShowFailed.Invoke();
 }
 
 void AdNetwork::SetPause(bool paused) { LogInfo("Ads: ", paused ? "pause" : "resume"); }
 
 void AdNetwork::Pump() {
+  if (loading_ && fillLoads) {
+    loadLeft_ -= Time::unscaledDeltaTime();
+    if (loadLeft_ <= 0) ReleaseLoads();
+  }
   // An event may queue the next one (a close asks for a load); that one waits for the next call.
   std::deque<std::function<void()>> now;
   now.swap(inbox_);
@@ -71,7 +153,10 @@ void AdNetwork::Pump() {
 void AdNetwork::Reset() {
   inbox_.clear();
   loading_ = interstitialReady_ = false;
+  loadLeft_ = 0;
+  shown_ = 0;
   fillLoads = rewardedAvailable = true;
+  config = AdConfig{};
   for (Event<>* e : {&onInitialized, &onInterstitialReady, &onInterstitialShown, &onInterstitialClosed,
                      &onInterstitialShowFailed, &onRewarded, &onRewardedClosed, &onRewardedShowFailed})
     e->Clear();
