@@ -121,3 +121,184 @@ TEST_F(Ads, RewardedVideoCallsItsActionsOnlyWhenShown) {
   Run(kRewardedSeconds + 0.5f);
   EXPECT_EQ(calls, (std::vector<std::string>{"reward", "close"}));
 }
+
+namespace {
+
+/// The network alone in an empty scene, every event it sends written down in order.
+struct Network : testing::Test {
+  void SetUp() override {
+    Audio::StaySilent();
+    Audio::SetPaused(false);
+    LoadPageTemplates();
+    AdNetwork::Get().Reset();
+    world.RegisterSceneJson("Empty", Json::object());
+    ASSERT_TRUE(world.LoadSceneNow("Empty"));
+    AdNetwork& n = AdNetwork::Get();
+    auto note = [this](Event<>& e, const char* name) { e.Add([this, name] { events.push_back(name); }); };
+    note(n.onInterstitialReady, "ready");
+    note(n.onInterstitialShown, "shown");
+    note(n.onInterstitialClosed, "closed");
+    note(n.onInterstitialShowFailed, "show failed");
+    note(n.onRewarded, "rewarded");
+    note(n.onRewardedClosed, "video closed");
+    note(n.onRewardedShowFailed, "video show failed");
+  }
+  void TearDown() override {
+    world.Shutdown();
+    AdNetwork::Get().Reset();
+    Audio::SetPaused(false);
+  }
+  /// Frames of real time, the network pumped each frame as the ad service does.
+  void Run(float seconds, float dt = 0.1f) {
+    for (float t = 0; t < seconds - 1e-4f; t += dt) {
+      world.Step(dt);
+      AdNetwork::Get().Pump();
+    }
+  }
+  World world;
+  std::vector<std::string> events;
+};
+
+}  // namespace
+
+TEST_F(Network, KeepsTheEventContractForEveryOutcome) {
+  enum class Show { Interstitial, RewardedToTheEnd, RewardedClosedEarly };
+  struct Case {
+    const char* what;
+    AdConfig config;
+    Show show;
+    std::vector<std::string> events;
+  };
+  const std::vector<Case> cases = {
+      {"load ok, closed when the close control shows", {.fill = 1, .delay = 0.5f}, Show::Interstitial, {"ready", "shown", "closed"}},
+      {"no fill", {.fill = 0, .delay = 0.5f}, Show::Interstitial, {"show failed"}},
+      {"show failure", {.fill = 1, .delay = 0, .fail = 1}, Show::Interstitial, {"ready", "show failed"}},
+      {"rewarded watched to the end", {.fill = 1}, Show::RewardedToTheEnd, {"rewarded", "video closed"}},
+      {"rewarded closed early", {.fill = 1}, Show::RewardedClosedEarly, {"video closed"}},
+      {"rewarded show failure", {.fill = 1, .fail = 1}, Show::RewardedToTheEnd, {"video show failed"}},
+      {"rewarded with no stock", {.fill = 0}, Show::RewardedToTheEnd, {"video show failed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    events.clear();
+    AdNetwork& n = AdNetwork::Get();
+    n.config = c.config;
+    if (c.show == Show::Interstitial) {
+      n.LoadInterstitial();
+      Run(c.config.delay + 0.3f);
+      n.ShowInterstitial();
+      for (int frame = 0; frame < 100 && AdPage::Current(); ++frame) {
+        Run(0.1f);
+        if (AdPage* page = AdPage::Current(); page && page->closeControl()) page->Close();
+      }
+    } else {
+      n.ShowRewardedVideo();
+      Run(c.show == Show::RewardedClosedEarly ? kRewardedSeconds - 1 : 0.1f);
+      if (AdPage* page = AdPage::Current(); page && c.show == Show::RewardedClosedEarly) page->Close();
+      Run(kRewardedSeconds + 1);
+    }
+    EXPECT_EQ(events, c.events);
+    EXPECT_FALSE(AdPage::Current());
+    EXPECT_FALSE(GamePause::Held());
+  }
+}
+
+TEST_F(Network, ALoadComesBackAfterItsDelay) {
+  AdNetwork& n = AdNetwork::Get();
+  n.config = {.fill = 1, .delay = 0.5f};
+  n.LoadInterstitial();
+  Run(0.3f);
+  EXPECT_FALSE(n.IsInterstitialReady());
+  Run(0.4f);
+  EXPECT_TRUE(n.IsInterstitialReady());
+  EXPECT_EQ(events, (std::vector<std::string>{"ready"}));
+}
+
+TEST_F(Network, AnInterstitialHoldsTheGameAndShowsItsCloseControlAfterThreeSeconds) {
+  AdNetwork& n = AdNetwork::Get();
+  n.config = {.fill = 1, .delay = 0};
+  n.LoadInterstitial();
+  Run(0.1f);
+  Time::SetTimeScale(0.4f);  // slow motion when the ad comes
+  n.ShowInterstitial();
+  AdPage* page = AdPage::Current();
+  ASSERT_TRUE(page);
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_TRUE(Audio::Paused());
+  const double gameTime = World::Current().time();
+  Run(kInterstitialCloseAfter - 0.2f);
+  EXPECT_FALSE(page->closeControl()) << "the close control waits for the countdown";
+  EXPECT_EQ(World::Current().time(), gameTime) << "game time stands still under the page";
+  Run(0.4f);
+  ASSERT_TRUE(page->closeControl());
+  Run(10);  // the page stays until it is closed
+  ASSERT_EQ(AdPage::Current(), page);
+  page->closeControl()->GetComponent<Button>()->Press();  // the close control as a tap fires it
+  EXPECT_EQ(Time::timeScale(), 0.4f);
+  EXPECT_FALSE(Audio::Paused());
+  EXPECT_EQ(n.interstitialsShown(), 1);
+  EXPECT_EQ(events, (std::vector<std::string>{"ready", "shown", "closed"}));
+}
+
+// Touches on a page reach the page only (the game under it gets none), and its close control
+// works by a tap like any button.
+TEST_F(Network, APageTakesEveryTouchAndItsCloseControlATap) {
+  Screen::SetSize(1280, 720);
+  Screen::SetSafeInsets({60, 0, 40, 20});
+  EventSystem touches(false);
+  AdNetwork::Get().config = {.fill = 1};
+  AdNetwork::Get().ShowRewardedVideo();
+  ASSERT_TRUE(AdPage::Current());
+  UpdateCanvasLayouts();
+  for (Vec2 p : {Vec2{2, 2}, Vec2{640, 360}, Vec2{1278, 718}}) {
+    SCOPED_TRACE(p.x);
+    RaycastResult hit = touches.Raycast(p);
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit.gameObject->GetComponentInParent<AdPage>()) << hit.gameObject->name;
+  }
+  auto* rect = AdPage::Current()->closeControl()->GetComponent<RectTransform>();
+  Vec2 centre{0};
+  for (const Vec3& c : rect->GetWorldCorners()) centre += WorldToScreenPoint(nullptr, c) / 4.0f;
+  Run(1);
+  touches.Process({{0, PointerInput::Phase::Down, centre}, {0, PointerInput::Phase::Up, centre}});
+  EXPECT_FALSE(AdPage::Current());
+  EXPECT_EQ(events, (std::vector<std::string>{"video closed"})) << "closed early: no reward";
+  Screen::SetSafeInsets({});
+}
+
+TEST(AdOptions, ParseOverTheDefaultsAndNameTheBadField) {
+  struct Case {
+    const char* text;
+    bool ok;
+    AdConfig want;
+    const char* field;  // named in the message of a bad one
+  };
+  const Case cases[] = {
+      {"fill=1,delay=0.5,fail=0", true, {.fill = 1, .delay = 0.5f, .fail = 0}, ""},
+      {"fail=0.25", true, {.fill = 0.9f, .delay = 0.3f, .fail = 0.25f}, ""},
+      {"reward=0", true, {.takeReward = false}, ""},
+      {"", true, {}, ""},
+      {"fill=1.5", false, {}, "fill"},
+      {"fill=-0.1", false, {}, "fill"},
+      {"delay=abc", false, {}, "delay"},
+      {"delay=", false, {}, "delay"},
+      {"fail=2", false, {}, "fail"},
+      {"reward=yes", false, {}, "reward"},
+      {"speed=1", false, {}, "speed"},
+      {"fill=1,,fail=0", false, {}, "empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    AdConfig got;
+    std::string error;
+    ASSERT_EQ(AdConfig::Parse(c.text, got, error), c.ok) << error;
+    if (c.ok) {
+      EXPECT_EQ(got.fill, c.want.fill);
+      EXPECT_EQ(got.delay, c.want.delay);
+      EXPECT_EQ(got.fail, c.want.fail);
+      EXPECT_EQ(got.takeReward, c.want.takeReward);
+    } else {
+      EXPECT_NE(error.find(c.field), std::string::npos) << error;
+    }
+  }
+}
