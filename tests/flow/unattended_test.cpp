@@ -97,6 +97,10 @@ TEST(UnattendedFlags, BadCombinationsAndValuesAreRefused) {
       {"--attempts", "0"},
       {"--max-seconds", "0"},
       {"--max-seconds", "nan"},
+      {"--ads", "fill=2"},
+      {"--ads", "delay=soon"},
+      {"--ads", "volume=1"},
+      {"--ads"},
   };
   for (const auto& args : bad) {
     const RunResult r = RunLongshot(args);

@@ -187,13 +187,14 @@ TEST_F(Network, KeepsTheEventContractForEveryOutcome) {
       n.LoadInterstitial();
       Run(c.config.delay + 0.3f);
       n.ShowInterstitial();
+      Run(0.2f);
       for (int frame = 0; frame < 100 && AdPage::Current(); ++frame) {
         Run(0.1f);
         if (AdPage* page = AdPage::Current(); page && page->closeControl()) page->Close();
       }
     } else {
       n.ShowRewardedVideo();
-      Run(c.show == Show::RewardedClosedEarly ? kRewardedSeconds - 1 : 0.1f);
+      Run(c.show == Show::RewardedClosedEarly ? kRewardedSeconds - 1 : 0.2f);
       if (AdPage* page = AdPage::Current(); page && c.show == Show::RewardedClosedEarly) page->Close();
       Run(kRewardedSeconds + 1);
     }
@@ -221,6 +222,9 @@ TEST_F(Network, AnInterstitialHoldsTheGameAndShowsItsCloseControlAfterThreeSecon
   Run(0.1f);
   Time::SetTimeScale(0.4f);  // slow motion when the ad comes
   n.ShowInterstitial();
+  EXPECT_FALSE(AdPage::Current()) << "the page comes a moment later";
+  Time::SetTimeScale(0.3f);  // a writer right after the ask is what comes back
+  Run(0.2f);
   AdPage* page = AdPage::Current();
   ASSERT_TRUE(page);
   EXPECT_EQ(Time::timeScale(), 0);
@@ -234,7 +238,7 @@ TEST_F(Network, AnInterstitialHoldsTheGameAndShowsItsCloseControlAfterThreeSecon
   Run(10);  // the page stays until it is closed
   ASSERT_EQ(AdPage::Current(), page);
   page->closeControl()->GetComponent<Button>()->Press();  // the close control as a tap fires it
-  EXPECT_EQ(Time::timeScale(), 0.4f);
+  EXPECT_EQ(Time::timeScale(), 0.3f);
   EXPECT_FALSE(Audio::Paused());
   EXPECT_EQ(n.interstitialsShown(), 1);
   EXPECT_EQ(events, (std::vector<std::string>{"ready", "shown", "closed"}));
@@ -248,6 +252,7 @@ TEST_F(Network, APageTakesEveryTouchAndItsCloseControlATap) {
   EventSystem touches(false);
   AdNetwork::Get().config = {.fill = 1};
   AdNetwork::Get().ShowRewardedVideo();
+  Run(0.2f);
   ASSERT_TRUE(AdPage::Current());
   UpdateCanvasLayouts();
   for (Vec2 p : {Vec2{2, 2}, Vec2{640, 360}, Vec2{1278, 718}}) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "game/services/ad_pages.h"
 
@@ -16,6 +17,8 @@ LONGSHOT_COMPONENT(AdService);
 namespace {
 // A load that came back empty is tried again after this many real seconds, as networks do.
 constexpr float kNoFillRetry = 2;
+// Real seconds from a show call to its page.
+constexpr float kPresentSeconds = 0.1f;
 
 // A chance that is certain either way takes no number from the random service, so a run that
 // never rolls (fill 1, fail 0) draws the same numbers as a run without ads.
@@ -106,21 +109,31 @@ void AdNetwork::Loaded() {
 
 void AdNetwork::ShowInterstitial() {
   LogInfo("Ads: show interstitial");
-  if (!interstitialReady_ || AdPage::Current() || Roll(config.fail)) {
+  if (!interstitialReady_ || showing_ || Roll(config.fail)) {
     LogInfo("Ads: interstitial show failed");
     onInterstitialShowFailed.Invoke();
     return;
   }
   interstitialReady_ = false;
-  if (!AdPage::Open(AdKind::Interstitial, kInterstitialCloseAfter, [this](bool) { onInterstitialClosed.Invoke(); })) {
-    onInterstitialShowFailed.Invoke();
-    return;
-  }
-  ++shown_;
-  onInterstitialShown.Invoke();
+  showing_ = true;
+  // The page comes up a moment later, as an outside network's would: a caller that freezes the
+  // game right after asking (a level coming up freezes it a frame later) has done so when the
+  // hold begins, so the freeze is what comes back when the page goes.
+  Present([this] {
+    if (!AdPage::Open(AdKind::Interstitial, kInterstitialCloseAfter, [this](bool) {
+          showing_ = false;
+          onInterstitialClosed.Invoke();
+        })) {
+      showing_ = false;
+      onInterstitialShowFailed.Invoke();
+      return;
+    }
+    ++shown_;
+    onInterstitialShown.Invoke();
+  });
 }
 
-bool AdNetwork::IsRewardedVideoAvailable() const { return rewardedAvailable && config.fill > 0 && !AdPage::Current(); }
+bool AdNetwork::IsRewardedVideoAvailable() const { return rewardedAvailable && config.fill > 0 && !showing_; }
 
 void AdNetwork::ShowRewardedVideo() {
   LogInfo("Ads: show rewarded video");
@@ -129,12 +142,23 @@ void AdNetwork::ShowRewardedVideo() {
     onRewardedShowFailed.Invoke();
     return;
   }
-  // The reward comes before the close, and only for a video watched to the end.
-  if (!AdPage::Open(AdKind::Rewarded, kRewardedSeconds, [this](bool earned) {
-        if (earned) onRewarded.Invoke();
-        onRewardedClosed.Invoke();
-      }))
-    onRewardedShowFailed.Invoke();
+  showing_ = true;
+  Present([this] {
+    // The reward comes before the close, and only for a video watched to the end.
+    if (!AdPage::Open(AdKind::Rewarded, kRewardedSeconds, [this](bool earned) {
+          showing_ = false;
+          if (earned) onRewarded.Invoke();
+          onRewardedClosed.Invoke();
+        })) {
+      showing_ = false;
+      onRewardedShowFailed.Invoke();
+    }
+  });
+}
+
+void AdNetwork::Present(std::function<void()> open) {
+  presentLeft_ = kPresentSeconds;
+  present_ = std::move(open);
 }
 
 void AdNetwork::SetPause(bool paused) { LogInfo("Ads: ", paused ? "pause" : "resume"); }
@@ -144,6 +168,10 @@ void AdNetwork::Pump() {
     loadLeft_ -= Time::unscaledDeltaTime();
     if (loadLeft_ <= 0) ReleaseLoads();
   }
+  if (present_) {
+    presentLeft_ -= Time::unscaledDeltaTime();
+    if (presentLeft_ <= 0) std::exchange(present_, nullptr)();
+  }
   // An event may queue the next one (a close asks for a load); that one waits for the next call.
   std::deque<std::function<void()>> now;
   now.swap(inbox_);
@@ -152,8 +180,9 @@ void AdNetwork::Pump() {
 
 void AdNetwork::Reset() {
   inbox_.clear();
-  loading_ = interstitialReady_ = false;
-  loadLeft_ = 0;
+  loading_ = interstitialReady_ = showing_ = false;
+  loadLeft_ = presentLeft_ = 0;
+  present_ = nullptr;
   shown_ = 0;
   fillLoads = rewardedAvailable = true;
   config = AdConfig{};

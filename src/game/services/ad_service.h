@@ -30,7 +30,8 @@ struct AdConfig {
 inline constexpr float kInterstitialCloseAfter = 3;
 inline constexpr float kRewardedSeconds = 5;
 
-/// The ad network as the game sees it. Events arrive on the main thread, from Pump().
+/// The ad network as the game sees it. Events arrive on the main thread, from Pump(); a page
+/// asked for comes up a moment later (a tenth of a second of real time).
 class AdNetwork {
  public:
   /// The process's network (a platform service, like the preference store).
@@ -67,9 +68,13 @@ class AdNetwork {
  private:
   std::deque<std::function<void()>> inbox_;
   void Loaded();
+  void Present(std::function<void()> open);
+  std::function<void()> present_;  // the page asked for, opened when presentLeft_ runs out
+  float presentLeft_ = 0;
   bool loading_ = false;
   float loadLeft_ = 0;  // real seconds until the pending load comes back
   bool interstitialReady_ = false;
+  bool showing_ = false;  // a page is asked for or up
   int shown_ = 0;
 };
 
