@@ -131,6 +131,26 @@ TEST(Autoplay, TheBotWinsTheFirstLevelAndTheProgressMovesOn) {
   eng::ClosePrefs();
 }
 
+// Interstitials come at main-scene loads once half a minute has passed: the bot closes each by
+// tapping its close control when it shows, and plays on without a warning.
+TEST(Autoplay, TheBotClosesInterstitialsAndCountsThem) {
+  TempDir dir;
+  const RunResult r = RunLongshot({"--autoplay", "--headless", "--attempts", "2", "--profile", dir.path(), "--seed", "1",
+                                   "--ads", "fill=1,delay=0.5,fail=0"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<Json> lines = JsonLines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  int ads = 0;
+  for (const Json& a : lines) {
+    ASSERT_TRUE(a.contains("ads") && a.contains("rewarded")) << a.dump();
+    ads += a.value("ads", 0);
+    EXPECT_FALSE(a.value("rewarded", true));
+  }
+  EXPECT_EQ(ads, 1);
+  EXPECT_EQ(r.err.find("[warn"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("[error"), std::string::npos) << r.err;
+}
+
 TEST(Autoplay, ASeededRunRepeatsExactly) {
   // The trace folds every combatant's position and hit points in each second of the fight:
   // the same seed must give the same fight, attempt by attempt.
