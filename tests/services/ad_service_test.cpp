@@ -122,6 +122,35 @@ TEST_F(Ads, RewardedVideoCallsItsActionsOnlyWhenShown) {
   EXPECT_EQ(calls, (std::vector<std::string>{"reward", "close"}));
 }
 
+// Networks repeat events and report a reward after the close: the reward is paid once all the same.
+TEST_F(Ads, ARewardIsPaidOnceWhateverOrderTheEventsComeIn) {
+  struct Case {
+    const char* events;  // r: rewarded, c: closed, f: show failed
+    int rewards, closes;
+  };
+  const Case cases[] = {{"rc", 1, 1}, {"cr", 1, 1}, {"rrcc", 1, 1}, {"crcr", 1, 1}, {"cc", 0, 1}, {"fc", 0, 1}, {"", 0, 0}};
+  Launch();
+  int rewards = 0, closes = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.events);
+    rewards = closes = 0;
+    AdService::ShowRewardVideo([&] { ++rewards; }, [&] { ++closes; });
+    for (const char* e = c.events; *e; ++e) {
+      AdNetwork& n = AdNetwork::Get();
+      (*e == 'r' ? n.onRewarded : *e == 'c' ? n.onRewardedClosed : n.onRewardedShowFailed).Invoke();
+    }
+    EXPECT_EQ(rewards, c.rewards);
+    EXPECT_EQ(closes, c.closes);
+    // The page asked for is dropped before it comes up (the network starts afresh, the ad
+    // service subscribes again) so the next case can ask for one.
+    AdNetwork::Get().Reset();
+    AdService::Instance()->OnDisable();
+    AdService::Instance()->OnEnable();
+  }
+  AdService::getRewardEvent().Clear();
+  AdService::closeEvent().Clear();
+}
+
 namespace {
 
 /// The network alone in an empty scene, every event it sends written down in order.

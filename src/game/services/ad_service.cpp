@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 #include "game/services/ad_pages.h"
@@ -293,8 +294,15 @@ void AdService::ShowRewardVideo(std::function<void()> action, std::function<void
   if (!Net().IsRewardedVideoAvailable()) return;
   getRewardEvent().Clear();
   closeEvent().Clear();
-  if (action) getRewardEvent().Add(std::move(action));
-  if (closeAction) closeEvent().Add(std::move(closeAction));
+  // Each runs once for this video, whatever order or repetition its events come in (a reward
+  // reported after the close still pays).
+  auto once = [](std::function<void()> f) {
+    return [f = std::move(f), done = std::make_shared<bool>(false)] {
+      if (!std::exchange(*done, true)) f();
+    };
+  };
+  if (action) getRewardEvent().Add(once(std::move(action)));
+  if (closeAction) closeEvent().Add(once(std::move(closeAction)));
   Net().ShowRewardedVideo();
 }
 

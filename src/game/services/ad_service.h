@@ -97,7 +97,8 @@ class AdService : public Component, public Singleton<AdService> {
   void TryShowInter();
   void LoadInter();
   void ShowInter();
-  /// Shows a rewarded video if one is available; otherwise neither action is ever called.
+  /// Shows a rewarded video if one is available; otherwise neither action is ever called. Each
+  /// action runs at most once, however the video's events are ordered or repeated.
   static void ShowRewardVideo(std::function<void()> action, std::function<void()> closeAction);
 
   void SdkInitializationCompletedEvent();
