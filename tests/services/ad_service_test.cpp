@@ -311,6 +311,7 @@ TEST(AdOptions, ParseOverTheDefaultsAndNameTheBadField) {
       {"fill=1,delay=0.5,fail=0", true, {.fill = 1, .delay = 0.5f, .fail = 0}, ""},
       {"fail=0.25", true, {.fill = 0.9f, .delay = 0.3f, .fail = 0.25f}, ""},
       {"reward=0", true, {.takeReward = false}, ""},
+      {"banner=0,fill=0", true, {.fill = 0, .banner = false}, ""},
       {"", true, {}, ""},
       {"fill=1.5", false, {}, "fill"},
       {"fill=-0.1", false, {}, "fill"},
@@ -318,6 +319,7 @@ TEST(AdOptions, ParseOverTheDefaultsAndNameTheBadField) {
       {"delay=", false, {}, "delay"},
       {"fail=2", false, {}, "fail"},
       {"reward=yes", false, {}, "reward"},
+      {"banner=2", false, {}, "banner"},
       {"speed=1", false, {}, "speed"},
       {"fill=1,,fail=0", false, {}, "empty"},
   };
@@ -331,6 +333,7 @@ TEST(AdOptions, ParseOverTheDefaultsAndNameTheBadField) {
       EXPECT_EQ(got.delay, c.want.delay);
       EXPECT_EQ(got.fail, c.want.fail);
       EXPECT_EQ(got.takeReward, c.want.takeReward);
+      EXPECT_EQ(got.banner, c.want.banner);
     } else {
       EXPECT_NE(error.find(c.field), std::string::npos) << error;
     }

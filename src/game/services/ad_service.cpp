@@ -57,11 +57,11 @@ bool AdConfig::Parse(const std::string& text, AdConfig& out, std::string& error)
     } else if (name == "fail") {
       if (!number || v < 0 || v > 1) return bad("a show failure rate from 0 to 1");
       out.fail = v;
-    } else if (name == "reward") {
+    } else if (name == "reward" || name == "banner") {
       if (value != "0" && value != "1") return bad("0 or 1");
-      out.takeReward = value == "1";
+      (name == "reward" ? out.takeReward : out.banner) = value == "1";
     } else {
-      return error = "--ads: unknown field \"" + name + "\" (fill, delay, fail, reward)", false;
+      return error = "--ads: unknown field \"" + name + "\" (fill, delay, fail, reward, banner)", false;
     }
   }
   return true;
@@ -81,7 +81,7 @@ void AdNetwork::ValidateIntegration() { LogInfo("Ads: validate integration"); }
 
 void AdNetwork::LoadBanner(const std::string& position) {
   LogInfo("Ads: load banner at ", position);
-  AdBanner::Show();
+  if (config.banner) AdBanner::Show();
 }
 
 void AdNetwork::LoadInterstitial() {
