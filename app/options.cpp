@@ -46,7 +46,7 @@ const char* UsageText() {
          "  --ads fill=F,delay=D,fail=P,reward=R\n"
          "                        the local ad network: fill rate 0..1 (default 0.9), load delay in\n"
          "                        seconds (0.3), show failure rate 0..1 (0); reward=0: the bot leaves\n"
-         "                        rewarded offers alone; banner=0: no bottom banner\n"
+         "                        rewarded offers alone; banner=1: the bottom banner\n"
          "  --dev                 the menus' developer actions (money, unlocked units) work\n"
          "  --promo               promotional-level mode (the \"Main AD\" scene) with its pointer hand\n"
          "  --exit-at-menu        exit at the first frame the menu can be pressed; print the milliseconds\n"

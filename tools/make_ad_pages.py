@@ -101,7 +101,7 @@ def banner():
                               image(ACCENT, shape="Icon", icon="Crosshair", raycastTarget=False)]),
                  obj("Line", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                "offsetMin": [120, 8], "offsetMax": [-20, -8]},
-                              text("LONGSHOT: one shot, one head. New levels every week.", 34, align="MiddleLeft")])])
+                              text("LONGSHOT: one shot, one head.", 34, align="MiddleLeft")])])
     return obj("AdBanner", canvas(BANNER_ORDER), [strip])
 
 

@@ -37,7 +37,7 @@ struct Ads : testing::Test {
     Audio::StaySilent();
     LoadPageTemplates();
     AdNetwork::Get().Reset();
-    AdNetwork::Get().config = {.fill = 1, .delay = 0, .fail = 0};  // a network that always has stock
+    AdNetwork::Get().config = {.fill = 1, .delay = 0, .fail = 0, .banner = true};  // a network that always has stock
     world.RegisterSceneJson("Main", Json::parse(R"({"objects": [
         {"name": "AdService", "components": [{"type": "AdService", "appKey": "4f1c2a9e7"}]}]})"));
   }
@@ -120,6 +120,30 @@ TEST_F(Ads, RewardedVideoCallsItsActionsOnlyWhenShown) {
   AdService::ShowRewardVideo([&] { calls.push_back("reward"); }, [&] { calls.push_back("close"); });
   Run(kRewardedSeconds + 0.5f);
   EXPECT_EQ(calls, (std::vector<std::string>{"reward", "close"}));
+}
+
+// The banner sits along the bottom edge of the safe area, clear of a notch and the home bar.
+TEST_F(Ads, TheBannerLiesAtTheBottomOfTheSafeArea) {
+  Screen::SetSize(1280, 720);
+  Screen::SetSafeInsets({60, 0, 40, 24});
+  Launch();
+  Run(0.5f);
+  Transform* strip = GameObject::Find("AdBanner") ? GameObject::Find("AdBanner")->transform.Find("Strip") : nullptr;
+  ASSERT_TRUE(strip);
+  UpdateCanvasLayouts();
+  const PixelRect safe = Screen::safeArea();
+  float low = 1e9f, high = -1e9f;
+  for (const Vec3& c : strip->gameObject()->GetComponent<RectTransform>()->GetWorldCorners()) {
+    const Vec2 p = WorldToScreenPoint(nullptr, c);
+    EXPECT_GE(p.x, float(safe.x) - 0.5f);
+    EXPECT_LE(p.x, float(safe.x + safe.width) + 0.5f);
+    low = std::min(low, p.y);
+    high = std::max(high, p.y);
+  }
+  // Screen points run up from the bottom: the strip's lower edge is the safe area's.
+  EXPECT_NEAR(low, float(safe.y), 1.0f);
+  EXPECT_GT(high - low, 20.0f);
+  Screen::SetSafeInsets({});
 }
 
 // Networks repeat events and report a reward after the close: the reward is paid once all the same.
@@ -311,7 +335,7 @@ TEST(AdOptions, ParseOverTheDefaultsAndNameTheBadField) {
       {"fill=1,delay=0.5,fail=0", true, {.fill = 1, .delay = 0.5f, .fail = 0}, ""},
       {"fail=0.25", true, {.fill = 0.9f, .delay = 0.3f, .fail = 0.25f}, ""},
       {"reward=0", true, {.takeReward = false}, ""},
-      {"banner=0,fill=0", true, {.fill = 0, .banner = false}, ""},
+      {"banner=1,fill=0", true, {.fill = 0, .banner = true}, ""},
       {"", true, {}, ""},
       {"fill=1.5", false, {}, "fill"},
       {"fill=-0.1", false, {}, "fill"},

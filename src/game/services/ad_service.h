@@ -21,7 +21,9 @@ struct AdConfig {
   float delay = 0.3f;  // real seconds a load takes
   float fail = 0;      // chance 0..1 that a show fails
   bool takeReward = true;  // the bot takes a rewarded offer when one is shown
-  bool banner = true;      // the bottom banner shows once the network is up
+  /// The bottom banner shows once the network is up. Off by default: the screens between levels
+  /// keep their tabs and buttons along the bottom edge, where the banner would cover them.
+  bool banner = false;
   /// Parses "name=value,..." over the defaults; false with a message naming the field.
   static bool Parse(const std::string& text, AdConfig& out, std::string& error);
 };
