@@ -81,10 +81,10 @@ def interstitial():
 
 def rewarded():
     children = [full_backdrop(PANEL_DARK),
-                obj("Tag", [rect(90, -60, 220, 44, anchor=(0, 1)), image(ACCENT, radius=12, raycastTarget=False)],
+                obj("Tag", [rect(130, -60, 220, 44, anchor=(0, 1)), image(ACCENT, radius=12, raycastTarget=False)],
                     [obj("Label", [stretch(), text("REWARD", 30, color=INK)])]),
                 obj("Rifle", [rect(-120, 150, 10, 10)], rifle(0, 0, 0.8)),
-                obj("Headline", [rect(0, -120, 1400, 110), text("WATCH TO THE END: REWARD x3", 76, color=ACCENT)]),
+                obj("Headline", [rect(0, -120, 1400, 110), text("WATCH TO THE END FOR A REWARD", 76, color=ACCENT)]),
                 obj("Line", [rect(0, -220, 1400, 70),
                              text("The reward is paid when the countdown runs out. Closing early pays nothing.", 40,
                                   color="#c9d6e8", bold=False)]),
