@@ -156,6 +156,8 @@ int RunAutoplay(const Options& opt, World& world, Runtime* runtime) {
     j["cards"] = {{"bought", a.cardsBought}, {"upgrades", a.cardUpgrades}, {"placed", a.cardsPlaced}};
     j["tutorial_stage"] = a.tutorialStage;
     j["tutorial_steps"] = a.tutorialSteps;
+    j["ads"] = a.ads;
+    j["rewarded"] = a.rewarded;
     std::printf("%s\n", j.dump().c_str());
     std::fflush(stdout);
   };

@@ -15,6 +15,7 @@
 #include "game/data/game_data.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/scene_loader.h"
+#include "game/services/ad_service.h"
 #include "options.h"
 #include "runtime.h"
 
@@ -103,6 +104,10 @@ int RunCheckLayout(const Options& opt) {
       Prefs().SetInt(game::LevelManager::PREFS_KEY_LEVEL_ID, opt.level);
     }
     Random::Seed(opt.seed.value_or(1));
+    // The screens as they are laid out, with no ad over them: they do not leave room for the
+    // bottom banner yet, and an interstitial would hide the screen looked at.
+    game::AdNetwork::Get().Reset();
+    game::AdNetwork::Get().config = {.fill = 0, .banner = false};
     Screen::SetSafeInsets(shape.insets);
     World world;
     if (!opt.data.empty()) world.dataRoot = opt.data;

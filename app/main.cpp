@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
   }
 
   Random::Seed(opt.seed.value_or(std::random_device{}()));
+  game::AdNetwork::Get().config = opt.ads;
   game::GameData::SetDevMode(opt.dev);
   if (!opt.profile.empty()) SetDataFolder(opt.profile);
   OpenPrefs(DataFolder());

@@ -43,6 +43,10 @@ const char* UsageText() {
          "  --profile DIR         keep progress in DIR instead of the per-user data folder\n"
          "  --data DIR            read designer data (scenes, templates, assets) from DIR\n"
          "  --seed S              seed the random service (runs with a seed repeat exactly)\n"
+         "  --ads fill=F,delay=D,fail=P,reward=R\n"
+         "                        the local ad network: fill rate 0..1 (default 0.9), load delay in\n"
+         "                        seconds (0.3), show failure rate 0..1 (0); reward=0: the bot leaves\n"
+         "                        rewarded offers alone; banner=1: the bottom banner\n"
          "  --dev                 the menus' developer actions (money, unlocked units) work\n"
          "  --promo               promotional-level mode (the \"Main AD\" scene) with its pointer hand\n"
          "  --exit-at-menu        exit at the first frame the menu can be pressed; print the milliseconds\n"
@@ -123,6 +127,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!v) return false;
       if (!ToInt(v, n) || n < 0) return error = "--seed needs a non-negative integer, got " + std::string(v), false;
       o.seed = unsigned(n);
+    } else if (a == "--ads") {
+      const char* v = value("--ads");
+      if (!v) return false;
+      if (!game::AdConfig::Parse(v, o.ads, error)) return false;
     } else if (a == "--scene") {
       const char* v = value("--scene");
       if (!v) return false;

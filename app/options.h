@@ -4,6 +4,7 @@
 
 #include "engine/platform/platform.h"
 #include "game/names.h"
+#include "game/services/ad_service.h"
 
 // The command line of the longshot program.
 struct Options {
@@ -29,6 +30,7 @@ struct Options {
   float maxSeconds = 300;       // game seconds before an attempt counts as a timeout
   std::optional<eng::SafeInsets> safeArea;  // --safe-area: a simulated notch, game-area pixels
   bool checkLayout = false;     // --check-layout: every screen at every shape, checked
+  game::AdConfig ads;           // --ads: how the local ad network behaves
 };
 
 /// Parses argv; false with a message for bad arguments.

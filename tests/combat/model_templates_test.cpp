@@ -1,6 +1,7 @@
 // Every shipped model template builds, and the weapons and the humanoid keep the shape the
 // combat code relies on (types, muzzles, mounts, clothing order).
 #include "support/paths.h"
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/anim/anim.h"
@@ -14,9 +15,12 @@ namespace {
 
 TEST_F(ModelsTest, EveryTemplateInstantiatesWithoutErrors) {
   int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(DataDir() + "/templates")) {
-    if (entry.path().extension() != ".json") continue;
-    const std::string name = entry.path().stem().string();
+  // In name order: the folder's own order changes with every file added.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(DataDir() + "/templates"))
+    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
     SCOPED_TRACE(name);
     Log::Clear();
     GameObject* o = world.Instantiate(name);

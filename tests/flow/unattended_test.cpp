@@ -97,6 +97,10 @@ TEST(UnattendedFlags, BadCombinationsAndValuesAreRefused) {
       {"--attempts", "0"},
       {"--max-seconds", "0"},
       {"--max-seconds", "nan"},
+      {"--ads", "fill=2"},
+      {"--ads", "delay=soon"},
+      {"--ads", "volume=1"},
+      {"--ads"},
   };
   for (const auto& args : bad) {
     const RunResult r = RunLongshot(args);
@@ -125,6 +129,26 @@ TEST(Autoplay, TheBotWinsTheFirstLevelAndTheProgressMovesOn) {
   EXPECT_EQ(eng::Prefs().GetInt("Money", -1), a.value("money", -2));
   EXPECT_EQ(eng::Prefs().GetInt("Unit_Unlocked_1", 0), 1);
   eng::ClosePrefs();
+}
+
+// Interstitials come at main-scene loads once half a minute has passed: the bot closes each by
+// tapping its close control when it shows, and plays on without a warning.
+TEST(Autoplay, TheBotClosesInterstitialsAndCountsThem) {
+  TempDir dir;
+  const RunResult r = RunLongshot({"--autoplay", "--headless", "--attempts", "2", "--profile", dir.path(), "--seed", "1",
+                                   "--ads", "fill=1,delay=0.5,fail=0"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<Json> lines = JsonLines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  int ads = 0;
+  for (const Json& a : lines) {
+    ASSERT_TRUE(a.contains("ads") && a.contains("rewarded")) << a.dump();
+    ads += a.value("ads", 0);
+    EXPECT_FALSE(a.value("rewarded", true));
+  }
+  EXPECT_EQ(ads, 1);
+  EXPECT_EQ(r.err.find("[warn"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("[error"), std::string::npos) << r.err;
 }
 
 TEST(Autoplay, ASeededRunRepeatsExactly) {

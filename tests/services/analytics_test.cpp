@@ -12,7 +12,9 @@
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "flow/flow_fixture.h"
+#include "game/services/ad_pages.h"
 #include "game/services/ad_service.h"
+#include "support/paths.h"
 #include "support/run_binary.h"
 #include "support/temp_dir.h"
 
@@ -120,17 +122,37 @@ TEST_F(Profile, AttemptsCountStartsOfTheSameLevelInARow) {
 TEST_F(Profile, EveryAdEventLandsOnceWithItsKind) {
   World world;
   AdNetwork::Get().Reset();
+  AdNetwork::Get().config = {.fill = 1, .delay = 0, .fail = 0, .banner = true};  // always in stock
+  for (const char* name : {"AdInterstitial", "AdRewarded", "AdBanner"}) {
+    const std::string file = DataDir() + "/templates/" + name + ".json";
+    std::ifstream in(file);
+    ASSERT_TRUE(in) << file;
+    Assets().AddTemplate(name, Json::parse(in), file);
+  }
+  // Runs the game for a while; a player closes an interstitial once its close control shows.
+  const auto run = [&](float seconds) {
+    for (float t = 0; t < seconds; t += 0.25f) {
+      world.Step(0.25f);
+      if (AdPage* page = AdPage::Current(); page && page->kind == AdPageKind::Interstitial && page->closeControl()) page->Close();
+    }
+  };
   world.RegisterSceneJson("Main", Json::parse(R"({"objects": [
       {"name": "AdService", "components": [{"type": "AdService", "appKey": "4f1c2a9e7"}]}]})"));
   ASSERT_TRUE(world.LoadSceneNow("Main"));
-  world.Step(0.25f);          // initialised (banner requested), the interstitial ready
+  run(0.25f);                 // initialised (banner requested), the interstitial ready
   world.LoadScene("Main");    // the next attempt brings a second copy, which stands aside
-  world.Step(0.25f);
+  run(0.25f);
   AdService::Instance()->ShowInter();
-  AdService::Instance()->ShowInter();  // none ready: the show fails
+  run(4);                     // shown, closed after its 3 s; the next one preloaded
+  AdNetwork::Get().config.fail = 1;
+  AdService::Instance()->ShowInter();  // the show fails
+  run(0.5f);
+  AdNetwork::Get().config.fail = 0;
   AdService::ShowRewardVideo([] {}, [] {});
+  run(6);                     // watched to the end: rewarded, then closed
   AdNetwork::Get().rewardedAvailable = false;
   AdService::ShowRewardVideo([] {}, [] {});  // no video: nothing asked, nothing happens
+  run(0.5f);
   world.Shutdown();
   AdNetwork::Get().Reset();
 

@@ -18,6 +18,8 @@
 #include "game/data/lvl_data.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/scene_loader.h"
+#include "game/services/ad_pages.h"
+#include "game/services/ad_service.h"
 #include "game/sniper/player_controller.h"
 
 namespace game {
@@ -27,6 +29,8 @@ LONGSHOT_COMPONENT(AutoplayBot);
 namespace {
 
 constexpr int kFinger = 0;
+constexpr int kAdFinger = 1;           // a second finger, so closing an ad never ends a gesture
+constexpr int kAdWaitFrames = 600;     // frames the bot waits for an interstitial that is wanted but not in
 constexpr int kSettleFrames = 10;      // the main menu must hold this long before the bot presses start
 constexpr float kMaxDragPerFrame = 60;  // pixels: a quick but human swipe
 constexpr float kAimSeconds = 4;        // game seconds to line up one shot before trying another enemy
@@ -170,6 +174,11 @@ void Fold(uint64_t& h, const void* data, size_t size) {
 }  // namespace
 
 void AutoplayBot::Update() {
+  // An interstitial's close control, once it shows, is tapped like a player would.
+  if (AdPage* page = AdPage::Current(); page && !closingAd_) {
+    Vec2 p;
+    if (ScreenCentreOf(page->closeControl(), p)) StartCoroutine(CloseAd(p));
+  }
   if (!tracing_) return;
   // Samples fall on whole seconds of the attempt's game time, in the scene's object order.
   while (World::Current().time() - traceStart_ >= traceSeconds_ + 1) {
@@ -188,13 +197,25 @@ Routine AutoplayBot::Play() {
   for (int n = 1; n <= attempts; ++n) {
     AutoplayAttempt a;
     a.attempt = n;
+    const int adsBefore = AdNetwork::Get().interstitialsShown();
     co_await PlayLevel(a);
+    a.ads = AdNetwork::Get().interstitialsShown() - adsBefore;
     if (onAttempt) onAttempt(a);
   }
   finished_ = true;
 }
 
+Routine AutoplayBot::CloseAd(Vec2 p) {
+  closingAd_ = true;
+  Input::InjectTouch(kAdFinger, TouchPhase::Began, p);
+  co_await Frames(2);
+  Input::InjectTouch(kAdFinger, TouchPhase::Ended, p);
+  co_await Frames(2);
+  closingAd_ = false;
+}
+
 Routine AutoplayBot::Tap(Vec2 p) {
+  co_await Until([] { return !AdPage::Current(); });  // a page over the game takes every touch
   Input::InjectTouch(kFinger, TouchPhase::Began, p);
   co_await Frames(2);
   Input::InjectTouch(kFinger, TouchPhase::Ended, p);
@@ -202,6 +223,7 @@ Routine AutoplayBot::Tap(Vec2 p) {
 }
 
 Routine AutoplayBot::Drag(Vec2 from, Vec2 to) {
+  co_await Until([] { return !AdPage::Current(); });
   Input::InjectTouch(kFinger, TouchPhase::Began, from);
   co_await Frames(2);
   const int steps = std::max(1, int(std::ceil(glm::length(to - from) / kMaxDragPerFrame)));
@@ -260,9 +282,13 @@ Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
 }
 
 Routine AutoplayBot::WaitForMenu(int frames) {
-  int settled = 0;
+  int settled = 0, adWait = 0;
   co_await Until([&] {
-    settled = MenuWaiting(GameManager::Instance()) ? settled + 1 : 0;
+    // The interstitial a main-scene load asks for comes a moment later: the menu is played once
+    // it has been shown and closed (or has not come in time).
+    const AdService* ads = AdService::Instance();
+    const bool adPending = AdPage::Current() || (ads && ads->showInter && adWait++ < kAdWaitFrames);
+    settled = !adPending && MenuWaiting(GameManager::Instance()) ? settled + 1 : 0;
     return settled >= frames;
   });
 }

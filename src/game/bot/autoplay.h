@@ -40,6 +40,9 @@ struct AutoplayAttempt {
   /// attempt.
   int tutorialSteps = 0;
   int tutorialStage = 0;
+  /// Interstitials shown during the attempt and its screens; whether a rewarded video paid.
+  int ads = 0;
+  bool rewarded = false;
 };
 
 /// Lives across main-scene reloads (kept out of scene unloads). One attempt:
@@ -91,10 +94,13 @@ class AutoplayBot : public Component {
   /// Presses the button that leaves the level and waits for the main scene to go.
   Routine LeaveLevel(Ref<GameManager> gm);
   Routine Shoot(Entity* enemy, AutoplayAttempt& a);
+  /// Taps with a second finger (waits for no page, unlike Tap).
+  Routine CloseAd(Vec2 screenPoint);
   Routine Tap(Vec2 screenPoint);
   /// The nearest live enemy of the current group whose head the scope can reach and see.
   Entity* ChooseTarget() const;
   bool finished_ = false;
+  bool closingAd_ = false;
   bool ended_ = false;
   bool won_ = false;
   double endTime_ = 0;

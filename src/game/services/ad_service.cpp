@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+#include "game/services/ad_pages.h"
 
 #include "game/services/analytics.h"
 
@@ -10,6 +16,58 @@ namespace game {
 LONGSHOT_COMPONENT(AdService);
 
 // ---- AdNetwork (local) ----
+
+namespace {
+// A load that came back empty is tried again after this many real seconds, as networks do.
+constexpr float kNoFillRetry = 2;
+// Real seconds from a show call to its page.
+constexpr float kPresentSeconds = 0.1f;
+
+// A chance that is certain either way takes no number from the random service, so a run that
+// never rolls (fill 1, fail 0) draws the same numbers as a run without ads.
+bool Roll(float chance) {
+  if (chance >= 1) return true;
+  if (chance <= 0) return false;
+  return Random::Value() < chance;
+}
+}  // namespace
+
+bool AdConfig::Parse(const std::string& text, AdConfig& out, std::string& error) {
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find(',', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string item = text.substr(at, end - at);
+    at = end + 1;
+    if (item.empty()) {
+      if (end == text.size()) break;
+      return error = "--ads: empty item in \"" + text + "\"", false;
+    }
+    const size_t eq = item.find('=');
+    const std::string name = item.substr(0, eq);
+    const std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
+    char* stop = nullptr;
+    const float v = value.empty() ? 0 : std::strtof(value.c_str(), &stop);
+    const bool number = !value.empty() && stop && *stop == 0 && std::isfinite(v);
+    auto bad = [&](const char* want) { return error = "--ads: " + name + " needs " + want + ", got \"" + value + "\"", false; };
+    if (name == "fill") {
+      if (!number || v < 0 || v > 1) return bad("a fill rate from 0 to 1");
+      out.fill = v;
+    } else if (name == "delay") {
+      if (!number || v < 0 || v > 60) return bad("a load delay in seconds from 0 to 60");
+      out.delay = v;
+    } else if (name == "fail") {
+      if (!number || v < 0 || v > 1) return bad("a show failure rate from 0 to 1");
+      out.fail = v;
+    } else if (name == "reward" || name == "banner") {
+      if (value != "0" && value != "1") return bad("0 or 1");
+      (name == "reward" ? out.takeReward : out.banner) = value == "1";
+    } else {
+      return error = "--ads: unknown field \"" + name + "\" (fill, delay, fail, reward, banner)", false;
+    }
+  }
+  return true;
+}
 
 AdNetwork& AdNetwork::Get() {
   static AdNetwork network;
@@ -23,47 +81,100 @@ void AdNetwork::Initialize(const std::string& appKey) {
 
 void AdNetwork::ValidateIntegration() { LogInfo("Ads: validate integration"); }
 
-void AdNetwork::LoadBanner(const std::string& position) { LogInfo("Ads: load banner at ", position); }
+void AdNetwork::LoadBanner(const std::string& position) {
+  LogInfo("Ads: load banner at ", position);
+  if (config.banner) AdBanner::Show();
+}
 
 void AdNetwork::LoadInterstitial() {
   LogInfo("Ads: load interstitial");
   loading_ = true;
-  if (fillLoads) ReleaseLoads();
+  loadLeft_ = config.delay;
+  if (fillLoads && loadLeft_ <= 0) ReleaseLoads();
 }
 
 void AdNetwork::ReleaseLoads() {
   if (!loading_) return;
   loading_ = false;
-  inbox_.push_back([this] {
-    interstitialReady_ = true;
-    onInterstitialReady.Invoke();
-  });
+  if (!Roll(config.fill)) {
+    LogInfo("Ads: no fill");
+    loading_ = true;
+    loadLeft_ = std::max(config.delay, kNoFillRetry);
+    return;
+  }
+  inbox_.push_back([this] { Loaded(); });
+}
+
+void AdNetwork::Loaded() {
+  interstitialReady_ = true;
+  onInterstitialReady.Invoke();
 }
 
 void AdNetwork::ShowInterstitial() {
   LogInfo("Ads: show interstitial");
-  if (!interstitialReady_) {
+  if (!interstitialReady_ || showing_ || Roll(config.fail)) {
+    LogInfo("Ads: interstitial show failed");
     onInterstitialShowFailed.Invoke();
     return;
   }
   interstitialReady_ = false;
-  onInterstitialShown.Invoke();
-  onInterstitialClosed.Invoke();  // watched to the end at once
+  showing_ = true;
+  // The page comes up a moment later, as an outside network's would: a caller that freezes the
+  // game right after asking (a level coming up freezes it a frame later) has done so when the
+  // hold begins, so the freeze is what comes back when the page goes.
+  Present([this] {
+    if (!AdPage::Open(AdPageKind::Interstitial, kInterstitialCloseAfter, [this](bool) {
+          showing_ = false;
+          onInterstitialClosed.Invoke();
+        })) {
+      showing_ = false;
+      onInterstitialShowFailed.Invoke();
+      return;
+    }
+    ++shown_;
+    onInterstitialShown.Invoke();
+  });
 }
+
+bool AdNetwork::IsRewardedVideoAvailable() const { return rewardedAvailable && config.fill > 0 && !showing_; }
 
 void AdNetwork::ShowRewardedVideo() {
   LogInfo("Ads: show rewarded video");
-  if (!rewardedAvailable) {
+  if (!IsRewardedVideoAvailable() || Roll(config.fail)) {
+    LogInfo("Ads: rewarded video show failed");
     onRewardedShowFailed.Invoke();
     return;
   }
-  onRewarded.Invoke();
-  onRewardedClosed.Invoke();
+  showing_ = true;
+  Present([this] {
+    // The reward comes before the close, and only for a video watched to the end.
+    if (!AdPage::Open(AdPageKind::Rewarded, kRewardedSeconds, [this](bool earned) {
+          showing_ = false;
+          if (earned) onRewarded.Invoke();
+          onRewardedClosed.Invoke();
+        })) {
+      showing_ = false;
+      onRewardedShowFailed.Invoke();
+    }
+  });
+}
+
+void AdNetwork::Present(std::function<void()> open) {
+  presentLeft_ = kPresentSeconds;
+  present_ = std::move(open);
 }
 
 void AdNetwork::SetPause(bool paused) { LogInfo("Ads: ", paused ? "pause" : "resume"); }
 
 void AdNetwork::Pump() {
+  if (loading_ && fillLoads) {
+    loadLeft_ -= Time::unscaledDeltaTime();
+    if (loadLeft_ <= 0) ReleaseLoads();
+  }
+  if (present_) {
+    presentLeft_ -= Time::unscaledDeltaTime();
+    if (presentLeft_ <= 0) std::exchange(present_, nullptr)();
+  }
   // An event may queue the next one (a close asks for a load); that one waits for the next call.
   std::deque<std::function<void()>> now;
   now.swap(inbox_);
@@ -72,8 +183,12 @@ void AdNetwork::Pump() {
 
 void AdNetwork::Reset() {
   inbox_.clear();
-  loading_ = interstitialReady_ = false;
+  loading_ = interstitialReady_ = showing_ = false;
+  loadLeft_ = presentLeft_ = 0;
+  present_ = nullptr;
+  shown_ = 0;
   fillLoads = rewardedAvailable = true;
+  config = AdConfig{};
   for (Event<>* e : {&onInitialized, &onInterstitialReady, &onInterstitialShown, &onInterstitialClosed,
                      &onInterstitialShowFailed, &onRewarded, &onRewardedClosed, &onRewardedShowFailed})
     e->Clear();
@@ -198,8 +313,15 @@ void AdService::ShowRewardVideo(std::function<void()> action, std::function<void
   if (!Net().IsRewardedVideoAvailable()) return;
   getRewardEvent().Clear();
   closeEvent().Clear();
-  if (action) getRewardEvent().Add(std::move(action));
-  if (closeAction) closeEvent().Add(std::move(closeAction));
+  // Each runs once for this video, whatever order or repetition its events come in (a reward
+  // reported after the close still pays).
+  auto once = [](std::function<void()> f) {
+    return [f = std::move(f), done = std::make_shared<bool>(false)] {
+      if (!std::exchange(*done, true)) f();
+    };
+  };
+  if (action) getRewardEvent().Add(once(std::move(action)));
+  if (closeAction) closeEvent().Add(once(std::move(closeAction)));
   Analytics::AdEvent(AdKind::Rewarded, AdStatus::Requested);
   Net().ShowRewardedVideo();
 }

@@ -3,9 +3,9 @@
 // any caller with a reward action, and the bottom banner. AdService wraps the ad network; one
 // copy survives every scene load and keeps the pacing clock.
 //
-// This build has no outside ad network. AdNetwork is a local one that logs every call at info
-// level and behaves like a network that always has stock: a requested interstitial is ready on
-// the next frame, a shown interstitial or rewarded video completes at once.
+// This build has no outside ad network. AdNetwork is a local one with house ads: it logs every
+// call at info level, fills a load after a delay with a chance (AdConfig, rolled on the game's
+// random service so a seeded run repeats), and shows real pages over the game (ad_pages.h).
 #include <deque>
 #include <functional>
 #include <string>
@@ -15,7 +15,26 @@
 
 namespace game {
 
-/// The ad network as the game sees it. Events arrive on the main thread, from Pump().
+/// How the local network behaves (`--ads fill=0.9,delay=0.3,fail=0,reward=1,banner=1`).
+struct AdConfig {
+  float fill = 0.9f;   // chance 0..1 that a load is filled
+  float delay = 0.3f;  // real seconds a load takes
+  float fail = 0;      // chance 0..1 that a show fails
+  bool takeReward = true;  // the bot takes a rewarded offer when one is shown
+  /// The bottom banner shows once the network is up. Off by default: the screens between levels
+  /// keep their tabs and buttons along the bottom edge, where the banner would cover them.
+  bool banner = false;
+  /// Parses "name=value,..." over the defaults; false with a message naming the field.
+  static bool Parse(const std::string& text, AdConfig& out, std::string& error);
+};
+
+/// Real seconds an interstitial shows before its close control appears, and a rewarded video
+/// runs before it earns the reward.
+inline constexpr float kInterstitialCloseAfter = 3;
+inline constexpr float kRewardedSeconds = 5;
+
+/// The ad network as the game sees it. Events arrive on the main thread, from Pump(); a page
+/// asked for comes up a moment later (a tenth of a second of real time).
 class AdNetwork {
  public:
   /// The process's network (a platform service, like the preference store).
@@ -27,19 +46,22 @@ class AdNetwork {
   void LoadInterstitial();
   bool IsInterstitialReady() const { return interstitialReady_; }
   void ShowInterstitial();
-  bool IsRewardedVideoAvailable() const { return rewardedAvailable; }
+  bool IsRewardedVideoAvailable() const;
   void ShowRewardedVideo();
   void SetPause(bool paused);
   /// Delivers the events that have come in since the last call.
   void Pump();
 
+  AdConfig config;
   /// Off: a requested interstitial stays loading until ReleaseLoads (a slow network).
   bool fillLoads = true;
+  /// Interstitials shown since launch (pages opened).
+  int interstitialsShown() const { return shown_; }
   /// Whether a rewarded video can be shown.
   bool rewardedAvailable = true;
   /// Finishes the loads held back while fillLoads was off.
   void ReleaseLoads();
-  /// Forgets every request, event handler and flag (a fresh process, for tests).
+  /// Forgets every request, event handler, flag and the configuration (a fresh process, for tests).
   void Reset();
 
   Event<> onInitialized;
@@ -48,8 +70,15 @@ class AdNetwork {
 
  private:
   std::deque<std::function<void()>> inbox_;
+  void Loaded();
+  void Present(std::function<void()> open);
+  std::function<void()> present_;  // the page asked for, opened when presentLeft_ runs out
+  float presentLeft_ = 0;
   bool loading_ = false;
+  float loadLeft_ = 0;  // real seconds until the pending load comes back
   bool interstitialReady_ = false;
+  bool showing_ = false;  // a page is asked for or up
+  int shown_ = 0;
 };
 
 /// JSON (main scene, a root object): {"type": "AdService", "appKey": "1a2b3c4d5"}.
@@ -71,7 +100,8 @@ class AdService : public Component, public Singleton<AdService> {
   void TryShowInter();
   void LoadInter();
   void ShowInter();
-  /// Shows a rewarded video if one is available; otherwise neither action is ever called.
+  /// Shows a rewarded video if one is available; otherwise neither action is ever called. Each
+  /// action runs at most once, however the video's events are ordered or repeated.
   static void ShowRewardVideo(std::function<void()> action, std::function<void()> closeAction);
 
   void SdkInitializationCompletedEvent();

@@ -1,0 +1,98 @@
+#include "game/services/ad_pages.h"
+
+#include <cmath>
+
+#include "game/services/game_pause.h"
+
+namespace game {
+
+namespace {
+const char* TemplateOf(AdPageKind kind) { return kind == AdPageKind::Rewarded ? "AdRewarded" : "AdInterstitial"; }
+}  // namespace
+
+AdPage* AdPage::Open(AdPageKind kind, float seconds, std::function<void(bool earned)> onDone) {
+  GameObject* go = World::Current().Instantiate(TemplateOf(kind));
+  if (!go) {
+    LogError("Ads: no page template \"", TemplateOf(kind), "\" in data/templates");
+    return nullptr;
+  }
+  DontDestroyOnLoad(go);
+  auto* page = go->AddComponent<AdPage>();
+  page->kind = kind;
+  page->seconds = seconds;
+  page->onDone = std::move(onDone);
+  page->ShowSeconds();
+  GamePause::Hold(PauseReason::Ad);
+  return page;
+}
+
+AdPage* AdPage::Current() {
+  for (AdPage* p : FindObjectsOfType<AdPage>(false))
+    if (!p->done_) return p;
+  return nullptr;
+}
+
+void AdPage::Awake() {
+  if (Transform* t = transform().Find("Close")) {
+    close_ = t->gameObject();
+    if (auto* button = close_->GetComponent<Button>()) button->onClick.Add([this] { Close(); });
+  }
+  if (Transform* t = transform().Find("Countdown/Seconds")) secondsText_ = t->gameObject()->GetComponent<Text>();
+}
+
+GameObject* AdPage::closeControl() const {
+  GameObject* c = close_.Get();
+  return c && c->activeInHierarchy() ? c : nullptr;
+}
+
+void AdPage::ShowSeconds() {
+  const float left = secondsLeft();
+  if (Text* t = secondsText_.Get()) t->text = std::to_string(int(std::ceil(left)));
+  if (GameObject* countdown = secondsText_ ? secondsText_->transform().parent()->gameObject() : nullptr)
+    countdown->SetActive(left > 0);
+  // An interstitial can be closed once its countdown is over; a rewarded video at any time.
+  if (GameObject* c = close_.Get(); c && kind == AdPageKind::Interstitial) c->SetActive(left <= 0);
+}
+
+void AdPage::Update() {
+  if (done_) return;
+  shown_ += Time::unscaledDeltaTime();  // real time: the game's clock stands still under the page
+  ShowSeconds();
+  if (kind == AdPageKind::Rewarded && secondsLeft() <= 0) Finish(true);
+}
+
+void AdPage::Close() {
+  if (done_) return;
+  Finish(kind == AdPageKind::Rewarded && secondsLeft() <= 0);
+}
+
+void AdPage::Finish(bool earned) {
+  done_ = true;
+  GamePause::Release(PauseReason::Ad);
+  Destroy(gameObject());
+  if (auto done = std::move(onDone)) done(earned);
+}
+
+void AdPage::OnDestroy() {
+  // Torn down with the world while showing: the game is not left held.
+  if (!done_) {
+    done_ = true;
+    GamePause::Release(PauseReason::Ad);
+  }
+}
+
+void AdBanner::Show() {
+  if (Showing()) return;
+  if (GameObject* go = World::Current().Instantiate("AdBanner"))
+    DontDestroyOnLoad(go);
+  else
+    LogError("Ads: no banner template \"AdBanner\" in data/templates");
+}
+
+void AdBanner::Hide() {
+  if (GameObject* go = GameObject::Find("AdBanner")) Destroy(go);
+}
+
+bool AdBanner::Showing() { return GameObject::Find("AdBanner") != nullptr; }
+
+}  // namespace game
