@@ -15,7 +15,6 @@
 #include "game/progression/menu_button.h"
 #include "progression/shipped_fixture.h"
 #include "support/finger.h"
-#include "support/input_pump.h"
 #include "support/steps.h"
 
 namespace {
@@ -23,20 +22,8 @@ namespace {
 using namespace game;
 using Tab = MainScreen::Tab;
 
-struct TutorialWalk : shipped::MainScene, FingerTouches<TutorialWalk> {
+struct TutorialWalk : shipped::TouchScene<TutorialWalk> {
   static constexpr int kFinger = 0;
-
-  void SetUp() override {
-    shipped::MainScene::SetUp();
-    Input::Reset();
-    world.AddSystem(&pump);
-    events = std::make_unique<EventSystem>();
-  }
-  void TearDown() override {
-    shipped::MainScene::TearDown();
-    events.reset();
-    Input::Reset();
-  }
 
   // One attempt by the bot, which only fights: back on the menu of a fresh main scene after it.
   // A level that previews the upgrades opens the screen where the money buys something; the
@@ -90,8 +77,6 @@ struct TutorialWalk : shipped::MainScene, FingerTouches<TutorialWalk> {
   int Stage() { return progress::Get(Stored::TutorialStage); }
   Tab Open() { return MainScreen::Instance()->OpenTab(); }
 
-  InputPump pump;
-  std::unique_ptr<EventSystem> events;
 };
 
 TEST_F(TutorialWalk, AFreshProfileFollowsTheHandsThroughEveryStage) {

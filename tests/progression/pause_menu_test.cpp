@@ -17,7 +17,6 @@
 #include "game/services/game_pause.h"
 #include "progression/shipped_fixture.h"
 #include "support/finger.h"
-#include "support/input_pump.h"
 #include "support/steps.h"
 
 using namespace game;
@@ -27,35 +26,17 @@ namespace {
 const std::string kCard = "HUD/Pause Menu/Panel/Card/";
 const std::string kPauseButton = "HUD/Pause Button";
 
-struct ShippedPause : shipped::MainScene, FingerTouches<ShippedPause> {
+struct ShippedPause : shipped::TouchScene<ShippedPause> {
   static constexpr int kFinger = 3;
   void SetUp() override {
-    shipped::MainScene::SetUp();
+    shipped::TouchScene<ShippedPause>::SetUp();
     Audio::StaySilent();
-    Input::Reset();
-    world.AddSystem(&pump);
-    events = std::make_unique<EventSystem>();
     Load();
     ASSERT_NE(PauseMenu::Instance(), nullptr);
     EXPECT_FALSE(Shown(kPauseButton)) << "no pause before the level starts";
     MainScreen::Instance()->StartGame();
     ASSERT_TRUE(StepUntil(world, [] { return PauseMenu::LevelRunning(); }, 20));
     Frames(2);
-  }
-  void TearDown() override {
-    shipped::MainScene::TearDown();
-    events.reset();
-    Input::Reset();
-  }
-  bool Shown(const std::string& path) {
-    GameObject* o = Find(path);
-    return o && o->activeInHierarchy();
-  }
-  void TapOn(const std::string& path) {
-    ASSERT_TRUE(Shown(path)) << path;
-    Vec2 p;
-    ASSERT_TRUE(ScreenCentreOf(Find(path), p)) << path;
-    Tap(p);
   }
   void Key(Key k) {
     Input::InjectKey(k, true);
@@ -64,8 +45,6 @@ struct ShippedPause : shipped::MainScene, FingerTouches<ShippedPause> {
     Frames(1);
   }
   bool MenuUp() { return PauseMenu::Instance()->IsOpen() && Shown("HUD/Pause Menu/Panel"); }
-  InputPump pump;
-  std::unique_ptr<EventSystem> events;
 };
 
 TEST_F(ShippedPause, ResumeBringsBackTheTimeScaleTheLevelHad) {

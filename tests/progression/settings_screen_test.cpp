@@ -17,7 +17,6 @@
 #include "game/progression/settings_screen.h"
 #include "progression/shipped_fixture.h"
 #include "support/finger.h"
-#include "support/input_pump.h"
 #include "support/steps.h"
 
 using namespace game;
@@ -27,37 +26,14 @@ namespace {
 const std::string kCard = "HUD/Settings/Panel/Card/";
 const std::string kConfirm = "HUD/Settings/Panel/Confirm";
 
-struct ShippedSettings : shipped::MainScene, FingerTouches<ShippedSettings> {
+struct ShippedSettings : shipped::TouchScene<ShippedSettings> {
   static constexpr int kFinger = 4;
-  void SetUp() override {
-    shipped::MainScene::SetUp();
-    Input::Reset();
-    world.AddSystem(&pump);
-    events = std::make_unique<EventSystem>();
-  }
-  void TearDown() override {
-    shipped::MainScene::TearDown();
-    events.reset();
-    Input::Reset();
-  }
-  bool Shown(const std::string& path) {
-    GameObject* o = Find(path);
-    return o && o->activeInHierarchy();
-  }
-  void TapOn(const std::string& path) {
-    ASSERT_TRUE(Shown(path)) << path;
-    Vec2 p;
-    ASSERT_TRUE(ScreenCentreOf(Find(path), p)) << path;
-    Tap(p);
-  }
   std::string TextOf(const std::string& path) { return Find(path)->GetComponent<Text>()->text; }
   void OpenFromMainMenu() {
     Load();
     TapOn("HUD/Main Menu/Settings Button");
     ASSERT_TRUE(Shown("HUD/Settings/Panel"));
   }
-  InputPump pump;
-  std::unique_ptr<EventSystem> events;
 };
 
 TEST_F(ShippedSettings, EachRowStoresItsSettingAtOnce) {
