@@ -633,7 +633,8 @@ void Entity::Attack() {
 EnemyBullet* Entity::FlyBullet(Entity* shotTarget, int damage) {
   const Weapon* w = weapon.Get();
   const bool shaped = w && w->ShapesDamage();
-  const int pellets = shaped ? w->pellets : 1;
+  // No pellet flies without a hit point of the shot to carry.
+  const int pellets = shaped ? std::clamp(damage, 1, w->pellets) : 1;
   EnemyBullet* first = nullptr;
   for (int i = 0; i < pellets; ++i) {
     // Made beside the shooter, then the bullet takes its flight over (EnemyBullet::Launch).
