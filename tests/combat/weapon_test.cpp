@@ -179,13 +179,17 @@ TEST(EnemyWeapons, TheDockersSubmachineGunFiresBurstsOfLightHits) {
 }
 
 TEST(EnemyWeapons, AShotgunBlastSpreadsInPelletsAndLosesItsPunchWithTheDistance) {
-  struct Case { float distance; int hpLost; };
-  for (Case c : {Case{2, 30}, Case{5.5f, 25}, Case{8.5f, 14}, Case{20, 9}}) {
-    SCOPED_TRACE(c.distance);
+  struct Case { int damage; float distance; size_t pellets; int hpLost; };
+  const Case cases[] = {
+      {30, 2, 6, 30}, {30, 5.5f, 6, 25}, {30, 8.5f, 6, 14}, {30, 20, 6, 9},
+      {3, 2, 3, 3},  // no pellet without a hit point to carry
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.damage << " at " << c.distance);
     Battle b;
     Assets().AddTemplate("Weapon Shotgun", TemplateFile("Weapon Shotgun"));
     // One blast in the test: the next would come long after.
-    LoadDuel(b, Settings(50, 30, 30, 0, 20), c.distance,
+    LoadDuel(b, Settings(50, c.damage, 30, 0, 20), c.distance,
              Json{{"ExternalWeapon", "Gun#Weapon"},
                   {"children", {{{"name", "Gun"}, {"template", "Weapon Shotgun"}, {"position", {0, 1.2, 0.3}}}}}});
     b.Start();
@@ -193,8 +197,40 @@ TEST(EnemyWeapons, AShotgunBlastSpreadsInPelletsAndLosesItsPunchWithTheDistance)
     ASSERT_NE(unit, nullptr);
     ASSERT_TRUE(b.RunUntil([] { return !FindObjectsOfType<EnemyBullet>().empty(); }, 2));
     const auto pellets = FindObjectsOfType<EnemyBullet>();
-    EXPECT_EQ(pellets.size(), 6u);
+    EXPECT_EQ(pellets.size(), c.pellets);
     ASSERT_TRUE(b.RunUntil([] { return FindObjectsOfType<EnemyBullet>().empty(); }, 2));
     EXPECT_EQ(100000 - unit->lastCurHP(), c.hpLost);
+  }
+}
+
+// The shipped enemies in a fight, armed from the shipped game data as the levels field them:
+// each one opens fire on the squad's unit with its own weapon, and nothing complains.
+TEST(EnemyWeapons, EveryShippedEnemyShootsTheSquadWithItsOwnWeapon) {
+  const char* const enemies[] = {"EnemyBandit", "EnemyMafia", "EnemyThug", "EnemyBrute", "EnemySniper",
+                                 "EnemyDocker", "EnemyForeman", "EnemyMilitia", "EnemyMilitiaGunner",
+                                 "EnemySnowTrooper", "EnemySnowMarksman", "EnemyRooftopAgent", "EnemyRooftopHood",
+                                 "EnemyHeavy", "EnemyShieldBearer"};
+  for (const char* name : enemies) {
+    SCOPED_TRACE(name);
+    Battle b;
+    std::vector<std::string> errors;
+    Assets().Clear();  // the shipped tuning in place of the fixture's
+    ASSERT_TRUE(Assets().LoadFolder(DataDir(), errors)) << (errors.empty() ? "" : errors.front());
+    b.data = Assets().Find<GameData>("GameData");
+    ASSERT_NE(b.data, nullptr);
+    b.data->Init();
+    // A unit that stands and takes it: the card's unit, made very hard to kill.
+    b.LoadLevel({Json{EnemyAt({0, 0, 6}, name)}});
+    Log::Clear();
+    b.Start();
+    b.Frames(2);
+    Entity* unit = TheUnit(b);
+    ASSERT_NE(unit, nullptr);
+    unit->hp->curHP = unit->hp->maxHP = 100000;
+    Entity* enemy = b.Group(0)->transform.GetChild(0)->gameObject()->GetComponent<Entity>();
+    ASSERT_TRUE(enemy->weapon);
+    EXPECT_EQ(enemy->weapon->type, enemy->weaponType);
+    EXPECT_TRUE(b.RunUntil([&] { return unit->lastCurHP() < 100000; }, 4)) << "never hit the unit";
+    for (const LogLine& l : Log::Lines()) EXPECT_LT(int(l.level), int(LogLevel::Warning)) << l.text;
   }
 }
