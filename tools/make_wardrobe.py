@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes data/scenes/Wardrobe.json: every clothing piece, weapon and prop of
+"""Writes data/scenes/Wardrobe.json: every clothing piece, weapon, prop and enemy of
 tools/make_models.py laid out on tiers for one look (longshot --scene Wardrobe --screenshot x.png)."""
 import json
 import os
