@@ -69,6 +69,9 @@ def main():
         ("DamageNumber", {"template": "DamageNumber", "position": [0, 0.8, 0]}),
     ]
     objects = [
+        # the game data up, so the enemies take their weapons from its lists as in a level
+        {"name": "Initializer", "components": [
+            {"type": "ScriptableInitializer", "dataHolders": ["GameData", "SoundHolder"], "singletons": []}]},
         {"name": "Sun", "rotation": [45, 30, 0], "components": [
             {"type": "Light", "color": "#fff6e8", "intensity": 1.1, "shadows": True, "shadowStrength": 0.6}]},
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 19, -15.0], "rotation": [34, 0, 0], "components": [
