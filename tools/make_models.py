@@ -262,6 +262,52 @@ HATS = [  # enum order: value n is element n - 1 (0 is none)
     ("Cap", True, head(part("sphere", (0.245, 0.2, 0.255), (0, 0.17, 0), "#ff8c1a", seg=10),
                        part("cylinder", (0.25, 0.05, 0.26), (0, 0.12, 0), "#cf6a10", seg=12),
                        part("sphere", (0.075, 0.075, 0.075), (0, 0.28, 0), "#ffffff", seg=6))),
+    # the later settings' enemies: harbour, desert, snow, rooftops and the armoured ones
+    ("KnitHat", True, head(part("sphere", (0.245, 0.19, 0.255), (0, 0.175, -0.005), "#2b3a55", seg=10),
+                           part("cylinder", (0.255, 0.07, 0.265), (0, 0.135, 0), "#1f2b42", seg=12),
+                           part("box", (0.07, 0.04, 0.01), (0.06, 0.14, 0.133), "#e0e0e0"))),
+    ("HardHat", True, head(part("sphere", (0.26, 0.19, 0.27), (0, 0.18, 0), "#f2c21b", seg=10),
+                           part("cylinder", (0.3, 0.02, 0.32), (0, 0.125, 0.015), "#e0ae10", seg=14),
+                           part("box", (0.03, 0.03, 0.22), (0, 0.262, 0), "#e0ae10"),
+                           part("box", (0.06, 0.035, 0.01), (0, 0.19, 0.135), "#2a2a2a"))),
+    ("Keffiyeh", True, head(part("sphere", (0.26, 0.2, 0.27), (0, 0.165, -0.005), "#ece4cf", seg=10),
+                            part("cylinder", (0.245, 0.035, 0.255), (0, 0.2, 0), "#151515", seg=12),
+                            part("cylinder", (0.25, 0.02, 0.26), (0, 0.225, 0), "#151515", seg=12),
+                            part("box", (0.27, 0.3, 0.06), (0, 0.0, -0.12), "#ece4cf", rot=(8, 0, 0)),
+                            part("box", (0.05, 0.28, 0.2), (-0.125, 0.03, -0.02), "#ece4cf"),
+                            part("box", (0.05, 0.28, 0.2), (0.125, 0.03, -0.02), "#ece4cf"),
+                            part("box", (0.275, 0.03, 0.065), (0, -0.05, -0.12), "#b03a2e", rot=(8, 0, 0)),
+                            part("box", (0.275, 0.03, 0.065), (0, 0.03, -0.12), "#b03a2e", rot=(8, 0, 0)))),
+    ("HeadWrap", True, head(part("cylinder", (0.25, 0.06, 0.26), (0, 0.15, 0), "#7d7a4f", seg=12),
+                            part("cylinder", (0.24, 0.06, 0.25), (0, 0.2, -0.005), "#6a6740", rot=(6, 0, 0), seg=12),
+                            part("sphere", (0.22, 0.12, 0.23), (0, 0.235, -0.01), "#7d7a4f", seg=10),
+                            part("box", (0.2, 0.1, 0.08), (0, 0.045, 0.085), "#6a6740"),
+                            part("box", (0.07, 0.22, 0.04), (0.06, 0.0, -0.13), "#6a6740", rot=(10, 0, 0)))),
+    ("FurHat", True, head(part("cylinder", (0.27, 0.15, 0.28), (0, 0.22, 0), "#6e5238", seg=12),
+                          part("sphere", (0.26, 0.1, 0.27), (0, 0.29, 0), "#7d6043", seg=10),
+                          part("box", (0.22, 0.08, 0.04), (0, 0.19, 0.135), "#8c7052", rot=(-15, 0, 0)),
+                          part("box", (0.045, 0.17, 0.13), (-0.135, 0.09, -0.005), "#6e5238"),
+                          part("box", (0.045, 0.17, 0.13), (0.135, 0.09, -0.005), "#6e5238"),
+                          part("box", (0.24, 0.14, 0.05), (0, 0.12, -0.125), "#6e5238"))),
+    ("Goggles", True, head(part("cylinder", (0.235, 0.035, 0.245), (0, 0.12, 0), "#202020", seg=12),
+                           part("box", (0.2, 0.075, 0.03), (0, 0.12, 0.12), "#202020"),
+                           part("box", (0.08, 0.055, 0.02), (-0.046, 0.12, 0.133), "#ff9a1a"),
+                           part("box", (0.08, 0.055, 0.02), (0.046, 0.12, 0.133), "#ff9a1a"))),
+    ("Hood", True, head(part("sphere", (0.28, 0.26, 0.3), (0, 0.14, -0.025), "#2a2b33", seg=10),
+                        part("box", (0.26, 0.2, 0.1), (0, -0.02, -0.12), "#2a2b33"),
+                        part("box", (0.23, 0.03, 0.03), (0, 0.25, 0.12), "#1d1e24"),
+                        part("capsule", (0.012, 0.12, 0.012), (-0.05, 0.0, 0.13), "#e8e8e8", seg=6),
+                        part("capsule", (0.012, 0.12, 0.012), (0.05, 0.0, 0.13), "#e8e8e8", seg=6))),
+    ("SnowHood", True, head(part("sphere", (0.29, 0.27, 0.31), (0, 0.14, -0.03), "#f2f4f6", seg=10),
+                            part("box", (0.27, 0.2, 0.1), (0, -0.02, -0.12), "#f2f4f6"),
+                            part("box", (0.26, 0.05, 0.06), (0, 0.25, 0.115), "#d9d2c4"),
+                            part("box", (0.19, 0.07, 0.05), (0, 0.045, 0.1), "#d8dde2"))),
+    ("HeavyHelmet", True, head(part("sphere", (0.31, 0.26, 0.32), (0, 0.17, -0.01), "#3b4232", seg=12),
+                               part("box", (0.25, 0.12, 0.04), (0, 0.1, 0.145), "#1c2226"),
+                               part("box", (0.2, 0.02, 0.045), (0, 0.12, 0.16), "#7fd0ff"),
+                               part("box", (0.06, 0.18, 0.17), (-0.15, 0.07, 0.01), "#2f3528"),
+                               part("box", (0.06, 0.18, 0.17), (0.15, 0.07, 0.01), "#2f3528"),
+                               part("cylinder", (0.33, 0.03, 0.34), (0, 0.17, -0.01), "#2f3528", seg=14))),
 ]
 
 BODIES = [
@@ -322,6 +368,69 @@ BODIES = [
                       {"Chest": [part("wedge", (0.12, 0.22, 0.012), (0, 0.16, 0.117), "#ffffff", rot=(0, 0, 180)),
                                  part("box", (0.035, 0.19, 0.012), (0, 0.13, 0.124), "#c0202a")],
                        "Hand.R": [part("box", (0.085, 0.03, 0.1), (0, 0.0, 0.01), "#ffffff")]})),
+    ("HiVis", merge(torso("#5f6670", hips=False), sleeves("#5f6670"),
+                    {"Chest": [part("box", (0.4, 0.3, 0.245), (0, 0.12, 0), "#ff7a12"),
+                               part("box", (0.405, 0.035, 0.25), (0, 0.06, 0), "#e8f0f0"),
+                               part("box", (0.405, 0.035, 0.25), (0, 0.17, 0), "#e8f0f0")],
+                     "Spine": [part("box", (0.32, 0.24, 0.215), (0, 0.12, 0), "#ff7a12"),
+                               part("box", (0.325, 0.035, 0.22), (0, 0.06, 0), "#e8f0f0")]})),
+    ("Tunic", merge(torso("#c8b48a"), sleeves("#c8b48a"),
+                    {"Hips": [part("box", (0.35, 0.38, 0.24), (0, -0.13, 0), "#c8b48a")],
+                     "Spine": [part("box", (0.31, 0.05, 0.21), (0, 0.0, 0), "#6b4a2a")],
+                     "Chest": [part("box", (0.08, 0.08, 0.02), (-0.09, 0.16, 0.118), "#b09c72"),
+                               part("box", (0.08, 0.08, 0.02), (0.09, 0.16, 0.118), "#b09c72"),
+                               part("box", (0.07, 0.48, 0.245), (0, 0.1, 0), "#6b4a2a", rot=(0, 0, -36))]})),
+    ("ChestRig", merge(torso("#6f6a45", hips=False), sleeves("#6f6a45"),
+                       {"Chest": [part("box", (0.4, 0.2, 0.25), (0, 0.08, 0), "#4f4a30")]
+                        + [part("box", (0.07, 0.09, 0.04), (-0.12 + i * 0.08, 0.06, 0.135), "#3e3a24") for i in range(4)],
+                        "Spine": [part("box", (0.31, 0.05, 0.21), (0, 0.02, 0), "#3e3a24")]})),
+    ("Parka", merge(torso("#eef0f2", chest_size=(0.44, 0.34, 0.28)),
+                    {"UpperArm.R": [part("capsule", (0.145, 0.34, 0.145), (0, -0.14, 0), "#eef0f2", seg=8)],
+                     "LowerArm.R": [part("capsule", (0.125, 0.3, 0.125), (0, -0.13, 0), "#eef0f2", seg=8),
+                                    part("capsule", (0.13, 0.05, 0.13), (0, -0.25, 0), "#c8ccd2", seg=8)],
+                     "Hips": [part("box", (0.38, 0.4, 0.27), (0, -0.14, 0), "#eef0f2"),
+                              part("box", (0.385, 0.03, 0.275), (0, -0.2, 0), "#c8ccd2")],
+                     "Spine": [part("box", (0.34, 0.03, 0.25), (0, 0.1, 0), "#c8ccd2")],
+                     "Chest": [part("box", (0.445, 0.03, 0.285), (0, 0.05, 0), "#c8ccd2"),
+                               part("cylinder", (0.3, 0.08, 0.26), (0, 0.3, 0), "#b8a890", seg=12),
+                               part("box", (0.02, 0.3, 0.01), (0, 0.12, 0.142), "#9aa0a8")]})),
+    ("ParkaGrey", merge(torso("#7f8a93", chest_size=(0.44, 0.34, 0.28)),
+                        {"UpperArm.R": [part("capsule", (0.145, 0.34, 0.145), (0, -0.14, 0), "#7f8a93", seg=8)],
+                         "LowerArm.R": [part("capsule", (0.125, 0.3, 0.125), (0, -0.13, 0), "#7f8a93", seg=8)],
+                         "Hips": [part("box", (0.38, 0.4, 0.27), (0, -0.14, 0), "#7f8a93")],
+                         "Chest": [part("box", (0.14, 0.1, 0.02), (-0.1, 0.18, 0.142), "#5d676f"),
+                                   part("box", (0.12, 0.12, 0.02), (0.09, 0.05, 0.142), "#e6e9ec"),
+                                   part("box", (0.1, 0.08, 0.02), (0.12, 0.2, -0.142), "#5d676f"),
+                                   part("cylinder", (0.3, 0.08, 0.26), (0, 0.3, 0), "#e6e9ec", seg=12)],
+                         "Spine": [part("box", (0.1, 0.12, 0.02), (-0.06, 0.1, 0.125), "#e6e9ec")]})),
+    ("DarkSuit", merge(torso("#15161c"), sleeves("#15161c"),
+                       {"Neck": [part("cylinder", (0.12, 0.09, 0.12), (0, 0.0, 0), "#0b0b0e", seg=10)],
+                        "Chest": [part("wedge", (0.09, 0.14, 0.05), (-0.08, 0.21, 0.1), "#34363f", rot=(0, 20, 0)),
+                                  part("wedge", (0.09, 0.14, 0.05), (0.08, 0.21, 0.1), "#34363f", rot=(0, -20, 0)),
+                                  part("box", (0.07, 0.24, 0.012), (0, 0.16, 0.117), "#0b0b0e"),
+                                  part("box", (0.045, 0.02, 0.012), (-0.12, 0.2, 0.118), "#b84cff")],
+                        "Spine": [part("sphere", (0.02, 0.02, 0.01), (0, 0.1, 0.102), "#9aa0a8", seg=6),
+                                  part("sphere", (0.02, 0.02, 0.01), (0, 0.17, 0.102), "#9aa0a8", seg=6)]})),
+    ("Hoodie", merge(torso("#30323b"), sleeves("#30323b"),
+                     {"Spine": [part("box", (0.22, 0.12, 0.02), (0, 0.06, 0.104), "#262830")],
+                      "Chest": [part("wedge", (0.2, 0.1, 0.012), (0, 0.14, 0.117), "#e2b400", rot=(0, 0, 180))],
+                      "LowerArm.R": [part("capsule", (0.11, 0.05, 0.11), (0, -0.25, 0), "#262830", seg=8)]})),
+    ("ArmorVest", merge(torso("#2a2e24", chest_size=(0.4, 0.3, 0.24)), sleeves("#2a2e24"),
+                        {"Chest": [part("box", (0.46, 0.34, 0.3), (0, 0.12, 0), "#3b4232"),
+                                   part("box", (0.3, 0.2, 0.02), (0, 0.12, 0.152), "#4b5440"),
+                                   part("sphere", (0.2, 0.14, 0.22), (-0.23, 0.26, 0), "#3b4232", seg=8),
+                                   part("sphere", (0.2, 0.14, 0.22), (0.23, 0.26, 0), "#3b4232", seg=8),
+                                   part("cylinder", (0.26, 0.07, 0.24), (0, 0.31, 0), "#2f3528", seg=12)],
+                         "Spine": [part("box", (0.38, 0.26, 0.27), (0, 0.11, 0), "#3b4232")]
+                         + [part("box", (0.07, 0.09, 0.04), (-0.11 + i * 0.11, 0.08, 0.15), "#2f3528") for i in range(3)],
+                         "UpperArm.R": [part("capsule", (0.15, 0.2, 0.15), (0, -0.07, 0), "#3b4232", seg=8)]})),
+    ("RiotArmor", merge(torso("#141414", chest_size=(0.4, 0.3, 0.24)), sleeves("#141414"),
+                        {"Chest": [part("box", (0.44, 0.32, 0.28), (0, 0.12, 0), "#5a1f22"),
+                                   part("box", (0.3, 0.06, 0.02), (0, 0.2, 0.142), "#f0f0f0"),
+                                   part("sphere", (0.18, 0.12, 0.2), (-0.22, 0.26, 0), "#5a1f22", seg=8),
+                                   part("sphere", (0.18, 0.12, 0.2), (0.22, 0.26, 0), "#5a1f22", seg=8)],
+                         "LowerArm.R": [part("box", (0.12, 0.22, 0.13), (0, -0.12, 0.01), "#5a1f22")],
+                         "Spine": [part("box", (0.35, 0.05, 0.24), (0, 0.02, 0), "#2a2a2a")]})),
 ]
 
 PANTS = [
@@ -339,6 +448,18 @@ PANTS = [
                               part("cone", (0.46, 0.34, 0.38), (0, -0.1, 0), "#3c5fa8", seg=10)]})),
     ("SkirtLong", merge({"Hips": [part("box", (0.32, 0.18, 0.21), (0, 0, 0), "#2f7a4a"),
                                   part("cone", (0.56, 0.92, 0.46), (0, -0.38, 0), "#2f7a4a", seg=12)]})),
+    ("Cargo", merge({"Hips": [part("box", (0.32, 0.18, 0.21), (0, 0, 0), "#a89468")]}, legs("#a89468"),
+                    {"UpperLeg.R": [part("box", (0.06, 0.12, 0.13), (0.09, -0.24, 0), "#8f7c54")]})),
+    ("SnowPants", merge({"Hips": [part("box", (0.34, 0.2, 0.23), (0, 0, 0), "#e6e8ea")]},
+                        {"UpperLeg.R": [part("capsule", (0.19, 0.5, 0.19), (0, -0.21, 0), "#e6e8ea", seg=8)],
+                         "LowerLeg.R": [part("capsule", (0.16, 0.42, 0.16), (0, -0.2, 0), "#e6e8ea", seg=8),
+                                        part("sphere", (0.12, 0.1, 0.06), (0, 0.0, 0.07), "#9aa0a8", seg=8)]})),
+    ("Dark", merge({"Hips": [part("box", (0.32, 0.18, 0.21), (0, 0, 0), "#1a1b20")]}, legs("#1a1b20"))),
+    ("Armored", merge({"Hips": [part("box", (0.34, 0.2, 0.23), (0, 0, 0), "#2a2e24"),
+                                part("box", (0.36, 0.06, 0.25), (0, 0.07, 0), "#3b4232")]}, legs("#2a2e24"),
+                      {"UpperLeg.R": [part("box", (0.2, 0.26, 0.05), (0, -0.18, 0.08), "#3b4232")],
+                       "LowerLeg.R": [part("box", (0.15, 0.3, 0.05), (0, -0.16, 0.07), "#3b4232"),
+                                      part("sphere", (0.12, 0.1, 0.07), (0, 0.0, 0.08), "#4b5440", seg=8)]})),
 ]
 
 SHOES = [
@@ -347,6 +468,13 @@ SHOES = [
     ("Black", sided({"Foot.R": [part("box", (0.12, 0.085, 0.25), (0, -0.015, 0.045), "#161616"),
                                 part("box", (0.125, 0.025, 0.26), (0, -0.05, 0.045), "#3a2a1a")],
                      "LowerLeg.R": [part("capsule", (0.135, 0.2, 0.135), (0, -0.34, 0), "#161616", seg=8)]})),
+    ("Boots", sided({"Foot.R": [part("box", (0.125, 0.09, 0.25), (0, -0.012, 0.045), "#b08a58"),
+                                part("box", (0.13, 0.03, 0.26), (0, -0.05, 0.045), "#5a4024")],
+                     "LowerLeg.R": [part("capsule", (0.14, 0.22, 0.14), (0, -0.33, 0), "#b08a58", seg=8)]})),
+    ("SnowBoots", sided({"Foot.R": [part("box", (0.14, 0.1, 0.27), (0, -0.01, 0.045), "#5a5f66"),
+                                    part("box", (0.145, 0.035, 0.28), (0, -0.05, 0.045), "#2a2c30")],
+                         "LowerLeg.R": [part("capsule", (0.16, 0.24, 0.16), (0, -0.32, 0), "#5a5f66", seg=8),
+                                        part("capsule", (0.175, 0.06, 0.175), (0, -0.2, 0), "#e0dcd2", seg=8)]})),
 ]
 
 # ---------------------------------------------------------------------------------------------
@@ -544,6 +672,35 @@ COMBATANTS = [
     combatant("EnemyHostageTaker", "Human", ("BanditHair3", "None", "BanditCoat1", "Police", "Black"), "Olive", "Gun",
               settings(70, 10, 12, 25, speed=2.5, delay=0.6, delay_long=1.6, long_every=3, shootHostage=True),
               health_bar=ENEMY_BAR),
+    # The later settings, toughest last. A submachine gunner fires bursts (a short delay, a long
+    # one after every few shots) of light hits; a shotgunner hits hard up close and little from
+    # afar (the shotgun's own falloff), so its short range is mostly a matter of where it stands.
+    # harbour: dock gang in work clothes
+    combatant("EnemyDocker", "Human", ("KnitHat", "None", "HiVis", "Dark", "Black"), "Fair", "Smg",
+              settings(90, 5, 12, 22, speed=2.6, delay=0.12, delay_long=1.8, long_every=5), health_bar=ENEMY_BAR),
+    combatant("EnemyForeman", "Human", ("HardHat", "None", "Overalls", "None", "Black"), "Brown", "Shotgun",
+              settings(130, 26, 7, 20, speed=2.6, delay=1.5), health_bar=ENEMY_BAR),
+    # desert compound: militia in cloth hats, sand and khaki
+    combatant("EnemyMilitia", "Human", ("Keffiyeh", "None", "Tunic", "Cargo", "Boots"), "Olive", "Rifle",
+              settings(110, 11, 15, 24, speed=2.6, delay=0.55, delay_long=1.5, long_every=3), health_bar=ENEMY_BAR),
+    combatant("EnemyMilitiaGunner", "Human", ("HeadWrap", "None", "ChestRig", "Cargo", "Boots"), "Brown", "Smg",
+              settings(120, 6, 12, 22, speed=2.8, delay=0.11, delay_long=1.6, long_every=6), health_bar=ENEMY_BAR),
+    # snowy mountain base: parkas, fur hats and goggles
+    combatant("EnemySnowTrooper", "Human", ("FurHat", "Goggles", "Parka", "SnowPants", "SnowBoots"), "Light", "Rifle",
+              settings(150, 13, 16, 26, speed=2.3, delay=0.5, delay_long=1.4, long_every=4), health_bar=ENEMY_BAR),
+    combatant("EnemySnowMarksman", "Human", ("SnowHood", "Goggles", "ParkaGrey", "SnowPants", "SnowBoots"), "Fair",
+              "SniperGun", settings(100, 24, 32, 44, speed=2.0, delay=1.5, delay_long=2.2, long_every=2, unreachable=True),
+              health_bar=ENEMY_BAR),
+    # rooftops at dusk: dark suits, sunglasses and hoods
+    combatant("EnemyRooftopAgent", "Human", ("MenHair", "Sunglasses", "DarkSuit", "Dark", "Black"), "Tan", "Smg",
+              settings(170, 8, 13, 24, speed=2.8, delay=0.1, delay_long=1.4, long_every=6), health_bar=ENEMY_BAR),
+    combatant("EnemyRooftopHood", "Human", ("Hood", "None", "Hoodie", "Dark", "Red"), "Dark", "Shotgun",
+              settings(190, 34, 7, 22, speed=3.2, delay=1.3), health_bar=ENEMY_BAR),
+    # any setting, late: armour that soaks the sniper's shots, and a riot shield ahead of a shotgun
+    combatant("EnemyHeavy", "Human", ("HeavyHelmet", "None", "ArmorVest", "Armored", "Black"), "Tan", "Rifle",
+              settings(420, 16, 14, 24, speed=1.4, delay=0.6, delay_long=1.8, long_every=4), health_bar=ENEMY_BAR),
+    combatant("EnemyShieldBearer", "Human", ("HelmetBlack", "None", "RiotArmor", "Dark", "Black"), "Olive", "Shotgun",
+              settings(240, 28, 7, 20, speed=2.0, delay=1.5), offhand="Shield", health_bar=ENEMY_BAR),
     # the player's squad: one template per unit card
     combatant("UnitRifleman", "PlayerUnit", ("HelmetGreen", "None", "TShirt2", "Belt", "Black"), "Tan", "Rifle",
               settings(120, 20, 15, 30, speed=3.2, delay=0.5, delay_long=1.5, long_every=4, hp_template="HPBarUnit")),
@@ -580,11 +737,11 @@ def skins_asset():
 # weapons: grip at the origin, barrel or tip along +z, top along +y (the hand's axes)
 
 
-def muzzle(z, y=0.06, scale=1.0):
+def muzzle(z, y=0.06, scale=1.0, count=14, angle=18):
     return {"name": "Muzzle", "position": [0, y, z], "components": [{
         "type": "ParticleSystem", "playOnAwake": False, "looping": False, "duration": 0.08,
-        "bursts": [{"time": 0, "count": 14}], "startLifetime": [0.04, 0.1], "startSpeed": [1.5, 5 * scale],
-        "startSize": [0.05 * scale, 0.16 * scale], "startColor": "#ffd66a", "shape": "Cone", "angle": 18,
+        "bursts": [{"time": 0, "count": count}], "startLifetime": [0.04, 0.1], "startSpeed": [1.5, 5 * scale],
+        "startSize": [0.05 * scale, 0.16 * scale], "startColor": "#ffd66a", "shape": "Cone", "angle": angle,
         "radius": 0.01, "simulationSpace": "Local", "blend": "Additive", "texture": "softCircle",
         "sizeOverLifetime": [[0, 1], [1, 0.2]], "colorOverLifetime": [[0, "#fff2b0ff"], [1, "#ff6a0000"]],
         "maxParticles": 40}]}
@@ -624,6 +781,27 @@ WEAPONS = {
         part("cylinder", (0.012, 0.18, 0.012), (-0.04, -0.04, 0.62), METAL, rot=(-20, 0, 30), seg=6),
         part("cylinder", (0.012, 0.18, 0.012), (0.04, -0.04, 0.62), METAL, rot=(-20, 0, -30), seg=6)]),
     "Shield": dict(kind="Shield", muzzle=None, parts=None),
+    # compact, a long straight magazine and a folded wire stock; a small quick flash
+    "Smg": dict(kind="Smg", muzzle=(0.3, 0.06, 0.8, 10, 14), parts=[
+        part("box", (0.045, 0.07, 0.24), (0, 0.05, 0.08), DARK),
+        part("cylinder", (0.022, 0.1, 0.022), (0, 0.06, 0.25), METAL, rot=(90, 0, 0), seg=8),
+        part("cylinder", (0.034, 0.05, 0.034), (0, 0.06, 0.225), METAL, rot=(90, 0, 0), seg=8),
+        part("box", (0.03, 0.2, 0.045), (0, -0.07, 0.12), "#5a5a48"),
+        part("box", (0.035, 0.1, 0.045), (0, -0.02, -0.01), DARK, rot=(-15, 0, 0)),
+        part("box", (0.012, 0.012, 0.2), (-0.02, 0.06, -0.12), METAL),
+        part("box", (0.012, 0.012, 0.2), (0.02, 0.06, -0.12), METAL),
+        part("box", (0.05, 0.06, 0.015), (0, 0.045, -0.22), METAL),
+        part("box", (0.015, 0.03, 0.02), (0, 0.1, 0.17), METAL)]),
+    # two tubes, a wooden pump under the barrel and a wooden stock; a wide heavy blast
+    "Shotgun": dict(kind="Shotgun", muzzle=(0.66, 0.08, 1.6, 26, 30),
+                    shot={"pellets": 6, "spread": 0.35, "falloffStart": 4, "falloffEnd": 10, "falloffMin": 0.3}, parts=[
+        part("box", (0.05, 0.08, 0.22), (0, 0.05, 0.02), DARK),
+        part("cylinder", (0.032, 0.5, 0.032), (0, 0.08, 0.4), METAL, rot=(90, 0, 0), seg=10),
+        part("cylinder", (0.028, 0.42, 0.028), (0, 0.04, 0.36), DARK, rot=(90, 0, 0), seg=8),
+        part("box", (0.055, 0.05, 0.14), (0, 0.035, 0.36), "#8a5a2b"),
+        part("box", (0.045, 0.1, 0.26), (0, 0.02, -0.2), "#8a5a2b", rot=(8, 0, 0)),
+        part("box", (0.035, 0.09, 0.045), (0, -0.03, -0.03), "#8a5a2b", rot=(-15, 0, 0)),
+        part("box", (0.012, 0.02, 0.012), (0, 0.105, 0.64), "#ff5a3a")]),
 }
 
 
@@ -645,6 +823,7 @@ def weapon(name, model, preview=False):
         if model["muzzle"] and not preview:
             children.append(muzzle(*model["muzzle"]))
             comps[1]["particles"] = "Muzzle"
+        comps[1].update(model.get("shot", {}))  # how one shot spreads its damage (Weapon)
     obj = {"name": name, "components": comps}
     if children:
         obj["children"] = children

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes data/scenes/Wardrobe.json: every clothing piece, weapon and prop of
+"""Writes data/scenes/Wardrobe.json: every clothing piece, weapon, prop and enemy of
 tools/make_models.py laid out on tiers for one look (longshot --scene Wardrobe --screenshot x.png)."""
 import json
 import os
@@ -11,6 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_models as mm  # noqa: E402
 
 OUT = os.path.join(mm.ROOT, "data", "scenes", "Wardrobe.json")
+PER_ROW = 14  # items on one tier: what the camera takes in at a glance
 
 
 def label(text, pos, size=11, color="#ffffff"):
@@ -68,24 +69,37 @@ def main():
         ("DamageNumber", {"template": "DamageNumber", "position": [0, 0.8, 0]}),
     ]
     objects = [
+        # the game data up, so the enemies take their weapons from its lists as in a level
+        {"name": "Initializer", "components": [
+            {"type": "ScriptableInitializer", "dataHolders": ["GameData", "SoundHolder"], "singletons": []}]},
         {"name": "Sun", "rotation": [45, 30, 0], "components": [
             {"type": "Light", "color": "#fff6e8", "intensity": 1.1, "shadows": True, "shadowStrength": 0.6}]},
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 10.5, -12.0], "rotation": [25, 0, 0], "components": [
-            {"type": "Camera", "fieldOfView": 46, "near": 0.3, "far": 200, "clear": "Skybox"}]},
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 19, -15.0], "rotation": [34, 0, 0], "components": [
+            {"type": "Camera", "fieldOfView": 50, "near": 0.3, "far": 200, "clear": "Skybox"}]},
         {"name": "Floor", "position": [0, -0.05, 10], "components": [
             {"type": "MeshRenderer", "primitive": "box", "size": [60, 0.1, 60], "color": "#a9c98a"},
             {"type": "BoxCollider", "size": [60, 0.1, 60]}]},
     ]
-    # tiers: each row stands higher than the one before so nothing hides behind a hat
-    rows = [(hats, 0.0, 0.0, 1.2, 1.5), (bodies, 2.6, 2.1, 1.15, 1.3),
-            (pants + shoes + variants, 5.0, 3.7, 1.15, 1.3), (weapons + props, 7.4, 5.2, 1.7, 1.0)]
-    for items, z, y, spacing, scale in rows:
+    # the enemies as the levels field them, dressed and armed, in the order the settings come
+    enemies = [(c["name"][len("Enemy"):], {"template": c["name"], "rotation": [0, 180, 0]})
+               for c in mm.COMBATANTS if c["components"][0]["entityType"] == "Human"]
+    # tiers: each row stands higher than the one before so nothing hides behind a hat; a long
+    # list wraps onto the next tier
+    lists = [(hats, 1.5), (bodies, 1.3), (pants + shoes + variants, 1.3), (weapons + props, 1.0), (enemies, 1.0)]
+    rows = []
+    for items, scale in lists:
+        for i in range(0, len(items), PER_ROW):
+            rows.append((items[i:i + PER_ROW], scale))
+    for n, (items, scale) in enumerate(rows):
+        z, y = round(n * 2.4, 2), round(n * 1.5, 2)
         if y > 0:
-            objects.append(tier(z, y, 2.4))
-        objects += row(items, z, y, spacing, scale)
-    objects.append({"template": "Helicopter", "position": [0, 5.8, 12.5], "rotation": [0, 120, 0], "scale": 0.8})
-    objects.append({"name": "Heli Pad", "position": [0, 2.9, 12.5], "components": [
-        {"type": "MeshRenderer", "primitive": "box", "size": [30, 5.8, 7], "color": "#c8c2b4"}]})
+            objects.append(tier(z, y, 2.4, width=PER_ROW * 1.3 + 2))
+        objects += row(items, z, y, 1.7 if items[0][0] in mm.WEAPONS else 1.25, scale)
+    back = len(rows) * 2.4
+    pad = len(rows) * 1.5
+    objects.append({"template": "Helicopter", "position": [0, pad, back + 2.5], "rotation": [0, 120, 0], "scale": 0.8})
+    objects.append({"name": "Heli Pad", "position": [0, pad / 2, back + 2.5], "components": [
+        {"type": "MeshRenderer", "primitive": "box", "size": [PER_ROW * 1.3 + 2, pad, 7], "color": "#c8c2b4"}]})
     scene = {"renderSettings": {
         "skybox": {"name": "Wardrobe Sky", "top": "#5b9be8", "horizon": "#d9ecfb", "bottom": "#a0aab0"},
         "ambientMode": "Trilight", "ambientSkyColor": "#b8c8e0", "ambientEquatorColor": "#a8a69c",

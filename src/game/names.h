@@ -14,6 +14,8 @@ inline constexpr const char kBackgroundMusic[] = "Background Music";  // looped,
 inline constexpr const char kHeli[] = "Heli";                          // looped rotor, from the helicopter
 inline constexpr const char kGunShoot[] = "GunShoot";                  // a combatant fires a gun
 inline constexpr const char kRifleShoot[] = "RifleShoot";              // a combatant fires a rifle
+inline constexpr const char kSmgShoot[] = "SmgShoot";                  // ... a submachine gun
+inline constexpr const char kShotgunShoot[] = "ShotgunShoot";          // ... a shotgun
 inline constexpr const char kPlayerShoot[] = "Player Shoot";           // the sniper fires
 inline constexpr const char kHit[] = "Hit";                            // a sniper bullet hits a body
 inline constexpr const char kHeadshot[] = "Headshot";                  // ... a head
@@ -36,7 +38,7 @@ inline constexpr const char* kSoundPackNames[] = {
     sounds::kPlayerShoot,     sounds::kHit,        sounds::kHeadshot,       sounds::kHeadshotVoice,
     sounds::kScream,          sounds::kReload,     sounds::kBarrelExplosion, sounds::kWinMoney,
     sounds::kWin,             sounds::kLose,       sounds::kBuy,            sounds::kClick,
-    sounds::kMerge1,          sounds::kMerge2,
+    sounds::kMerge1,          sounds::kMerge2,     sounds::kSmgShoot,       sounds::kShotgunShoot,
 };
 
 namespace scenes {

@@ -6,6 +6,7 @@
 
 #include "engine/anim/anim.h"
 #include "game/combat/cloth.h"
+#include "game/combat/entity.h"
 #include "game/combat/model_parts.h"
 #include "game/combat/weapon.h"
 #include "combat/models_fixture.h"
@@ -39,7 +40,8 @@ TEST_F(ModelsTest, WeaponTemplatesCarryTheirTypeAndAMuzzleWhenTheyFire) {
   struct Case { const char* name; WeaponType type; bool fires; };
   const Case cases[] = {{"Gun", WeaponType::Gun, true},          {"Rifle", WeaponType::Rifle, true},
                         {"Bat", WeaponType::Bat, false},         {"SniperGun", WeaponType::SniperGun, true},
-                        {"Shield", WeaponType::Shield, false}};
+                        {"Shield", WeaponType::Shield, false},   {"Smg", WeaponType::Smg, true},
+                        {"Shotgun", WeaponType::Shotgun, true}};
   for (const Case& c : cases) {
     for (const std::string& name : {std::string("Weapon ") + c.name, std::string("Weapon ") + c.name + " UI"}) {
       SCOPED_TRACE(name);
@@ -94,15 +96,18 @@ TEST_F(ModelsTest, HumanModelHasTheRigMountsAndClothingInEnumOrder) {
   EXPECT_NE(Find(m, "Hips/Spine/Chest/UpperArm.R/LowerArm.R/Hand.R/Weapon Mount"), nullptr);
   EXPECT_NE(Find(m, "Hips/Spine/Chest/UpperArm.L/LowerArm.L/Hand.L/Offhand Mount"), nullptr);
 
+  // The pieces follow the Entity's enums, whose values the templates and the levels store.
   struct Group { const char* name; std::vector<std::string> pieces; };
-  const Group groups[] = {
-      {"Hats", {"Sport", "GasMask", "Helmet", "HelmetGreen", "HelmetBlack", "Police", "Viking", "Mexican", "Cowboy",
-                "MenHair", "WomenHair1", "WomenHair2", "BanditHair1", "BanditHair2", "BanditHair3", "Sunglasses",
-                "MafiaHat", "Cap"}},
-      {"Bodies", {"Overalls", "Mechanic", "TShirt", "TShirt2", "TShirtWoman", "Shirt", "Police", "Belt", "Coat",
-                  "CoatBlack", "Top", "Skirt", "BanditCoat1", "Costume"}},
-      {"Pants", {"Belt", "Short", "Police", "Skirt", "SkirtLong"}},
-      {"Shoes", {"Red", "Black"}}};
+  const auto piecesOf = [](const auto& names) { return std::vector<std::string>(std::begin(names) + 1, std::end(names)); };
+  const Group groups[] = {{"Hats", piecesOf(EnumNames<Entity::Hat>::names)},
+                          {"Bodies", piecesOf(EnumNames<Entity::Body>::names)},
+                          {"Pants", piecesOf(EnumNames<Entity::Pants>::names)},
+                          {"Shoes", piecesOf(EnumNames<Entity::Shoes>::names)}};
+  // The values the shipped data was first written with keep their places.
+  EXPECT_EQ(groups[0].pieces[17], "Cap");
+  EXPECT_EQ(groups[1].pieces[13], "Costume");
+  EXPECT_EQ(groups[2].pieces[4], "SkirtLong");
+  EXPECT_EQ(groups[3].pieces[1], "Black");
   for (const Group& g : groups) {
     SCOPED_TRACE(g.name);
     GameObject* group = Find(m, g.name);

@@ -19,6 +19,10 @@ class EnemyBullet : public Component {
   /// out from under any parent so that nothing switched off around it can stop it. It moves for
   /// the first time at once, in the frame of the shot.
   void Launch(Entity* shooter, Entity* target);
+  /// The same for a bullet whose weapon shapes the shot (a pellet, a damage that falls with the
+  /// distance): it deals `damage` as it was worked out at the shot and lands `offset` away from
+  /// the usual aim point, following the target as it moves.
+  void Launch(Entity* shooter, Entity* target, int damage, Vec3 offset);
 
   Entity* shooter() const { return shooter_.Get(); }
   Entity* target() const { return target_.Get(); }
@@ -26,9 +30,12 @@ class EnemyBullet : public Component {
   void Read(Fields& f) override;
 
  private:
+  void Begin(Entity* shooter, Entity* target, int damage, bool fixed, Vec3 offset);
   Routine Fly();
   Ref<Entity> shooter_, target_;
   int damage_ = 0;  // the shooter's damage at the shot, for a shooter that is gone on arrival
+  bool fixed_ = false;  // damage_ was set by the shot: the shooter's damage now does not count
+  Vec3 offset_{0};      // from the target's aim point to where this bullet lands
 };
 
 }  // namespace game

@@ -612,8 +612,12 @@ void Entity::Attack() {
       r < math::HorizontalDistance(position(), target->position()))
     return;
   if (weapon) weapon->Attack();
+  // The weapon may scale the shot by the distance (a shotgun up close); the fail camera then
+  // starts for the hit this shot really deals.
+  const int shot = weapon ? weapon->ShotDamage(own.damage, math::HorizontalDistance(position(), target->position()))
+                          : own.damage;
   Roster* roster = Roster::Instance();
-  if (roster && IsEnemy() && roster->playerUnits.size() == 1 && own.damage >= target->lastCurHP())
+  if (roster && IsEnemy() && roster->playerUnits.size() == 1 && shot >= target->lastCurHP())
     if (ISniper* sniper = ISniper::Instance()) sniper->FailCam(target.Get());
   ++attackCounter;
   attackState = 1;
@@ -621,30 +625,38 @@ void Entity::Attack() {
     attackCounter = 0;
     attackState = 2;
   }
-  const char* sound = nullptr;
-  switch (weaponType) {
-    case WeaponType::Gun: sound = sounds::kGunShoot; break;
-    case WeaponType::Rifle:
-    case WeaponType::SniperGun: sound = sounds::kRifleShoot; break;
-    default: break;
-  }
-  if (sound && SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackAt(sound, weapon ? weapon->transform().position() : transform().position(), false, true);
-  FlyBullet(target.Get());
+  if (const char* sound = ShotSound(weaponType); sound && SoundHolder::Default())
+    SoundHolder::Default()->PlayFromSoundPackAt(sound, weapon ? weapon->transform().position() : transform().position(), false, true);
+  FlyBullet(target.Get(), shot);
 }
 
-EnemyBullet* Entity::FlyBullet(Entity* shotTarget) {
-  // Made beside the shooter, then the bullet takes its flight over (EnemyBullet::Launch).
-  GameObject* made = Bullet ? World::Current().Instantiate(Bullet.name, Own().parent()) : nullptr;
-  if (!made) made = GameObject::Create("Bullet", Own().parent());
-  made->SetActive(true);
-  if (weapon) {
-    const Weapon* w = weapon.Get();
-    made->transform.SetPosition(w->particles ? w->particles->transform().position() : w->transform().position());
+EnemyBullet* Entity::FlyBullet(Entity* shotTarget, int damage) {
+  const Weapon* w = weapon.Get();
+  const bool shaped = w && w->ShapesDamage();
+  // No pellet flies without a hit point of the shot to carry.
+  const int pellets = shaped ? std::clamp(damage, 1, w->pellets) : 1;
+  EnemyBullet* first = nullptr;
+  for (int i = 0; i < pellets; ++i) {
+    // Made beside the shooter, then the bullet takes its flight over (EnemyBullet::Launch).
+    GameObject* made = Bullet ? World::Current().Instantiate(Bullet.name, Own().parent()) : nullptr;
+    if (!made) made = GameObject::Create("Bullet", Own().parent());
+    made->SetActive(true);
+    if (w) made->transform.SetPosition(w->particles ? w->particles->transform().position() : w->transform().position());
+    auto* bullet = made->GetComponent<EnemyBullet>();
+    if (!bullet) bullet = made->AddComponent<EnemyBullet>();
+    if (shaped) {
+      // The first pellet flies to the aim point; the others scatter round it.
+      Vec3 offset{0};
+      if (i > 0 && w->spread > 0)
+        offset = {Random::Range(-w->spread, w->spread), Random::Range(-w->spread, w->spread) * 0.5f,
+                  Random::Range(-w->spread, w->spread)};
+      bullet->Launch(this, shotTarget, PelletDamage(damage, pellets, i), offset);
+    } else {
+      bullet->Launch(this, shotTarget);
+    }
+    if (!first) first = bullet;
   }
-  auto* bullet = made->GetComponent<EnemyBullet>();
-  if (!bullet) bullet = made->AddComponent<EnemyBullet>();
-  bullet->Launch(this, shotTarget);
-  return bullet;
+  return first;
 }
 
 // ---------------------------------------------------------------------------------------------

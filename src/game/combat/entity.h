@@ -37,11 +37,17 @@ class Entity : public Component {
   enum class State { None = 0, Idle = 1, Walk = 2, Attack = 3 };
   enum class Hat {
     None, Sport, GasMask, Helmet, HelmetGreen, HelmetBlack, Police, Viking, Mexican, Cowboy, MenHair,
-    WomenHair1, WomenHair2, BanditHair1, BanditHair2, BanditHair3, Sunglasses, MafiaHat, Cap
+    WomenHair1, WomenHair2, BanditHair1, BanditHair2, BanditHair3, Sunglasses, MafiaHat, Cap,
+    KnitHat, HardHat, Keffiyeh, HeadWrap, FurHat, Goggles, Hood, SnowHood, HeavyHelmet
   };
-  enum class Body { None, Overalls, Mechanic, TShirt, TShirt2, TShirtWoman, Shirt, Police, Belt, Coat, CoatBlack, Top, Skirt, BanditCoat1, Costume };
-  enum class Pants { None, Belt, Short, Police, Skirt, SkirtLong };
-  enum class Shoes { None, Red, Black };
+  // Values are stored by name and the clothing lists of the model follow this order: new pieces
+  // go at the end of their enum and of tools/make_models.py's list together.
+  enum class Body {
+    None, Overalls, Mechanic, TShirt, TShirt2, TShirtWoman, Shirt, Police, Belt, Coat, CoatBlack, Top, Skirt, BanditCoat1,
+    Costume, HiVis, Tunic, ChestRig, Parka, ParkaGrey, DarkSuit, Hoodie, ArmorVest, RiotArmor
+  };
+  enum class Pants { None, Belt, Short, Police, Skirt, SkirtLong, Cargo, SnowPants, Dark, Armored };
+  enum class Shoes { None, Red, Black, Boots, SnowBoots };
 
   struct Cloths {
     std::vector<Ref<GameObject>> hat, body, pants, shoes;
@@ -112,9 +118,11 @@ class Entity : public Component {
   bool Attack(const EntitySettings* settings, bool raycast, bool unreachable, bool superUnreachable);
   /// One shot at `target`.
   void Attack();
-  /// Fires the visible bullet of that shot at `shotTarget`; the bullet flies and deals the
-  /// damage on its own.
-  EnemyBullet* FlyBullet(Entity* shotTarget);
+  /// Fires the visible bullets of that shot at `shotTarget` and returns the first; they fly and
+  /// deal the damage on their own. A plain weapon fires one bullet dealing the shooter's damage
+  /// on arrival; a weapon that shapes its shot (Weapon::ShapesDamage) fires its pellets, which
+  /// share `damage`, the shot's hit points worked out at the shot.
+  EnemyBullet* FlyBullet(Entity* shotTarget, int damage);
   /// Speed of the shooting animation for the current pause state.
   float ShootingSpeed() const;
   /// An enemy's reach against `other`: its attack range + 5, +15 per own unreachable mark.
@@ -174,15 +182,20 @@ template <> struct eng::EnumNames<game::Entity::State> {
 template <> struct eng::EnumNames<game::Entity::Hat> {
   static constexpr const char* names[] = {"None", "Sport", "GasMask", "Helmet", "HelmetGreen", "HelmetBlack", "Police",
                                           "Viking", "Mexican", "Cowboy", "MenHair", "WomenHair1", "WomenHair2",
-                                          "BanditHair1", "BanditHair2", "BanditHair3", "Sunglasses", "MafiaHat", "Cap"};
+                                          "BanditHair1", "BanditHair2", "BanditHair3", "Sunglasses", "MafiaHat", "Cap",
+                                          "KnitHat", "HardHat", "Keffiyeh", "HeadWrap", "FurHat", "Goggles", "Hood",
+                                          "SnowHood", "HeavyHelmet"};
 };
 template <> struct eng::EnumNames<game::Entity::Body> {
   static constexpr const char* names[] = {"None", "Overalls", "Mechanic", "TShirt", "TShirt2", "TShirtWoman", "Shirt", "Police",
-                                          "Belt", "Coat", "CoatBlack", "Top", "Skirt", "BanditCoat1", "Costume"};
+                                          "Belt", "Coat", "CoatBlack", "Top", "Skirt", "BanditCoat1", "Costume",
+                                          "HiVis", "Tunic", "ChestRig", "Parka", "ParkaGrey", "DarkSuit", "Hoodie",
+                                          "ArmorVest", "RiotArmor"};
 };
 template <> struct eng::EnumNames<game::Entity::Pants> {
-  static constexpr const char* names[] = {"None", "Belt", "Short", "Police", "Skirt", "SkirtLong"};
+  static constexpr const char* names[] = {"None", "Belt", "Short", "Police", "Skirt", "SkirtLong", "Cargo", "SnowPants",
+                                          "Dark", "Armored"};
 };
 template <> struct eng::EnumNames<game::Entity::Shoes> {
-  static constexpr const char* names[] = {"None", "Red", "Black"};
+  static constexpr const char* names[] = {"None", "Red", "Black", "Boots", "SnowBoots"};
 };
