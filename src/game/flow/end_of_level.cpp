@@ -246,7 +246,9 @@ void GameManager::ShowRewardOffer(float delay) {
 }
 
 void GameManager::TakeRewardOffer() {
-  if (!OfferSwitchedOn(GameData::Default()) || !endGame || reloadScene || offerPaid_ || offerWatching_) return;
+  if (!OfferSwitchedOn(GameData::Default()) || !endGame || reloadScene || attemptReward_ <= 0 || offerPaid_ ||
+      offerWatching_)
+    return;
   if (rewardOffer) rewardOffer->SetActive(false);
   // Without a video the network would call neither action: the offer just goes.
   if (!AdNetwork::Get().IsRewardedVideoAvailable()) return;
