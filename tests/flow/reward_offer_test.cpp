@@ -151,3 +151,24 @@ TEST(RewardOffer, TheVideoPaysWhenWatchedToTheEndAndTheStoreKeepsIt) {
   EXPECT_FALSE(attempt);
   EXPECT_EQ(Prefs().GetInt("Money"), 150);  // nothing paid twice by the reload
 }
+
+// Finish pressed in the moment before the page comes up: the attempt's scene goes, the video
+// still plays over the next one, and what it pays is stored and shown.
+TEST(RewardOffer, AVideoThatPaysAfterTheAttemptHasGoneIsStillStored) {
+  Audio::StaySilent();
+  Flow f(10, 100, true);
+  f.Play();
+  End(f, true);
+  ASSERT_EQ(Prefs().GetInt("Money"), 100);
+  Ref<GameManager> attempt = f.gm;
+  PressOffer(f);
+  f.Find("HUD/End Window/Finish")->GetComponent<Button>()->Press();
+  for (CloudsTransition* clouds : FindObjectsOfType<CloudsTransition>()) clouds->CloudsCloseScreen();
+  f.Frames(2);
+  ASSERT_FALSE(attempt);
+  f.Frames(int((kRewardedSeconds + 1) / Flow::kDt));
+  EXPECT_FALSE(AdPage::Current());
+  EXPECT_EQ(Prefs().GetInt("Money"), 300);
+  EXPECT_EQ(f.data->curUIMoney, 300);
+  EXPECT_EQ(LinesWith("Reward offer: +200"), 1);
+}

@@ -87,6 +87,9 @@ std::string FormatCount(std::string format, int count) {
 /// The designer switch and a multiplier that adds something.
 bool OfferSwitchedOn(const GameData* data) { return data && data->rewardedEndOffer && data->rewardedEndMultiplier > 1; }
 
+/// What the offer adds to an attempt that paid `reward`.
+int OfferExtra(const GameData& data, int reward) { return (data.rewardedEndMultiplier - 1) * reward; }
+
 void ResetUpgradeCounts() {
   for (int i = 0; i < 2; ++i) progress::Set(Stored::AddBullets, i, 0);
 }
@@ -254,9 +257,18 @@ void GameManager::TakeRewardOffer() {
   if (!AdNetwork::Get().IsRewardedVideoAvailable()) return;
   offerWatching_ = true;
   Ref<GameManager> self = this;
+  const int extra = OfferExtra(*GameData::Default(), attemptReward_);
   AdService::ShowRewardVideo(
-      [self] {
-        if (self) self->PayRewardOffer();
+      [self, extra] {
+        if (self) {
+          self->PayRewardOffer();
+          return;
+        }
+        // The attempt's scene went before the video paid (finish pressed before the page came
+        // up): the money is stored all the same, and the counters show the store.
+        if (GameData* data = GameData::Default()) data->AddMoney(extra);
+        progress::Flush();
+        LogInfo("Reward offer: +", extra);
       },
       [self] {
         if (!self) return;
@@ -273,7 +285,7 @@ void GameManager::PayRewardOffer() {
   offerPaid_ = true;
   if (rewardOffer) rewardOffer->SetActive(false);
   // Only the extra is stored here: the attempt's own reward was stored by PayOut.
-  const int extra = (data->rewardedEndMultiplier - 1) * attemptReward_;
+  const int extra = OfferExtra(*data, attemptReward_);
   GameData::SetPlayerMoney(GameData::GetPlayerMoney() + extra);
   progress::Flush();
   LogInfo("Reward offer: +", extra);
