@@ -18,8 +18,9 @@ no progression screens and no level steps:
 
 Whatever the main scene keeps between levels is dropped by name or by what it carries (the
 start screen or the main menu, the screen switch, the merge board, the squad screen, the money
-counter, the end window, the in-level upgrades), and the GameManager's fields that pointed at
-it go with it. The check at the end refuses a field anywhere that still names a removed object.
+counter, the end window with its rewarded offer, the in-level upgrades), and the GameManager's
+fields that pointed at it go with it, the offer's label format too. The check at the end
+refuses a field anywhere that still names a removed object.
 Run: python3 tools/make_main_ad.py (again after every change of the main scene).
 """
 import copy
@@ -47,6 +48,8 @@ ESSENTIAL = {"GameManager", "PlayerController", "CameraController", "LevelManage
 # GameManager fields the variant sets itself; the rest of its fields carry over unless they name
 # something removed.
 START_BUTTON = "HUD/Start/Start Button"
+# GameManager fields that serve what was dropped without naming an object.
+DROPPED_FIELDS = {"rewardOfferFormat"}  # the end window's rewarded offer: no money in the footage
 HAND = "HUD/Start/Promo Hand"
 
 
@@ -168,6 +171,8 @@ def shell_root():
 def game_manager_fields(gm, removed):
     out = {}
     for key, value in gm.items():
+        if key in DROPPED_FIELDS:
+            continue
         if key == "type" or not any(names_removed(s, removed) for s in strings(value)):
             out[key] = value
     # No cash icons: the footage shows no money.

@@ -150,6 +150,8 @@ TEST(DesignerData, MalformedFilesAreRefusedNamingFileAndField) {
       {{{"assets/game_data.json", [](Json& j) { j["Damages"].erase(4); }}},
        "game_data.json: /Damages: expected an entry for each of the 5 body levels the part list offers, got 4"},
       {{{"assets/game_data.json", [](Json& j) { j["FireRates"][2] = 0; }}}, "game_data.json: /FireRates/2: must be above 0"},
+      {{{"assets/game_data.json", [](Json& j) { j["rewardedEndMultiplier"] = 0; }}},
+       "game_data.json: /rewardedEndMultiplier: expected a whole number of at least 1"},
       {{{"scenes/Main.json", [&](Json& j) { At(j, player)["magazins"].erase(4); }}},
        "Main.json: " + player + "/magazins: expected an entry for each of the 5 magazine levels the part list offers, got 4"},
       {{{"assets/game_data.json", [](Json& j) { j["AllWeaponParts"].erase(4); }}},

@@ -1,8 +1,10 @@
 #pragma once
 // A main scene in miniature: the level list, the level controller with the pieces of its end
-// window and upgrade panel, a money counter, and one tiny level scene per list entry.
+// window (its rewarded offer too) and upgrade panel, a money counter, one tiny level scene per
+// list entry, and on request the ad service with the network's real pages.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "game/services/money.h"
 #include "game/sniper/player_controller.h"
 #include "game/ui/transitions.h"
+#include "support/paths.h"
 #include "support/temp_dir.h"
 
 namespace flow {
@@ -47,11 +50,13 @@ inline Json UpgradeRecord(int i) {
 class Flow {
  public:
   /// `levels` level scenes L0.., each paying `moneyReward` on a win.
-  explicit Flow(int levels = 10, int moneyReward = 100) {
+  explicit Flow(int levels = 10, int moneyReward = 100, bool adService = false) {
     Log::Clear();
     OpenPrefs(dir.path());
     Assets().Clear();
     AdNetwork::Get().Reset();
+    AdService::getRewardEvent().Clear();
+    AdService::closeEvent().Clear();
     CloudsTransition::CloudsCloseScreenAction().clear();
     auto d = std::make_unique<GameData>();
     d->name = "GameData";
@@ -59,6 +64,8 @@ class Flow {
     data->HeadshotReward = 10;
     data->FailRewardPercent = 0.5f;
     data->bulletCost = {150, 300};
+    data->rewardedEndOffer = true;
+    data->rewardedEndMultiplier = 3;
     data->cashUI.name = "CashFixture";
     data->transition.name = "CloudsFixture";
     Assets().AddTemplate("CashFixture", Json::parse(R"({"name": "Cash", "components": [{"type": "RectTransform"}, {"type": "Image"}]})"));
@@ -80,6 +87,9 @@ class Flow {
                      UiObject("End Window", Json::array({{{"type", "Image"}, {"color", "#00000080"}}}),
                               Json::array({Label("Win", false), Label("Lose", false),
                                            UiObject("Reward", Json::array(), Json::array({Label("Amount")}), false),
+                                           UiObject("Offer", Json::array({{{"type", "Image"}}, {{"type", "Button"}},
+                                                                          {{"type", "FlowButton"}, {"actions", {"TakeRewardOffer"}}}}),
+                                                    Json::array({Label("Label")}), false),
                                            UiObject("Finish", Json::array({{{"type", "Image"}}, {{"type", "Button"}},
                                                                            {{"type", "FlowButton"}, {"actions", {"DoFinishButtonAnim", "ReloadScene"}}}}),
                                                     Json::array({Label("Label")}))}),
@@ -102,12 +112,25 @@ class Flow {
                {"reward", "HUD/End Window/Reward"},
                {"rewardTxt", "HUD/End Window/Reward/Amount"},
                {"finishButtonText", "HUD/End Window/Finish/Label"},
+               {"rewardOffer", "HUD/End Window/Offer"},
+               {"rewardOfferTxt", "HUD/End Window/Offer/Label"},
+               {"rewardOfferFormat", "x{0} REWARD"},
                {"soldierLvl", 3}};
     Json main = {{"objects",
                   {{{"name", "LM"}, {"components", {{{"type", "LevelManager"}, {"Levels", list}}}}},
                    hud,
                    {{"name", "GM"}, {"components", {gm}}},
                    {{"name", "Init"}, {"components", {{{"type", "ScriptableInitializer"}, {"dataHolders", {"GameData"}}, {"singletons", {"GM"}}}}}}}}};
+    if (adService) {
+      for (const char* page : {"AdInterstitial", "AdRewarded"}) {
+        const std::string file = DataDir() + "/templates/" + page + ".json";
+        std::ifstream in(file);
+        EXPECT_TRUE(in) << file;
+        Assets().AddTemplate(page, Json::parse(in), file);
+      }
+      AdNetwork::Get().config = {.fill = 1, .delay = 0, .fail = 0};
+      main["objects"].push_back({{"name", "Ads"}, {"components", {{{"type", "AdService"}, {"appKey", "4f1c2a9e7"}}}}});
+    }
     world->RegisterSceneJson("Main", main);
   }
   ~Flow() {
@@ -115,6 +138,8 @@ class Flow {
     world.reset();
     CloudsTransition::CloudsCloseScreenAction().clear();
     AdNetwork::Get().Reset();
+    AdService::getRewardEvent().Clear();
+    AdService::closeEvent().Clear();
     Assets().Clear();
     ClosePrefs();
   }

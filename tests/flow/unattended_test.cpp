@@ -132,7 +132,8 @@ TEST(Autoplay, TheBotWinsTheFirstLevelAndTheProgressMovesOn) {
 }
 
 // Interstitials come at main-scene loads once half a minute has passed: the bot closes each by
-// tapping its close control when it shows, and plays on without a warning.
+// tapping its close control when it shows, and plays on without a warning. (A network that
+// always fills has a rewarded video at every end window too: the bot takes that offer.)
 TEST(Autoplay, TheBotClosesInterstitialsAndCountsThem) {
   TempDir dir;
   const RunResult r = RunLongshot({"--autoplay", "--headless", "--attempts", "2", "--profile", dir.path(), "--seed", "1",
@@ -144,11 +145,46 @@ TEST(Autoplay, TheBotClosesInterstitialsAndCountsThem) {
   for (const Json& a : lines) {
     ASSERT_TRUE(a.contains("ads") && a.contains("rewarded")) << a.dump();
     ads += a.value("ads", 0);
-    EXPECT_FALSE(a.value("rewarded", true));
+    EXPECT_TRUE(a.value("rewarded", false));
   }
   EXPECT_EQ(ads, 1);
   EXPECT_EQ(r.err.find("[warn"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("[error"), std::string::npos) << r.err;
+}
+
+// The end window's offer: the bot taps it, the video runs out and the attempt pays the
+// multiplier (3 in the shipped data) times the reward, stored; with reward=0, or no video in
+// stock, it presses finish past it. The fight before is the same seeded fight either way.
+TEST(Autoplay, TheBotTakesTheRewardedOfferWhenAllowed) {
+  struct Case {
+    const char* ads;
+    bool rewarded;
+  };
+  // The offer refused first: its reward is what the same fight pays with the offer taken, / 3.
+  const Case cases[] = {{"fill=1,fail=0,reward=0", false}, {"fill=0", false}, {"fill=1,fail=0", true}};
+  int plain = -1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ads);
+    TempDir dir;
+    const RunResult r = RunLongshot({"--autoplay", "--headless", "--profile", dir.path(), "--seed", "1", "--ads", c.ads});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<Json> lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), 1u) << r.out;
+    const Json& a = lines[0];
+    ASSERT_EQ(a.value("result", ""), "win") << a.dump();
+    EXPECT_EQ(a.value("rewarded", !c.rewarded), c.rewarded);
+    EXPECT_EQ(r.err.find("Reward offer") != std::string::npos, c.rewarded) << r.err;
+    EXPECT_EQ(a.value("money", -1), a.value("reward", -2)) << "a fresh profile starts with no money";
+    if (plain < 0) plain = a.value("reward", 0);
+    if (c.rewarded) {
+      EXPECT_EQ(a.value("reward", 0), 3 * plain);
+    }
+    eng::OpenPrefs(dir.path());
+    EXPECT_EQ(eng::Prefs().GetInt("Money", -1), a.value("money", -2));
+    eng::ClosePrefs();
+    EXPECT_EQ(r.err.find("[warn"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("[error"), std::string::npos) << r.err;
+  }
 }
 
 TEST(Autoplay, ASeededRunRepeatsExactly) {

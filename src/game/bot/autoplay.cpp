@@ -36,6 +36,8 @@ constexpr float kMaxDragPerFrame = 60;  // pixels: a quick but human swipe
 constexpr float kAimSeconds = 4;        // game seconds to line up one shot before trying another enemy
 constexpr float kSettledDegrees = 0.03f;  // the view has caught up with the aim
 constexpr float kHeadAimRadius = 0.08f;  // metres from the head's middle that still count as on it
+constexpr int kEndWindowFrames = 60;     // the end window's pop-ins are over after a second
+constexpr int kPageWaitFrames = 60;      // frames a page asked for may take to come up
 
 // The level's main menu is up: the level scene is there, its combatants registered and time
 // frozen by the level controller, and nobody has pressed start yet.
@@ -174,8 +176,10 @@ void Fold(uint64_t& h, const void* data, size_t size) {
 }  // namespace
 
 void AutoplayBot::Update() {
-  // An interstitial's close control, once it shows, is tapped like a player would.
-  if (AdPage* page = AdPage::Current(); page && !closingAd_) {
+  // An interstitial's close control, once it shows, is tapped like a player would; a rewarded
+  // video the bot wants is left to run out (its close control shows from the start).
+  if (AdPage* page = AdPage::Current();
+      page && !closingAd_ && (page->kind == AdPageKind::Interstitial || !AdNetwork::Get().config.takeReward)) {
     Vec2 p;
     if (ScreenCentreOf(page->closeControl(), p)) StartCoroutine(CloseAd(p));
   }
@@ -274,6 +278,7 @@ Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
   a.trace = trace_;
   if (gm) gm->onGameEnded.Remove(handler);
 
+  if (ended_) co_await TakeRewardOffer(gm, a);
   co_await LeaveLevel(gm);
   co_await WaitForMenu(1);
   a.money = progress::Get(Stored::Money);
@@ -318,6 +323,19 @@ Routine AutoplayBot::Fight(Ref<GameManager> gm, Ref<PlayerController> pc, double
     }
     co_await Shoot(enemy, a);
   }
+}
+
+Routine AutoplayBot::TakeRewardOffer(Ref<GameManager> gm, AutoplayAttempt& a) {
+  co_await Until([&] { return !gm || (gm->endWindow && gm->endWindow->activeInHierarchy()); });
+  co_await Frames(kEndWindowFrames);
+  Vec2 p;
+  if (!gm || !AdNetwork::Get().config.takeReward || !ScreenCentreOf(gm->rewardOffer.Get(), p)) co_return;
+  co_await Tap(p);
+  int waited = 0;
+  co_await Until([&] { return AdPage::Current() || ++waited > kPageWaitFrames; });
+  co_await Until([] { return !AdPage::Current(); });
+  co_await Frames(2);
+  a.rewarded = gm && gm->RewardOfferPaid();
 }
 
 Routine AutoplayBot::LeaveLevel(Ref<GameManager> gm) {

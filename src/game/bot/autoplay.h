@@ -51,8 +51,9 @@ struct AutoplayAttempt {
 ///     improves the rifle), close it, and press the start button
 ///  2. until the level ends: wait for the controls, press the stick, drag the scope onto the
 ///     head of an enemy it can see within the scope's limits, release, wait for the reload
-///  3. press the end window's finish button (the retry button after a timeout) and wait for the
-///     main scene to come back, as a player would
+///  3. at the end window, take its rewarded offer when it shows and the network's takeReward is
+///     on (tap it, let the video run out); press the finish button (the retry button after a
+///     timeout) and wait for the main scene to come back, as a player would
 class AutoplayBot : public Component {
  public:
   int attempts = 1;
@@ -91,6 +92,9 @@ class AutoplayBot : public Component {
   Routine Drag(Vec2 from, Vec2 to);
   /// Shoots until the level ends or the attempt times out.
   Routine Fight(Ref<GameManager> gm, Ref<PlayerController> pc, double startTime, AutoplayAttempt& a);
+  /// Once the end window is up: taps its rewarded offer if it shows, and waits for the video to
+  /// run out by itself.
+  Routine TakeRewardOffer(Ref<GameManager> gm, AutoplayAttempt& a);
   /// Presses the button that leaves the level and waits for the main scene to go.
   Routine LeaveLevel(Ref<GameManager> gm);
   Routine Shoot(Entity* enemy, AutoplayAttempt& a);

@@ -10,6 +10,7 @@
 #include "game/progression/menu_button.h"
 #include "game/progression/pause_menu.h"
 #include "game/progression/settings_screen.h"
+#include "game/services/ad_service.h"
 #include "game/sniper/player_controller.h"
 
 namespace game {
@@ -63,6 +64,10 @@ bool EndLevel(bool won, const LayoutFrame& frame, std::string& why) {
     return false;
   }
   Ref<GameObject> window = gm->endWindow;
+  // The window as a player with a rewarded video in stock sees it, its offer up; the network's
+  // loads stay pending, so no interstitial comes over it.
+  AdNetwork::Get().fillLoads = false;
+  AdNetwork::Get().config.fill = 1;
   won ? gm->Win() : gm->Lose();
   if (!StepUntil(frame, [window] { return window && window->activeInHierarchy(); })) {
     why = "the end window did not open";

@@ -195,6 +195,10 @@ void GameData::Read(Fields& f) {
   f.Required("PartPriceRaise", PartPriceRaise);
   f.Required("HeadshotReward", HeadshotReward);
   f.Required("FailRewardPercent", FailRewardPercent);
+  f.Required("rewardedEndOffer", rewardedEndOffer);
+  f.Required("rewardedEndMultiplier", rewardedEndMultiplier);
+  if (f.Has("rewardedEndMultiplier") && rewardedEndMultiplier < 1)
+    f.Context().Error(f.Pointer() + "/rewardedEndMultiplier", "expected a whole number of at least 1");
   f.Required("BarrelRadius", BarrelRadius);
   Vec2 damage{0};
   f.Required("BarrelDamage", damage);

@@ -100,6 +100,10 @@ class GameData : public DataHolder, public Singleton<GameData> {
   int PartPriceRaise = 0;
   int HeadshotReward = 0;
   float FailRewardPercent = 0;
+  /// The end window offers the attempt's reward multiplied by rewardedEndMultiplier (at least
+  /// 1) for watching a rewarded video. A record built in code offers nothing.
+  bool rewardedEndOffer = false;
+  int rewardedEndMultiplier = 1;
   float BarrelRadius = 0;
   glm::ivec2 BarrelDamage{0};
   float BarrelForce = 0;

@@ -1,5 +1,5 @@
 // GameManager's end of the level: Win and Lose with their staged routines, the end window and
-// its payout with the flying cash icons, the next level, every reload of the main scene (behind
+// its payout with the flying cash icons, the rewarded offer that multiplies it, the next level, every reload of the main scene (behind
 // the clouds transition, once per attempt), and the in-level upgrade buttons.
 #include "game/data/progress.h"
 #include "game/flow/end_of_level.h"
@@ -83,6 +83,12 @@ std::string FormatCount(std::string format, int count) {
   if (const size_t at = format.find("{0}"); at != std::string::npos) format.replace(at, 3, std::to_string(count));
   return format;
 }
+
+/// The designer switch and a multiplier that adds something.
+bool OfferSwitchedOn(const GameData* data) { return data && data->rewardedEndOffer && data->rewardedEndMultiplier > 1; }
+
+/// What the offer adds to an attempt that paid `reward`.
+int OfferExtra(const GameData& data, int reward) { return (data.rewardedEndMultiplier - 1) * reward; }
 
 void ResetUpgradeCounts() {
   for (int i = 0; i < 2; ++i) progress::Set(Stored::AddBullets, i, 0);
@@ -216,12 +222,76 @@ void GameManager::PayOut(int total, int lastIcon, const char* finishText) {
   GameData* data = GameData::Require("the GameData asset");
   if (UIMoney* money = UIMoney::Main()) money->gameObject()->SetActive(true);
   GameData::SetPlayerMoney(GameData::GetPlayerMoney() + total);  // stored at once; shown as the icons land
+  attemptReward_ = total;
   if (rewardTxt) rewardTxt->text = "+" + std::to_string(total);
   PopIn(reward.Get(), kPopTime, 0.4f);
+  ShowRewardOffer(0.5f);
   if (finishButtonText) finishButtonText->text = finishText;
   const int headshots = Headshots();
   const int perHeadshot = data ? data->HeadshotReward : 0;
   for (int k = 0; k <= headshots; ++k) LaunchCash(k, k < headshots ? perHeadshot : lastIcon, 1 + 0.1f * float(k));
+}
+
+// ---- the rewarded offer ----
+
+void GameManager::ShowRewardOffer(float delay) {
+  if (!rewardOffer) return;
+  const GameData* data = GameData::Default();
+  const bool open = OfferSwitchedOn(data) && endGame && !reloadScene && attemptReward_ > 0 && !offerPaid_ &&
+                    !offerWatching_ && AdNetwork::Get().IsRewardedVideoAvailable();
+  if (!open) {
+    rewardOffer->SetActive(false);
+    return;
+  }
+  if (rewardOfferTxt && !rewardOfferFormat.empty())
+    rewardOfferTxt->text = FormatCount(rewardOfferFormat, data->rewardedEndMultiplier);
+  if (!rewardOffer->activeSelf()) PopIn(rewardOffer.Get(), kPopTime, delay);
+}
+
+void GameManager::TakeRewardOffer() {
+  if (!OfferSwitchedOn(GameData::Default()) || !endGame || reloadScene || attemptReward_ <= 0 || offerPaid_ ||
+      offerWatching_)
+    return;
+  if (rewardOffer) rewardOffer->SetActive(false);
+  // Without a video the network would call neither action: the offer just goes.
+  if (!AdNetwork::Get().IsRewardedVideoAvailable()) return;
+  offerWatching_ = true;
+  Ref<GameManager> self = this;
+  const int extra = OfferExtra(*GameData::Default(), attemptReward_);
+  AdService::ShowRewardVideo(
+      [self, extra] {
+        if (self) {
+          self->PayRewardOffer();
+          return;
+        }
+        // The attempt's scene went before the video paid (finish pressed before the page came
+        // up): the money is stored all the same, and the counters show the store.
+        if (GameData* data = GameData::Default()) data->AddMoney(extra);
+        progress::Flush();
+        LogInfo("Reward offer: +", extra);
+      },
+      [self] {
+        if (!self) return;
+        // Closed early (or the show failed): a second chance while a video is available.
+        self->offerWatching_ = false;
+        self->ShowRewardOffer(0);
+      });
+}
+
+void GameManager::PayRewardOffer() {
+  offerWatching_ = false;
+  const GameData* data = GameData::Default();
+  if (offerPaid_ || !OfferSwitchedOn(data) || attemptReward_ <= 0) return;
+  offerPaid_ = true;
+  if (rewardOffer) rewardOffer->SetActive(false);
+  // Only the extra is stored here: the attempt's own reward was stored by PayOut.
+  const int extra = OfferExtra(*data, attemptReward_);
+  GameData::SetPlayerMoney(GameData::GetPlayerMoney() + extra);
+  progress::Flush();
+  LogInfo("Reward offer: +", extra);
+  if (rewardTxt) rewardTxt->text = "+" + std::to_string(attemptReward_ + extra);
+  PopIn(reward.Get(), kPopTime, 0);
+  LaunchCash(0, extra, 0.2f);
 }
 
 void GameManager::MainEndWindow() {

@@ -22,6 +22,7 @@ const std::map<std::string, Action>& Actions() {
            gm.StartGame();
        }},
       {"DoFinishButtonAnim", [](GameManager& gm) { gm.DoFinishButtonAnim(); }},
+      {"TakeRewardOffer", [](GameManager& gm) { gm.TakeRewardOffer(); }},
       {"Restart", [](GameManager& gm) { gm.Restart(); }},
       {"ReloadScene", [](GameManager& gm) { gm.ReloadScene(); }},
       {"LoadNextLvl", [](GameManager& gm) { gm.LoadNextLvl(); }},

@@ -63,6 +63,9 @@ void GameManager::Read(Fields& f) {
   f("hand", hand);
   f("rewardTxt", rewardTxt);
   f("finishButtonText", finishButtonText);
+  f("rewardOffer", rewardOffer);
+  f("rewardOfferTxt", rewardOfferTxt);
+  f("rewardOfferFormat", rewardOfferFormat);
   f("soldierLvl", soldierLvl);
 }
 

@@ -79,6 +79,12 @@ class GameManager : public Component, public ISingleton, public Singleton<GameMa
   std::array<TweenPtr, 2> bulletCounterJumpTween, bulletCounterColorTween;
   Ref<GameObject> endWindow, winTxt, looseTxt, reward, hand;
   Ref<Text> rewardTxt, finishButtonText;
+  /// The end window's offer: the attempt's reward multiplied for watching a rewarded video
+  /// (GameData's rewardedEndOffer and rewardedEndMultiplier). Its label reads
+  /// rewardOfferFormat with "{0}" the multiplier; an empty format leaves the label as it is.
+  Ref<GameObject> rewardOffer;
+  Ref<Text> rewardOfferTxt;
+  std::string rewardOfferFormat;
   bool endGame = false;
   bool reloadScene = false;
   int soldierLvl = 0;
@@ -116,6 +122,13 @@ class GameManager : public Component, public ISingleton, public Singleton<GameMa
   void MainEndWindow();
   /// The finish button's press animation and click sound.
   void DoFinishButtonAnim();
+  /// The offer's button: hides the offer and shows a rewarded video whose reward pays the extra
+  /// (multiplier − 1) × the attempt's reward, stored at once and flown into the counter. Paid
+  /// once per attempt whatever the video's events; an early close brings the offer back while
+  /// a video is available.
+  void TakeRewardOffer();
+  /// Whether the offer has paid in this attempt.
+  bool RewardOfferPaid() const { return offerPaid_; }
   /// The player gives up: a fail report, then ReloadScene.
   void Restart();
   /// Reloads the main scene behind the clouds transition (once per attempt).
@@ -154,6 +167,10 @@ class GameManager : public Component, public ISingleton, public Singleton<GameMa
   bool EndOnce(bool won);
   /// The part of the end window both routines share after the wait (the reward, the icons).
   void PayOut(int total, int lastIcon, const char* finishText);
+  /// Shows the offer when it may be taken now (switch on, multiplier above 1, not paid, no
+  /// video under way, one available), else hides it; pops it in when it comes.
+  void ShowRewardOffer(float delay);
+  void PayRewardOffer();
   /// Marks the reload; false when one is already pending.
   bool TakeReload();
   /// A transition that survives the scene load; the scene loader runs when its clouds close.
@@ -166,6 +183,9 @@ class GameManager : public Component, public ISingleton, public Singleton<GameMa
     Color color = Color::White();
   };
   std::array<CounterRest, 2> counterRest_;
+  int attemptReward_ = 0;       // what the end window paid, before any offer
+  bool offerPaid_ = false;
+  bool offerWatching_ = false;  // the offer's video is asked for or showing
   bool subscribed_ = false;
 };
 
