@@ -162,6 +162,11 @@ void CheckLevel(const Options& opt, const LevelEntry& level, Problems& problems)
   {
     World world;
     if (!opt.data.empty()) world.dataRoot = opt.data;
+    // The combatants where the level scene puts them, before they step onto the ground.
+    game::PlacedCombatants placed;
+    world.sceneLoaded.Add([&](Scene* s, LoadSceneMode) {
+      if (s->name == level.scene) placed.Record(s);
+    });
     Runtime runtime;
     if (!runtime.Start(world, PlatformMode::Headless, opt.width, opt.height)) {
       problems.Add(level.scene, "no headless run could be started");
@@ -177,7 +182,7 @@ void CheckLevel(const Options& opt, const LevelEntry& level, Problems& problems)
         problems.Add(level.scene, "the scene " + world.dataRoot + "/scenes/" + level.scene + ".json did not come up behind the main menu in " +
                                       std::to_string(kMenuFrames) + " frames");
       else
-        for (const std::string& p : game::CheckLevelScene(game::CurrentScopeReach())) problems.Add(level.scene, p);
+        for (const std::string& p : game::CheckLevelScene(game::CurrentScopeReach(), placed)) problems.Add(level.scene, p);
     }
     world.SendApplicationQuit();
     world.Shutdown();
@@ -548,6 +553,15 @@ int RunCheckLevels(const Options& opt) {
 
   // 1. What can be seen without playing: each level up behind its frozen main menu.
   for (const LevelEntry& l : levels) CheckLevel(opt, l, problems);
+
+  if (opt.seeds == 0) {  // the checks only
+    Json summary;
+    summary["levels"] = levels.size();
+    summary["seeds"] = 0;
+    summary["problems"] = problems.lines.size();
+    std::printf("%s\n", summary.dump().c_str());
+    return problems.lines.empty() ? 0 : 1;
+  }
 
   // 2. The bot plays: the progression pass, then every level from its snapshot.
   ScratchDir scratch;

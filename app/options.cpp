@@ -64,7 +64,7 @@ const char* UsageText() {
          "                        each level --seeds times from the progress a player would have there; one\n"
          "                        line per problem, one JSON line per level and a summary; exit 1 when a\n"
          "                        check fails or a level is won in fewer than 60 % of its seeds\n"
-         "  --seeds N             --check-levels: attempts per level (default 5)\n"
+         "  --seeds N             --check-levels: attempts per level (default 5; 0: the checks only, no play)\n"
          "  --out DIR             --check-levels: where levels.csv and levels.svg go (default: here)\n"
          "  --version             print the version\n"
          "  --help                print this help\n";
@@ -93,7 +93,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--seeds") {
       const char* v = value("--seeds");
       if (!v) return false;
-      if (!ToInt(v, n) || n < 1 || n > 1000) return error = "--seeds needs a whole number of seeds (1 to 1000), got " + std::string(v), false;
+      if (!ToInt(v, n) || n < 0 || n > 1000) return error = "--seeds needs a whole number of seeds (0 to 1000), got " + std::string(v), false;
       o.seeds = int(n);
       seedsGiven = true;
     } else if (a == "--out") {

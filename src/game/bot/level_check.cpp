@@ -168,7 +168,20 @@ std::string ScenePath(const GameObject* go) {
   return path;
 }
 
-std::vector<std::string> CheckLevelScene(const ScopeReach& reach) {
+bool Combatant(const Entity* e) { return e->type == EntityType::Human || e->type == EntityType::Hostage; }
+
+void PlacedCombatants::Record(const Scene* scene) {
+  for (Entity* e : FindObjectsOfType<Entity>(true))
+    if (InScene(e, scene) && Combatant(e)) positions.emplace_back(e, e->position());
+}
+
+Vec3 PlacedCombatants::Of(const Entity* e) const {
+  for (const auto& [ref, p] : positions)
+    if (ref.Get() == e) return p;
+  return e->position();
+}
+
+std::vector<std::string> CheckLevelScene(const ScopeReach& reach, const PlacedCombatants& placed) {
   std::vector<std::string> problems;
   LvlData* lvl = LvlData::Instance();
   if (!lvl) return {"the scene has no LvlData"};
@@ -214,8 +227,8 @@ std::vector<std::string> CheckLevelScene(const ScopeReach& reach) {
 
   // ---- nobody starts inside geometry or in the air ----
   for (Entity* e : FindObjectsOfType<Entity>(true)) {
-    if (!InScene(e, scene) || (e->type != EntityType::Human && e->type != EntityType::Hostage)) continue;
-    const Vec3 p = e->position();
+    if (!InScene(e, scene) || !Combatant(e)) continue;
+    const Vec3 p = placed.Of(e);
     std::string why = InsideProblem(p);
     if (why.empty()) why = GroundProblem(p);
     if (!why.empty()) report(e->gameObject(), why);
@@ -269,13 +282,17 @@ std::vector<std::string> CheckLevelScene(const ScopeReach& reach) {
           from.push_back({o->transform().position(), o->gameObject()});
     const bool reached = std::any_of(from.begin(), from.end(), [&](const Place& f) { return Walkable(f.position, p, sight); });
     if (reached || from.empty()) continue;
+    // Named from the nearest of those places, with what stands in the way.
+    const Place& near = *std::min_element(from.begin(), from.end(), [&](const Place& l, const Place& r) {
+      return glm::length(l.position - p) < glm::length(r.position - p);
+    });
     RaycastHit hit;
-    const Vec3 a = from.front().position + math::kUp * kEyeHeight, b = p + math::kUp * kEyeHeight;
+    const Vec3 a = near.position + math::kUp * kEyeHeight, b = p + math::kUp * kEyeHeight;
     std::string by;
     if (glm::length(b - a) > 1e-4f && Physics().Raycast(a, glm::normalize(b - a), hit, glm::length(b - a), sight) && hit.transform)
       by = ", blocked by " + ScenePath(hit.transform->gameObject());
     report(x->gameObject(), std::string("cannot be walked to in a straight line from ") +
-                                (wayPoint ? "where the squad is before it (" : "its spot (") + ScenePath(from.front().object) + by + ")");
+                                (wayPoint ? "where the squad is before it (nearest " : "its spot (") + ScenePath(near.object) + by + ")");
   }
   return problems;
 }
