@@ -438,9 +438,9 @@ bool WriteCsv(const fs::path& file, const std::vector<LevelStats>& stats) {
   return bool(out);
 }
 
-// A tick step of 1, 2 or 5 times a power of ten that gives about four ticks up to `top`.
+// A tick step of 1, 2 or 5 times a power of ten that gives about five ticks up to `top`.
 double NiceStep(double top) {
-  const double raw = std::max(top, 1e-6) / 4;
+  const double raw = std::max(top, 1e-6) / 5;
   const double p = std::pow(10.0, std::floor(std::log10(raw)));
   for (double m : {1.0, 2.0, 5.0, 10.0})
     if (m * p >= raw) return m * p;
@@ -469,15 +469,20 @@ bool WriteSvg(const fs::path& file, const std::vector<LevelStats>& stats, int se
     double fixedTop;  // 0: from the data
   };
   const Series series[] = {
-      {"Win rate", "%", "#1f77b4", [](const LevelStats& s) { return s.winRate * 100; }, 100},
-      {"Game time", "s", "#ff7f0e", [](const LevelStats& s) { return s.seconds; }, 0},
-      {"Squad units lost", "units", "#d62728", [](const LevelStats& s) { return s.unitsLost; }, 0},
+      {"Win rate", "% of seeds", "#1f77b4", [](const LevelStats& s) { return s.winRate * 100; }, 100},
+      {"Game time", "s per attempt", "#ff7f0e", [](const LevelStats& s) { return s.seconds; }, 0},
+      {"Squad units lost", "per attempt", "#d62728", [](const LevelStats& s) { return s.unitsLost; }, 0},
   };
-  const int width = 820, left = 80, right = 30, panelH = 170, gap = 60, top = 70;
-  const int plotW = width - left - right;
-  const int height = top + 3 * panelH + 3 * gap + 10;
   const size_t n = stats.size();
-  auto xOf = [&](size_t i) { return left + (n <= 1 ? plotW / 2.0 : plotW * double(i) / double(n - 1)); };
+  // Wider for a long list; labels that would still crowd each other are turned aside.
+  const int left = 80, right = 40, panelH = 170, top = 86;
+  const int width = std::max(820, left + right + 34 * int(n));
+  const int plotW = width - left - right;
+  const bool slanted = n > 1 && (plotW - 60) / double(n - 1) < 60;
+  const int gap = slanted ? 90 : 64;
+  const int height = top + 3 * panelH + 3 * gap;
+  const double inset = 30;  // the first and last points clear of the axes
+  auto xOf = [&](size_t i) { return left + (n <= 1 ? plotW / 2.0 : inset + (plotW - 2 * inset) * double(i) / double(n - 1)); };
   std::ostringstream svg;
   svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << ' '
       << height << "\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n";
@@ -517,9 +522,12 @@ bool WriteSvg(const fs::path& file, const std::vector<LevelStats>& stats, int se
     // The x axis: one tick per level, labelled with its scene.
     for (size_t i = 0; i < n; ++i)
       svg << "<line x1=\"" << xOf(i) << "\" y1=\"" << y0 + panelH << "\" x2=\"" << xOf(i) << "\" y2=\"" << y0 + panelH + 5
-          << "\" stroke=\"black\"/><text x=\"" << xOf(i) << "\" y=\"" << y0 + panelH + 18 << "\" text-anchor=\"middle\">"
+          << "\" stroke=\"black\"/><text x=\"" << xOf(i) << "\" y=\"" << y0 + panelH + 18
+          << (slanted ? "\" text-anchor=\"end\" transform=\"rotate(-40 " + Fixed(xOf(i), 1) + " " + std::to_string(y0 + panelH + 18) + ")\">"
+                      : std::string("\" text-anchor=\"middle\">"))
           << Escape(stats[i].scene) << "</text>\n";
-    svg << "<text x=\"" << left + plotW / 2 << "\" y=\"" << y0 + panelH + 34 << "\" text-anchor=\"middle\" fill=\"#444\">level</text>\n";
+    svg << "<text x=\"" << left + plotW / 2 << "\" y=\"" << y0 + panelH + (slanted ? 70 : 36)
+        << "\" text-anchor=\"middle\" fill=\"#444\">level</text>\n";
     // The line and its points.
     if (n > 0) {
       svg << "<polyline fill=\"none\" stroke=\"" << sr.colour << "\" stroke-width=\"2.5\" points=\"";

@@ -107,7 +107,7 @@ TEST(CheckLevels, TheShippedLevelsPass) {
   std::ifstream svgIn(out / "levels.svg");
   const std::string svg((std::istreambuf_iterator<char>(svgIn)), {});
   EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
-  for (const char* text : {"Win rate (%)", "Game time (s)", "Squad units lost (units)", ">Level1<", ">level<", "polyline"})
+  for (const char* text : {"Win rate (% of seeds)", "Game time (s per attempt)", "Squad units lost (per attempt)", ">Level1<", ">level<", "polyline"})
     EXPECT_NE(svg.find(text), std::string::npos) << text;
 }
 
