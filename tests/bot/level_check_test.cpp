@@ -116,7 +116,7 @@ TEST(CheckLevels, AFaultInALevelIsNamed) {
   struct Case {
     const char* what;
     std::function<void(DataCopy&)> lay;
-    const char* prefix;  // the line starts so
+    const char* prefix;  // the line starts so (the level, then the object)
     const char* part;    // and says this
   };
   auto move = [](const char* scene, const char* path, int nth, Json to) {
@@ -133,6 +133,8 @@ TEST(CheckLevels, AFaultInALevelIsNamed) {
        "cannot be walked to in a straight line from where the squad is before it (nearest Cover/Spot 1 Exit, blocked by Scenery/House R1)"},
       {"a way point in the air", move("Level1", "Cover/Way Point 0", 1, {5.5, 2.0, 26.0}), "Level1: Cover/Way Point 0: ",
        "stands in the air"},
+      {"a level scene that does not load", [](DataCopy& d) { d.Edit("Level2", "Level", 1, [](Json& o) { o["components"][0]["moneyReward"] = "lots"; }); },
+       "Level2: the data was refused: ", "scenes/Level2.json: /objects/0/components/0/moneyReward"},
       {"a level scene missing from the list", [](DataCopy& d) { fs::remove(d.Scene("Level3")); }, "Level3: the scene file ",
        "scenes/Level3.json does not exist (entry 2 of the level list)"},
   };
@@ -144,10 +146,11 @@ TEST(CheckLevels, AFaultInALevelIsNamed) {
     const RunResult r = RunLongshot({"--check-levels", "--seeds", "0", "--data", data.root.string()});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_TRUE(HasLine(Lines(r.out), c.prefix, c.part)) << r.out;
-    // The other levels of the list have nothing to say.
+    // The other levels of the list have nothing to say (the main scene's list may, of a missing scene).
+    const std::string level = std::string(c.prefix).substr(0, std::string(c.prefix).find(':') + 2);
     for (const std::string& line : Lines(r.out)) {
       if (line[0] == '{') continue;
-      EXPECT_TRUE(line.rfind("Level1: ", 0) == 0 || line.rfind("Level3: ", 0) == 0 || line.rfind("Main: ", 0) == 0) << line;
+      EXPECT_TRUE(line.rfind(level, 0) == 0 || line.rfind("Main: ", 0) == 0) << line;
     }
   }
 }
