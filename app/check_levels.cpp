@@ -311,8 +311,11 @@ std::map<int, fs::path> Progression(const Options& opt, const std::vector<LevelE
     fs::create_directories(runDir);
     ++attempts;
     const Attempt a = PlayOnce(opt, profile, runDir, unsigned(attempts));
-    if (!a.ok) {
-      problems.Add(levels.empty() ? game::scenes::kMain : levels.front().scene, "progression: " + a.why);
+    if (!a.ok) {  // named under the first level still to come, which the run was most likely at
+      std::string at = game::scenes::kMain;
+      for (auto l = levels.rbegin(); l != levels.rend(); ++l)
+        if (!snapshots.count(l->index)) at = l->scene;
+      problems.Add(at, "in the progression from a fresh profile, " + a.why);
       break;
     }
     lastLevel = a.level;
