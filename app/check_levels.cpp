@@ -44,7 +44,7 @@ constexpr double kWinRateNeeded = 0.6;
 constexpr int kMaxChildren = 4;       // bot runs at a time, at most
 constexpr int kMenuFrames = 600;      // frames the level's main menu may take to come up
 constexpr int kSettleFrames = 10;     // the menu holds this long before the level is looked at
-constexpr int kAttemptsPerLevel = 6;  // progression attempts allowed per level of the list
+constexpr int kAttemptsPerLevel = 6;  // progression attempts in a row at one level before it counts as stuck
 
 // One playable entry of the level list.
 struct LevelEntry {
@@ -304,8 +304,8 @@ std::map<int, fs::path> Progression(const Options& opt, const std::vector<LevelE
   const fs::path profile = scratch / "progress", pending = scratch / "pending";
   fs::create_directories(profile);
   const int limit = kAttemptsPerLevel * int(levels.size());
-  int lastLevel = -1;
-  for (attempts = 0; snapshots.size() < levels.size() && attempts < limit;) {
+  int lastLevel = -1, inRow = 0;
+  for (attempts = 0; snapshots.size() < levels.size() && attempts < limit && inRow < kAttemptsPerLevel;) {
     CopyProfile(profile, pending);
     const fs::path runDir = scratch / ("progress-run-" + std::to_string(attempts + 1));
     fs::create_directories(runDir);
@@ -318,6 +318,7 @@ std::map<int, fs::path> Progression(const Options& opt, const std::vector<LevelE
       problems.Add(at, "in the progression from a fresh profile, " + a.why);
       break;
     }
+    inRow = a.level == lastLevel ? inRow + 1 : 1;
     lastLevel = a.level;
     if (!snapshots.count(a.level)) {
       const fs::path snap = scratch / ("snapshot-" + std::to_string(a.level));
@@ -332,8 +333,8 @@ std::map<int, fs::path> Progression(const Options& opt, const std::vector<LevelE
     if (l.index == lastLevel) at = l.scene;
   for (const LevelEntry& l : levels)
     if (!snapshots.count(l.index))
-      problems.Add(l.scene, "the bot never came to it in " + std::to_string(attempts) + " attempts from a fresh profile (the last one played " +
-                                at + ")");
+      problems.Add(l.scene, "the bot never came to it in " + std::to_string(attempts) + " attempts from a fresh profile (the last " +
+                                std::to_string(inRow) + " played " + at + ")");
   return snapshots;
 }
 
