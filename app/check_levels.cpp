@@ -23,7 +23,6 @@
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "game/bot/level_check.h"
-#include "game/data/game_data.h"
 #include "game/data/lvl_data.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"

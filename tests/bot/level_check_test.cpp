@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ std::vector<Json> JsonLines(const std::string& s) {
   for (const std::string& line : Lines(s))
     if (Json j = Json::parse(line, nullptr, false); !j.is_discarded() && j.is_object()) out.push_back(j);
   return out;
+}
+
+std::string ReadText(const std::string& file) {
+  std::ifstream in(file);
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& prefix, const std::string& part) {
@@ -84,14 +90,22 @@ TEST(CheckLevels, TheShippedLevelsPass) {
   const std::vector<Json> lines = JsonLines(r.out);
   ASSERT_GE(lines.size(), 2u) << r.out;
   const Json& summary = lines.back();
-  const Json list = Json::parse(std::ifstream(DataDir() + "/scenes/Main.json"));
-  ASSERT_EQ(lines.size(), summary["levels"].get<size_t>() + 1) << r.out;
+  // The main scene's level list, in its order.
+  std::vector<std::string> list;
+  const Json main = Json::parse(std::ifstream(DataDir() + "/scenes/Main.json"));
+  for (const Json& o : main["objects"])
+    if (o["name"] == "LevelManager")
+      for (const Json& l : o["components"][0]["Levels"]) list.push_back(l["LevelScene"]);
+  ASSERT_FALSE(list.empty());
+  ASSERT_EQ(lines.size(), list.size() + 1) << r.out;
+  EXPECT_EQ(summary["levels"], list.size());
   EXPECT_EQ(summary["problems"], 0);
   EXPECT_EQ(summary["runs"], summary["levels"]);
   for (size_t i = 0; i + 1 < lines.size(); ++i) {
     const Json& l = lines[i];
     SCOPED_TRACE(l.dump());
-    EXPECT_EQ(l["level"], "Level" + std::to_string(i + 1));
+    EXPECT_EQ(l["level"], list[i]);
+    EXPECT_EQ(l["index"], i);
     EXPECT_EQ(l["seeds"], 1);
     EXPECT_EQ(l["wins"], 1);
     EXPECT_GE(l["stars"].get<double>(), 2);  // a win with no hostage lost
@@ -100,15 +114,15 @@ TEST(CheckLevels, TheShippedLevelsPass) {
   }
   // The table has a row per level under its header; the picture is an SVG with a title, axes
   // and a legend entry for each line.
-  const std::vector<std::string> csv = Lines(Json::string_t(std::istreambuf_iterator<char>(std::ifstream(out / "levels.csv").rdbuf()), {}));
+  const std::vector<std::string> csv = Lines(ReadText(out / "levels.csv"));
   ASSERT_EQ(csv.size(), lines.size());
   EXPECT_EQ(csv[0], "level,index,seeds,wins,win_rate,shots_per_kill,units_lost,hostages_lost,seconds,stars");
-  EXPECT_EQ(csv[1].rfind("Level1,0,1,1,1.000,", 0), 0u) << csv[1];
-  std::ifstream svgIn(out / "levels.svg");
-  const std::string svg((std::istreambuf_iterator<char>(svgIn)), {});
+  EXPECT_EQ(csv[1].rfind(list[0] + ",0,1,1,1.000,", 0), 0u) << csv[1];
+  const std::string svg = ReadText(out / "levels.svg");
   EXPECT_EQ(svg.rfind("<svg ", 0), 0u);
-  for (const char* text : {"Win rate (% of seeds)", "Game time (s per attempt)", "Squad units lost (per attempt)", ">Level1<", ">level<", "polyline"})
+  for (const char* text : {"Win rate (% of seeds)", "Game time (s per attempt)", "Squad units lost (per attempt)", ">level<", "polyline"})
     EXPECT_NE(svg.find(text), std::string::npos) << text;
+  for (const std::string& level : list) EXPECT_NE(svg.find(">" + level + "<"), std::string::npos) << level;
 }
 
 // One fault laid into a copy of the data: the check fails, naming the level and the object.
