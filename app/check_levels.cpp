@@ -253,6 +253,7 @@ struct Attempt {
   std::string result;
   int shots = 0, kills = 0, unitsLost = 0, hostagesLost = 0;
   double seconds = 0;
+  Json squad, rifle;  // what the attempt was played with
   int Stars() const {
     if (result != "win") return 0;
     if (hostagesLost > 0) return 1;
@@ -285,6 +286,8 @@ Attempt PlayOnce(const Options& opt, const fs::path& profile, const fs::path& ru
   a.unitsLost = j.value("units_lost", 0);
   a.hostagesLost = j.value("hostages_lost", 0);
   a.seconds = j.value("seconds", 0.0);
+  a.squad = j.value("squad", Json());
+  a.rifle = j.value("rifle", Json());
   return a;
 }
 
@@ -379,6 +382,7 @@ struct LevelStats {
   int runs = 0, wins = 0;
   double winRate = 0, unitsLost = 0, hostagesLost = 0, seconds = 0, stars = 0;
   double shotsPerKill = -1;  // -1: nobody down
+  Json squad, rifle;         // of its first attempt, after the bot spent what the snapshot holds
 };
 
 // To `decimals` places (2: 35.05), as the bot's own lines round.
@@ -395,7 +399,7 @@ LevelStats Summarise(const LevelEntry& l, const std::vector<Attempt>& attempts, 
   int shots = 0, kills = 0, played = 0;
   for (const Attempt& a : attempts) {
     if (!a.ok) continue;
-    ++played;
+    if (++played == 1) s.squad = a.squad, s.rifle = a.rifle;
     s.wins += a.result == "win";
     shots += a.shots;
     kills += a.kills;
@@ -422,6 +426,8 @@ Json StatsJson(const LevelStats& s) {
   j["hostages_lost"] = Round(s.hostagesLost, 2);
   j["seconds"] = Round(s.seconds, 2);
   j["stars"] = Round(s.stars, 2);
+  j["squad"] = s.squad;
+  j["rifle"] = s.rifle;
   return j;
 }
 
