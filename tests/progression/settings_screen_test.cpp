@@ -16,6 +16,7 @@
 #include "game/progression/main_screen.h"
 #include "game/progression/pause_menu.h"
 #include "game/progression/settings_screen.h"
+#include "game/sniper/player_controller.h"
 #include "game/services/sound_holder.h"
 #include "progression/shipped_fixture.h"
 #include "support/finger.h"
@@ -168,6 +169,39 @@ TEST_F(ShippedSettings, TheMusicAndTheEffectsFollowTheirVolumes) {
   TapOn(kCard + "Defaults");
   EXPECT_FLOAT_EQ(music->gain(), musicVolume);
   EXPECT_FLOAT_EQ(Audio::GroupVolume(AudioGroup::Effects), 1);
+}
+
+// The first shipped level played to its end by the bot, riding the bullet camera and skipping
+// it: the level is won either way, and skipped, the camera never leaves the scope and time never
+// slows.
+TEST_F(ShippedSettings, SkippingTheBulletCameraTheLevelStillEndsInAWin) {
+  for (int skip : {0, 1}) {
+    SCOPED_TRACE(skip ? "skipped" : "ridden");
+    progress::ResetProgress();  // the first level again, from a fresh profile
+    progress::Set(Stored::SkipBulletCamera, skip);
+    Load();
+    Random::Seed(1);
+    std::string result;
+    Ref<AutoplayBot> bot = AutoplayBot::Create(1, 240);
+    bot->screens = false;
+    bot->onAttempt = [&result](const AutoplayAttempt& a) { result = a.result; };
+    bool bulletCamera = false, slowed = false;
+    ASSERT_TRUE(StepUntil(world, [&] {
+      const auto* pc = FindObjectOfType<PlayerController>();
+      const GameManager* gm = GameManager::Instance();
+      if (pc && gm && gm->GameStarted() && !gm->reloadScene) {
+        bulletCamera = bulletCamera || pc->failAnim;
+        slowed = slowed || (Time::timeScale() > 0 && Time::timeScale() < 1);
+      }
+      return !bot || bot->finished();
+    }, 600)) << "the attempt never ended";
+    if (bot) Destroy(bot->gameObject());
+    EXPECT_EQ(result, "win");
+    EXPECT_EQ(bulletCamera, !skip);
+    if (skip) {
+      EXPECT_FALSE(slowed);
+    }
+  }
 }
 
 TEST_F(ShippedSettings, ResetProgressNeedsTheConfirmation) {
