@@ -59,14 +59,18 @@ TEST(SkipBulletCamera, EveryBulletCameraShotHitsTheSameWithTheCameraLeftInTheSco
     std::vector<std::vector<Vec3>> groups;
     Json lvlFlags;
     bool firstShotPreview;
+    bool superRound;  // one bought and chambered
+    int hp;
     Vec3 at;
   };
   const Json none = Json::object();
   const Case cases[] = {
-      {"the final kill", {{Vec3{0}}}, none, false, Range::HeadOf(Vec3{0})},
+      {"the final kill", {{Vec3{0}}}, none, false, false, 100, Range::HeadOf(Vec3{0})},
       {"a forced bullet time that leaves one standing", {{Vec3{0}, Vec3{6, 0, 0}}}, {{"ForceBulletTime", true}},
-       false, Range::HeadOf(Vec3{0})},
-      {"the first shot's preview", {{Vec3{0}, Vec3{6, 0, 0}}}, none, true, Range::ChestOf(Vec3{0})},
+       false, false, 100, Range::HeadOf(Vec3{0})},
+      {"the first shot's preview", {{Vec3{0}, Vec3{6, 0, 0}}}, none, true, false, 100, Range::ChestOf(Vec3{0})},
+      {"a super round into a tough enemy", {{Vec3{0}, Vec3{6, 0, 0}}}, none, false, true, 100000,
+       Range::ChestOf(Vec3{0})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -75,7 +79,16 @@ TEST(SkipBulletCamera, EveryBulletCameraShotHitsTheSameWithTheCameraLeftInTheSco
       Range r;
       progress::Set(Stored::SkipBulletCamera, skip);
       r.data->bulletCamFirstShot = c.firstShotPreview;
-      r.Load(c.groups, 100, Json::array(), c.lvlFlags);
+      if (c.superRound) {
+        r.data->bulletCost = {10, 20};
+        GameData::SetPlayerMoney(20);
+        r.data->UpdateUIMoney();
+      }
+      r.Load(c.groups, c.hp, Json::array(), c.lvlFlags);
+      if (c.superRound) {
+        r.gm->Upgrade(1);
+        ASSERT_EQ(r.pc->SuperBulletCount, 1);
+      }
       r.Start();
       Fire(r, c.at, 3, seen[skip]);
     }
