@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/json.h"
@@ -156,16 +157,30 @@ TEST(SkipBulletCamera, SlowMotionHeadshotsRunAtFullSpeed) {
   EXPECT_GT(slowedWhenRidden, 0) << "no seed drew a slow-motion headshot";
 }
 
-TEST(Vibration, TheSettingDecidesWhetherAHitIsFelt) {
-  for (int vibration : {1, 0}) {
-    SCOPED_TRACE(vibration ? "on" : "off");
-    Range r;
-    progress::Set(Stored::Vibration, vibration);
-    r.Load({{Vec3{0}, Vec3{6, 0, 0}}}, 100000);
-    r.Start();
-    const int pulses = Vibration::PulseCount();
-    Outcome o;
-    Fire(r, Range::ChestOf(Vec3{0}), 3, o);
-    EXPECT_EQ(Vibration::PulseCount(), pulses + vibration);
-  }
+TEST(Vibration, TheSettingDecidesWhetherAnythingIsFelt) {
+  // Each haptic the shot asks for: a hit on the enemy (the shot's own), a barrel's blast (the
+  // prop's own).
+  struct Case {
+    const char* what;
+    Vec3 at;
+    Vibration::Impact impact;
+  };
+  const Case cases[] = {{"a hit", Range::ChestOf(Vec3{0}), Vibration::Impact::Light},
+                        {"a barrel", {-4, 0, 10}, Vibration::Impact::Heavy}};
+  const Json barrel = {{"name", "Barrel"}, {"template", "Barrel"}, {"position", {-4, -0.45, 10}}};
+  for (const Case& c : cases)
+    for (int vibration : {1, 0}) {
+      SCOPED_TRACE(std::string(c.what) + (vibration ? ", on" : ", off"));
+      Range r;
+      progress::Set(Stored::Vibration, vibration);
+      r.Load({{Vec3{0}, Vec3{6, 0, 0}}}, 100000, Json::array(), Json::object(), Json::array({barrel}));
+      r.Start();
+      const int pulses = Vibration::PulseCount();
+      Outcome o;
+      Fire(r, c.at, 3, o);
+      EXPECT_EQ(Vibration::PulseCount(), pulses + vibration);
+      if (vibration) {
+        EXPECT_EQ(Vibration::LastImpact(), c.impact);
+      }
+    }
 }

@@ -164,7 +164,8 @@ struct PlayerController::Shot {
   bool kills = false;
   bool endBullet = false;       // a bullet-camera shot: the final kill, forced, a preview or a super round
   bool tempEndBullet = false;   // ... only as a preview: the game goes on after it
-  bool rides = false;           // the camera rides the bullet (not when the player skips it)
+  bool skipCamera = false;      // the player's setting: no bullet camera, no slow-motion headshots
+  bool rides = false;           // the camera rides the bullet
   Vec3 startCamPos{0};          // the camera's local pose, which a preview gives back
   Quat startCamRot = math::kIdentity;
   Vec3 impact{0};               // the bullet's direction at arrival
@@ -192,6 +193,7 @@ void PlayerController::Aim(Shot& shot) {
   const Transform& cam = camTransform->transform;
   shot.level = LvlData::Require("the level's LvlData");
   shot.forceBulletTime = shot.level && shot.level->ForceBulletTime;
+  shot.skipCamera = progress::Get(Stored::SkipBulletCamera) != 0;
 
   // No new press of the stick until a reload gives control back.
   canControll = false;
@@ -297,7 +299,7 @@ void PlayerController::Damage(Shot& shot) {
   shot.doSlowdown = shot.headshot && Random::Range(0, 100) < kSlowMotionChance && shot.kills;
   // The player who skips the bullet camera skips its slow motion too (the draw above still
   // happens, so everything after it goes as it would).
-  if (progress::Get(Stored::SkipBulletCamera)) shot.doSlowdown = false;
+  if (shot.skipCamera) shot.doSlowdown = false;
   if (shot.barrel) shot.doSlowdown = true;
 }
 
@@ -326,9 +328,8 @@ void PlayerController::ChooseCamera(Shot& shot) {
   // Skipped by the player: a preview is an ordinary shot, and the final kill flies like one
   // while the camera stays in the scope; the final kill still hands the level over as it
   // would (no reload: the enemy's death decides the level).
-  const bool skip = progress::Get(Stored::SkipBulletCamera) != 0;
-  if (skip && shot.tempEndBullet) shot.endBullet = shot.tempEndBullet = false;
-  shot.rides = shot.endBullet && !skip;
+  if (shot.skipCamera && shot.tempEndBullet) shot.endBullet = shot.tempEndBullet = false;
+  shot.rides = shot.endBullet && !shot.skipCamera;
 
   if (shot.rides) {
     shot.doSlowdown = true;
