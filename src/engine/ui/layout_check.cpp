@@ -115,7 +115,8 @@ std::vector<ShownElement> ShownElements() {
       r = Intersect(r, screen);
       if (r.width <= kSlack || r.height <= kSlack) return;
       const float alpha = g->DrawColor().a;
-      if (auto* img = dynamic_cast<Image*>(g); img && img->sprite.empty() && alpha >= kOpaque &&
+      // The banner hides nothing from the check: what lies under it is what it looks for.
+      if (auto* img = dynamic_cast<Image*>(g); !banner && img && img->sprite.empty() && alpha >= kOpaque &&
                                                (img->shape == ImageShape::Rectangle || img->shape == ImageShape::RoundedRectangle))
         covers.push_back({g->gameObject(), r, order});
       GameObject* o = g->gameObject();
