@@ -49,9 +49,9 @@ def roof_slab(name, x0, x1, z0, z1, y=ROOF, parapet=1.0, open_sides=()):
 
 def ac_unit(name, pos, yaw=0):
     """An air-conditioning unit: a grey box with a fan grille on top (low cover)."""
-    return obj(name, (pos[0], pos[1] + 0.55, pos[2]), (0, yaw, 0), [mesh("box", (1.6, 1.1, 1.2), "#a9adb2"), collider((1.6, 1.1, 1.2))],
-               [obj("Fan", (0, 0.56, 0), None, [mesh("cylinder", (0.9, 0.05, 0.9), "#3d4247", 12)]),
-                obj("Duct", (-0.95, 0.1, 0), None, [mesh("box", (0.3, 0.5, 0.5), "#7f858b")])], layer=GROUND_LAYER)
+    return obj(name, (pos[0], pos[1] + 0.4, pos[2]), (0, yaw, 0), [mesh("box", (1.6, 0.8, 1.2), "#a9adb2"), collider((1.6, 0.8, 1.2))],
+               [obj("Fan", (0, 0.41, 0), None, [mesh("cylinder", (0.9, 0.05, 0.9), "#3d4247", 12)]),
+                obj("Duct", (-0.95, 0.05, 0), None, [mesh("box", (0.3, 0.5, 0.5), "#7f858b")])], layer=GROUND_LAYER)
 
 
 def chimney(name, pos, h=2.4):
