@@ -110,7 +110,7 @@ def level7():
     lv.scenery += [tent("Tent 0", (-9, 0, 10), yaw=10), tent("Tent 1", (9.5, 0, 16), color="#d8c8a0", yaw=-8),
                    tent("Tent 2", (-10, 0, 22), 3.5, 4.5, 2.2, "#c9b48a")]
     lv.scenery += [wreck("Wreck 0", (-3, 0, 13), 12), wreck("Wreck 1", (3.4, 0, 27), 160, -5, "#5a4a3a")]
-    lv.scenery += [sandbags("Sandbags 0", (2.6, 0, 10.6), 3.0, 0), sandbags("Sandbags 1", (-2.6, 0, 46), 3.0, 0)]
+    lv.scenery += [sandbags("Sandbags 0", (2.6, 0, 10.6), 3.0, 0), sandbags("Sandbags 1", (3.2, 0, 41.2), 3.0, 0)]
     lv.scenery += [palm("Palm %d" % i, p, h, lean) for i, (p, h, lean) in
                    enumerate([((-7, 0, 2), 6.5, 5), ((7.5, 0, 30), 7, -6), ((-6.5, 0, 58), 6, 4), ((6.5, 0, 70), 7.5, -3),
                               ((-16, 0, 34), 6, 8)])]
@@ -119,7 +119,7 @@ def level7():
     lv.scenery += [compound_wall("Wall Front L", (-6, 0, 36), (-16, 0, 36)), compound_wall("Wall Front R", (6, 0, 36), (16, 0, 36)),
                    compound_wall("Wall Left", (-16, 0, 36), (-16, 0, 88)), compound_wall("Wall Right", (16, 0, 36), (16, 0, 88)),
                    compound_wall("Wall Back", (-16, 0, 88), (16, 0, 88))]
-    lv.scenery += [flat_house("House 0", (-11, 0, 46), 7, 4, 8), flat_house("Tower House", (-11, 0, 62), 7, 8, 7, "#b88d60"),
+    lv.scenery += [flat_house("House 0", (-11, 0, 62), 7, 4, 8), flat_house("Tower House", (-11, 0, 44), 7, 8, 7, "#b88d60"),
                    flat_house("House 2", (11, 0, 50), 7, 4.5, 10, "#cfa678", 180), flat_house("House 3", (11, 0, 76), 7, 5, 9, yaw=180),
                    flat_house("House 4", (-10, 0, 80), 8, 4, 8, "#bf9466")]
     lv.scenery += [crate("Crate %d" % i, p, 0.85, 0, "#8f6a3c") for i, p in enumerate([(3.2, 0, 56), (-3, 0, 66), (2.8, 0, 73)])]
@@ -132,12 +132,13 @@ def level7():
              members=[enemy(B, (-1.5, 0, 22), lv.spawn), enemy(B, (2, 0, 24), lv.spawn)])
     lv.spot(1, (-1.5, 0, 11.2), (-0.5, 0, 9.5))
     lv.spot(1, (2.6, 0, 9.6), (4.6, 0, 9.6))
-    # group 2: the courtyard; a gunman on the roof of the tower house (top at 8)
-    lv.group("Courtyard", (24, 11, 32), (0, 0, 52), None,
-             members=[enemy(B, (-1, 0, 52), (0, 0, 36)), enemy(M, (3.5, 0, 54), (0, 0, 36)),
-                      enemy(S, (-11, 8, 62), (0, 0, 40), unreachable=True, name="Tower Gunman")])
+    # group 2: the courtyard; a gunman on the roof of the tower house (top at 8), near enough to
+    # the first fight that the squad sees him from there and moves up
+    lv.group("Courtyard", (24, 11, 32), (0, 0, 48), None,
+             members=[enemy(B, (-1, 0, 46), (0, 0, 36)), enemy(M, (3.5, 0, 49), (0, 0, 36)),
+                      enemy(S, (-11, 8, 44), (0, 0, 40), unreachable=True, name="Tower Gunman")])
     lv.spot(2, (-3, 0, 34.8), (-1.2, 0, 34.6))
-    lv.spot(2, (-2.6, 0, 44.8), (-0.8, 0, 44.2))
+    lv.spot(2, (3.2, 0, 40.2), (1.2, 0, 39.8))
     lv.barrel((4.5, 0, 58))
     lv.barrel((5.5, 0, 61))
     lv.money_case((-4.5, 0, 56), 70, 120)

@@ -100,7 +100,7 @@ def level6():
     quay_road(lv, -20, 100)
     # container rows on the land side, stacks of one to three; a few on the water side
     k = 0
-    for z, highs in [(6, (1, 2)), (20, (2, 1)), (46, (3, 2)), (60, (1, 3)), (74, (2, 2)), (88, (1, 2))]:
+    for z, highs in [(6, (1, 2)), (20, (2, 1)), (40, (3, 2)), (60, (1, 3)), (74, (2, 2)), (88, (1, 2))]:
         for x, high in zip((-10, -13), highs):
             lv.scenery.append(container_stack("Stack %d" % k, (x, 0, z), high, 0, k))
             k += 1
@@ -122,12 +122,13 @@ def level6():
              members=[enemy(B, (-1.5, 0, 22), lv.spawn), enemy(B, (2.5, 0, 27), lv.spawn)])
     lv.spot(1, (-1.6, 0, 12.4), (-0.5, 0, 10.5))
     lv.spot(1, (2.8, 0, 9.6), (4.8, 0, 9.6))
-    # group 2: the stacks behind the gate; a gunman on the three-high stack (top at 7.8)
-    lv.group("Stacks", (24, 11, 30), (0, 0, 50), None,
-             members=[enemy(B, (-1, 0, 50), (0, 0, 36)), enemy(M, (3, 0, 53), (0, 0, 36)),
-                      enemy(S, (-10, 7.8, 46), (0, 0, 36), unreachable=True, name="Stack Gunman")])
+    # group 2: the stacks behind the gate; a gunman on the three-high stack (top at 7.8), near
+    # enough to the first fight that the squad sees him from there and moves up
+    lv.group("Stacks", (24, 11, 30), (0, 0, 46), None,
+             members=[enemy(B, (-1, 0, 44), (0, 0, 36)), enemy(M, (3, 0, 48), (0, 0, 36)),
+                      enemy(S, (-10, 7.8, 40), (0, 0, 36), unreachable=True, name="Stack Gunman")])
     lv.spot(2, (-3.2, 0, 34.8), (-1.2, 0, 34.6))
-    lv.spot(2, (3.4, 0, 42.5), (1.5, 0, 41))
+    lv.spot(2, (-3.5, 0, 42.7), (-1.5, 0, 42))
     lv.barrel((-4.5, 0, 52))
     lv.barrel((-5.5, 0, 55))
     lv.money_case((4.5, 0, 50.5), 60, 200)

@@ -98,7 +98,7 @@ def level9():
     # the firewall between the two buildings, with a door through it
     lv.scenery.append(doorway_wall("Firewall", (0, y, 36), 16, 3.0, h=2.8, color=BRICK, cover=lv.cover, min_group=2))
     # roof furniture: cover for both sides
-    lv.scenery += [ac_unit("AC 0", (-2.8, y, 12.6)), ac_unit("AC 1", (3, y, 9.8), 90), ac_unit("AC 2", (-3.4, y, 46)), ac_unit("AC 3", (3.2, y, 57))]
+    lv.scenery += [ac_unit("AC 0", (-2.8, y, 12.6)), ac_unit("AC 1", (3, y, 9.8), 90), ac_unit("AC 2", (3.2, y, 41)), ac_unit("AC 3", (3.2, y, 57))]
     lv.scenery += [chimney("Chimney %d" % i, (x, y, z)) for i, (x, z) in enumerate([(-6.5, 4), (6.5, 28), (-6.5, 52), (6.6, 80)])]
     lv.scenery += [skylight("Skylight 0", (3.5, y, 24)), skylight("Skylight 1", (-3.5, y, 66))]
     lv.scenery += [water_tower("Water Tank 0", (-5.5, y, 30)), water_tower("Water Tank 1", (5.2, y, 70))]
@@ -112,12 +112,13 @@ def level9():
              members=[enemy(B, (-1.5, y, 22), lv.spawn), enemy(B, (2, y, 26), lv.spawn)])
     lv.spot(1, (-2.8, y, 11.4), (-1.2, y, 10))
     lv.spot(1, (3, y, 8.6), (4.8, y, 8.6))
-    # group 2: past the firewall; a gunman on the roof of Tower West (top at 20)
-    lv.group("Firewall", (24, y + 11, 32), (0, y, 52), None,
-             members=[enemy(B, (-1, y, 52), (0, y, 36)), enemy(M, (3, y, 54), (0, y, 36)),
-                      enemy(S, (-16, 20, 42), (0, y, 40), unreachable=True, name="Tower Gunman")])
+    # group 2: past the firewall; a gunman on the roof of Tower West (top at 20), near enough to
+    # the first fight that the squad sees him from there and moves up
+    lv.group("Firewall", (24, y + 11, 32), (0, y, 48), None,
+             members=[enemy(B, (-1, y, 46), (0, y, 36)), enemy(M, (3, y, 49), (0, y, 36)),
+                      enemy(S, (-13, 20, 36), (0, y, 40), unreachable=True, name="Tower Gunman")])
     lv.spot(2, (-3.2, y, 34.8), (-1.2, y, 34.6))
-    lv.spot(2, (-3.4, y, 44.8), (-1.4, y, 44.4))
+    lv.spot(2, (3.2, y, 39.8), (1.4, y, 39.4))
     lv.barrel((4.5, y, 48))
     lv.barrel((5.5, y, 51))
     lv.money_case((-5, y, 58), 80, 100)

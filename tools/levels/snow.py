@@ -93,11 +93,11 @@ def level8():
     # the road block and the fence round the base
     lv.scenery.append(doorway_wall("Base Gate", (0, 0, 36), 16, 3.6, h=2.6, color="#7a8590", cover=lv.cover, min_group=2))
     lv.scenery += [fence("Fence 0", (-8, 0, 36), (-8, 0, 82), color="#5d6770"), fence("Fence 1", (8, 0, 36), (8, 0, 82), color="#5d6770")]
-    lv.scenery += [hut("Hut 0", (-13, 0, 44), 7, 4, 8), hut("Guard Hut", (12.5, 0, 30), 5, 3.2, 5, "#6e4a32", 180, flat=True),
+    lv.scenery += [hut("Hut 0", (-13, 0, 58), 7, 4, 8), hut("Guard Hut", (12.5, 0, 30), 5, 3.2, 5, "#6e4a32", 180, flat=True),
                    hut("Hut 2", (-13, 0, 70), 8, 5, 10, "#7a5236"), hut("Barracks", (13, 0, 74), 8, 4.5, 14, "#5d6d7e", 180)]
-    lv.scenery.append(radar_dome("Radar", (-14, 0, 56), 4.0, 5.0))
+    lv.scenery.append(radar_dome("Radar", (-14, 0, 42), 4.0, 5.0))
     lv.scenery += [fuel_tank("Fuel Tank 0", (4.6, 0, 64), 7, 1.1), fuel_tank("Fuel Tank 1", (13, 0, 54), 8, 1.5, 90)]
-    lv.scenery += [crate("Crate %d" % i, p, 0.85, 0, "#56606a") for i, p in enumerate([(-3, 0, 53), (2.8, 0, 52.5)])]
+    lv.scenery += [crate("Crate %d" % i, p, 0.85, 0, "#56606a") for i, p in enumerate([(-3, 0, 53), (2.8, 0, 42)])]
     lv.scenery += [lamp("Lamp %d" % i, (6.6, 0, z)) for i, z in enumerate((6, 40, 70))]
     lv.scenery.append(house("Hangar", (0, 0, 98), 24, 9, 14, "#8a959e", "gable", SNOW))
 
@@ -106,12 +106,13 @@ def level8():
              members=[enemy(B, (-1.5, 0, 22), lv.spawn), enemy(B, (2, 0, 23.5), lv.spawn)])
     lv.spot(1, (-3, 0, 11.2), (-1.5, 0, 10))
     lv.spot(1, (3, 0, 8.8), (4.8, 0, 8.8))
-    # group 2: the hut yard; a gunman on the radar drum's walkway (top at 5)
-    lv.group("Hut Yard", (24, 11, 32), (0, 0, 52), None,
-             members=[enemy(B, (-1, 0, 52), (0, 0, 36)), enemy(M, (3, 0, 55), (0, 0, 36)),
-                      enemy(S, (-10, 5, 54), (0, 0, 40), unreachable=True, name="Radar Gunman")])
+    # group 2: the hut yard; a gunman on the radar drum's walkway (top at 5), near enough to the
+    # first fight that the squad sees him from there and moves up
+    lv.group("Hut Yard", (24, 11, 32), (0, 0, 48), None,
+             members=[enemy(B, (-1, 0, 46), (0, 0, 36)), enemy(M, (3, 0, 49), (0, 0, 36)),
+                      enemy(S, (-9.6, 5, 42.5), (0, 0, 40), unreachable=True, name="Radar Gunman")])
     lv.spot(2, (-3.2, 0, 34.8), (-1.2, 0, 34.6))
-    lv.spot(2, (-3, 0, 51.8), (-1.2, 0, 51))
+    lv.spot(2, (2.8, 0, 40.8), (1.2, 0, 40.4))
     lv.barrel((5.5, 0, 56))
     lv.barrel((6.2, 0, 59))
     lv.money_case((-5, 0, 60), 70, 110)
