@@ -8,7 +8,7 @@ LOOK = look("Dusk Sky", sky=("#1c2a56", "#f0894a", "#3a2b3e"), ambient=("#5d6496
             shadow="#3b3866", fog=("#b96f5c", 60, 240), sun_rotation=(11, 245, 0), sun_color="#ffb070", sun_intensity=1.15)
 
 ROOF = 14.0  # the height of the roofs the squad crosses
-TAR, CONCRETE, BRICK = "#5c5858", "#8d8a86", "#7a4a3a"
+TAR, CONCRETE, BRICK = "#6a645f", "#8d8a86", "#7a4a3a"
 LIT, DARK = "#ffd27a", "#2b3045"
 
 
