@@ -482,7 +482,7 @@ def dumps(value, indent=0, width=110):
         if not value:
             return "[]"
         if all(not isinstance(v, (dict, list)) for v in value):
-            line = "[" + ", ".join(json.dumps(v) for v in value) + "]"
+            line = "[" + ", ".join(dumps(v) for v in value) + "]"
             if len(line) + indent <= width:
                 return line
         return "[\n" + ",\n".join(inner + dumps(v, indent + 2, width) for v in value) + "\n" + pad + "]"
