@@ -99,7 +99,7 @@ def track(lv, z0, z1, width=9):
 def level7():
     """Desert Compound: the outer camp among the tents, the compound gate, the courtyard with a
     gunman on the tower house, and the last stand at the well."""
-    lv = Level(7, "Desert Compound", 760, 3, look=LOOK)
+    lv = Level(7, "Desert Compound", 760, 4, look=LOOK)
     lv.spawn = (0, 0, -2)
     lv.scenery.append(ground("Sand", (0, 0, 45), (160, 180), SAND))
     track(lv, -20, 100)
@@ -119,9 +119,10 @@ def level7():
     lv.scenery += [compound_wall("Wall Front L", (-6, 0, 36), (-16, 0, 36)), compound_wall("Wall Front R", (6, 0, 36), (16, 0, 36)),
                    compound_wall("Wall Left", (-16, 0, 36), (-16, 0, 88)), compound_wall("Wall Right", (16, 0, 36), (16, 0, 88)),
                    compound_wall("Wall Back", (-16, 0, 88), (16, 0, 88))]
-    lv.scenery += [flat_house("House 0", (-11, 0, 62), 7, 4, 8), flat_house("Tower House", (-11, 0, 44), 7, 8, 7, "#b88d60"),
+    lv.scenery += [flat_house("House 0", (-11, 0, 62), 7, 4, 8), flat_house("House 1", (-11, 0, 46), 7, 5, 8, "#b88d60"),
                    flat_house("House 2", (11, 0, 50), 7, 4.5, 10, "#cfa678", 180), flat_house("House 3", (11, 0, 76), 7, 5, 9, yaw=180),
                    flat_house("House 4", (-10, 0, 80), 8, 4, 8, "#bf9466")]
+    lv.scenery.append(flat_house("Watch Tower", (-11, 0, 29), 6, 8, 6, "#b88d60"))
     lv.scenery += [crate("Crate %d" % i, p, 0.85, 0, "#8f6a3c") for i, p in enumerate([(3.2, 0, 56), (-3, 0, 66), (2.8, 0, 73)])]
     lv.scenery.append(obj("Well", (0, 0.5, 78), None, [mesh("cylinder", (2.4, 1.0, 2.4), MUD_DARK, 14), collider((2.0, 1.0, 2.0))],
                           [obj("Water", (0, 0.45, 0), None, [mesh("cylinder", (1.9, 0.1, 1.9), "#35566b", 14)]),
@@ -132,19 +133,19 @@ def level7():
              members=[enemy(B, (-1.5, 0, 22), lv.spawn), enemy(B, (2, 0, 24), lv.spawn)])
     lv.spot(1, (-1.5, 0, 11.2), (-0.5, 0, 9.5))
     lv.spot(1, (2.6, 0, 9.6), (4.6, 0, 9.6))
-    # group 2: the courtyard; a gunman on the roof of the tower house (top at 8), near enough to
-    # the first fight that the squad sees him from there and moves up
+    # group 2: the courtyard; a gunman on the watch tower outside the gate (top at 8), in the
+    # squad's sight from the first fight: they take him on before going through
     lv.group("Courtyard", (24, 11, 32), (0, 0, 48), None,
              members=[enemy(B, (-1, 0, 46), (0, 0, 36)), enemy(M, (3.5, 0, 49), (0, 0, 36)),
-                      enemy(S, (-11, 8, 44), (0, 0, 40), unreachable=True, name="Tower Gunman")])
-    lv.spot(2, (-3, 0, 34.8), (-1.2, 0, 34.6))
+                      enemy(S, (-11, 8, 29), (0, 0, 30), unreachable=True, name="Tower Gunman")])
+    lv.spot(2, (-0.9, 0, 34.7), (0, 0, 35.3))  # in line with the gate: it sees through
     lv.spot(2, (3.2, 0, 40.2), (1.2, 0, 39.8))
     lv.barrel((4.5, 0, 58))
     lv.barrel((5.5, 0, 61))
     lv.money_case((-4.5, 0, 56), 70, 120)
     # group 3: the well at the back, everyone in sight of everyone
     lv.group("Well", (26, 12, 52), (0, 0, 74), {"ShootOut": True},
-             members=[enemy(B, (-2.5, 0, 74), (0, 0, 60)), enemy(M, (2.5, 0, 76), (0, 0, 60)), enemy(B, (5, 0, 72), (0, 0, 60))])
+             members=[enemy(B, (-2.5, 0, 74), (0, 0, 60)), enemy(B, (5, 0, 72), (0, 0, 60))])
     lv.spot(3, (3.2, 0, 54.6), (1.2, 0, 54))
     lv.spot(3, (-3, 0, 64.6), (-1.2, 0, 64))
     lv.waypoint((5, 0, 42), 2)

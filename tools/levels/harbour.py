@@ -100,7 +100,7 @@ def level6():
     quay_road(lv, -20, 100)
     # container rows on the land side, stacks of one to three; a few on the water side
     k = 0
-    for z, highs in [(6, (1, 2)), (20, (2, 1)), (40, (3, 2)), (60, (1, 3)), (74, (2, 2)), (88, (1, 2))]:
+    for z, highs in [(6, (1, 2)), (18, (2, 1)), (28, (3, 1)), (42, (2, 2)), (60, (1, 3)), (74, (2, 2)), (88, (1, 2))]:
         for x, high in zip((-10, -13), highs):
             lv.scenery.append(container_stack("Stack %d" % k, (x, 0, z), high, 0, k))
             k += 1
@@ -122,19 +122,19 @@ def level6():
              members=[enemy(B, (-1.5, 0, 22), lv.spawn), enemy(B, (2.5, 0, 27), lv.spawn)])
     lv.spot(1, (-1.6, 0, 12.4), (-0.5, 0, 10.5))
     lv.spot(1, (2.8, 0, 9.6), (4.8, 0, 9.6))
-    # group 2: the stacks behind the gate; a gunman on the three-high stack (top at 7.8), near
-    # enough to the first fight that the squad sees him from there and moves up
+    # group 2: the stacks behind the gate; a gunman on the three-high stack before it (top at 7.8),
+    # in the squad's sight from the first fight: they take him on before going through
     lv.group("Stacks", (24, 11, 30), (0, 0, 46), None,
              members=[enemy(B, (-1, 0, 44), (0, 0, 36)), enemy(M, (3, 0, 48), (0, 0, 36)),
-                      enemy(S, (-10, 7.8, 40), (0, 0, 36), unreachable=True, name="Stack Gunman")])
-    lv.spot(2, (-3.2, 0, 34.8), (-1.2, 0, 34.6))
+                      enemy(S, (-10, 7.8, 28), (0, 0, 36), unreachable=True, name="Stack Gunman")])
+    lv.spot(2, (-0.9, 0, 34.7), (0, 0, 35.3))  # in line with the gate: it sees through
     lv.spot(2, (-3.5, 0, 42.7), (-1.5, 0, 42))
     lv.barrel((-4.5, 0, 52))
     lv.barrel((-5.5, 0, 55))
     lv.money_case((4.5, 0, 50.5), 60, 200)
     # group 3: under the second crane, everyone in sight of everyone
     lv.group("Crane", (26, 12, 50), (0, 0, 70), {"ShootOut": True},
-             members=[enemy(B, (-2, 0, 70), (0, 0, 56)), enemy(M, (2.5, 0, 72), (0, 0, 56)), enemy(B, (5, 0, 68), (0, 0, 56))])
+             members=[enemy(B, (-2, 0, 70), (0, 0, 56)), enemy(M, (2.5, 0, 72), (0, 0, 56))])
     lv.spot(3, (3.2, 0, 56.6), (1.4, 0, 56))
     lv.spot(3, (-2.8, 0, 60.6), (-1.2, 0, 60))
     lv.waypoint((5.5, 0, 40), 2)

@@ -116,15 +116,15 @@ def level9():
     # the first fight that the squad sees him from there and moves up
     lv.group("Firewall", (24, y + 11, 32), (0, y, 48), None,
              members=[enemy(B, (-1, y, 46), (0, y, 36)), enemy(M, (3, y, 49), (0, y, 36)),
-                      enemy(S, (-13, 20, 36), (0, y, 40), unreachable=True, name="Tower Gunman")])
-    lv.spot(2, (-3.2, y, 34.8), (-1.2, y, 34.6))
+                      enemy(S, (-13, 20, 35), (0, y, 40), unreachable=True, name="Tower Gunman")])
+    lv.spot(2, (-0.9, y, 34.7), (0, y, 35.3))  # in line with the door: it sees through
     lv.spot(2, (3.2, y, 39.8), (1.4, y, 39.4))
     lv.barrel((4.5, y, 48))
     lv.barrel((5.5, y, 51))
     lv.money_case((-5, y, 58), 80, 100)
     # group 3: under the billboard, everyone in sight of everyone; the level ends on it
     lv.group("Billboard", (26, y + 12, 54), (0, y, 76), {"ShootOut": True},
-             members=[enemy(B, (-2, y, 76), (0, y, 60)), enemy(M, (2.5, y, 78), (0, y, 60)), enemy(B, (5, y, 74), (0, y, 60))])
+             members=[enemy(B, (-2, y, 76), (0, y, 60)), enemy(B, (5, y, 74), (0, y, 60))])
     lv.spot(3, (3.2, y, 55.8), (1.4, y, 55.4))
     lv.spot(3, (-3, y, 64.4), (-1.2, y, 64))
     lv.waypoint((5, y, 42), 2)

@@ -84,7 +84,7 @@ def level8():
     lv.scenery += [mountain("Peak %d" % i, p, w, h) for i, (p, w, h) in
                    enumerate([((-70, 0, 140), 90, 60), ((10, 0, 170), 110, 80), ((80, 0, 130), 80, 50), ((-110, 0, 60), 70, 40)])]
     lv.scenery += [pine("Pine %d" % i, p, h) for i, (p, h) in
-                   enumerate([((-8, 0, 4), 7), ((-11, 0, 12), 8.5), ((8.5, 0, 2), 6.5), ((10, 0, 18), 8), ((-9, 0, 28), 7.5),
+                   enumerate([((-8, 0, 4), 7), ((-11, 0, 12), 8.5), ((8.5, 0, 2), 6.5), ((10, 0, 18), 8), ((-22, 0, 38), 7.5),
                               ((-22, 0, 8), 9), ((22, 0, 24), 9), ((-20, 0, 50), 8), ((24, 0, 60), 9.5), ((-24, 0, 84), 9),
                               ((20, 0, 92), 8), ((-8.5, 0, 90), 7)])]
     lv.scenery += [rock("Rock 0", (-3, 0, 12.5), 1.4), rock("Rock 1", (3, 0, 10), 1.2, 40), rock("Rock 2", (12, 0, 40), 3.5, 20),
@@ -93,9 +93,9 @@ def level8():
     # the road block and the fence round the base
     lv.scenery.append(doorway_wall("Base Gate", (0, 0, 36), 16, 3.6, h=2.6, color="#7a8590", cover=lv.cover, min_group=2))
     lv.scenery += [fence("Fence 0", (-8, 0, 36), (-8, 0, 82), color="#5d6770"), fence("Fence 1", (8, 0, 36), (8, 0, 82), color="#5d6770")]
-    lv.scenery += [hut("Hut 0", (-13, 0, 58), 7, 4, 8), hut("Guard Hut", (12.5, 0, 30), 5, 3.2, 5, "#6e4a32", 180, flat=True),
+    lv.scenery += [hut("Hut 0", (-13, 0, 46), 7, 4, 8), hut("Guard Hut", (12.5, 0, 30), 5, 3.2, 5, "#6e4a32", 180, flat=True),
                    hut("Hut 2", (-13, 0, 70), 8, 5, 10, "#7a5236"), hut("Barracks", (13, 0, 74), 8, 4.5, 14, "#5d6d7e", 180)]
-    lv.scenery.append(radar_dome("Radar", (-14, 0, 42), 4.0, 5.0))
+    lv.scenery.append(radar_dome("Radar", (-14.5, 0, 27), 4.0, 5.0))
     lv.scenery += [fuel_tank("Fuel Tank 0", (4.6, 0, 64), 7, 1.1), fuel_tank("Fuel Tank 1", (13, 0, 54), 8, 1.5, 90)]
     lv.scenery += [crate("Crate %d" % i, p, 0.85, 0, "#56606a") for i, p in enumerate([(-3, 0, 53), (2.8, 0, 42)])]
     lv.scenery += [lamp("Lamp %d" % i, (6.6, 0, z)) for i, z in enumerate((6, 40, 70))]
@@ -106,19 +106,19 @@ def level8():
              members=[enemy(B, (-1.5, 0, 22), lv.spawn), enemy(B, (2, 0, 23.5), lv.spawn)])
     lv.spot(1, (-3, 0, 11.2), (-1.5, 0, 10))
     lv.spot(1, (3, 0, 8.8), (4.8, 0, 8.8))
-    # group 2: the hut yard; a gunman on the radar drum's walkway (top at 5), near enough to the
-    # first fight that the squad sees him from there and moves up
+    # group 2: the hut yard; a gunman on the radar drum's walkway (top at 5) before the gate, in
+    # the squad's sight from the first fight: they take him on before going through
     lv.group("Hut Yard", (24, 11, 32), (0, 0, 48), None,
              members=[enemy(B, (-1, 0, 46), (0, 0, 36)), enemy(M, (3, 0, 49), (0, 0, 36)),
-                      enemy(S, (-9.6, 5, 42.5), (0, 0, 40), unreachable=True, name="Radar Gunman")])
-    lv.spot(2, (-3.2, 0, 34.8), (-1.2, 0, 34.6))
+                      enemy(S, (-10.1, 5, 27.5), (0, 0, 40), unreachable=True, name="Radar Gunman")])
+    lv.spot(2, (-0.9, 0, 34.7), (0, 0, 35.3))  # in line with the gate: it sees through
     lv.spot(2, (2.8, 0, 40.8), (1.2, 0, 40.4))
     lv.barrel((5.5, 0, 56))
     lv.barrel((6.2, 0, 59))
     lv.money_case((-5, 0, 60), 70, 110)
     # group 3: the fuel depot, everyone in sight of everyone
     lv.group("Fuel Depot", (26, 12, 52), (0, 0, 72), {"ShootOut": True},
-             members=[enemy(B, (-2, 0, 72), (0, 0, 58)), enemy(M, (2, 0, 74), (0, 0, 58)), enemy(B, (-4.5, 0, 70), (0, 0, 58))])
+             members=[enemy(B, (-2, 0, 72), (0, 0, 58)), enemy(M, (2, 0, 74), (0, 0, 58))])
     lv.spot(3, (-3.2, 0, 58.8), (-1.4, 0, 58))
     lv.spot(3, (2.6, 0, 60.4), (1.2, 0, 59.5))
     lv.waypoint((5, 0, 42), 2)
