@@ -13,13 +13,15 @@ LIT, DARK = "#ffd27a", "#2b3045"
 
 
 def tower(name, pos, w, h, d, color, seed=0):
-    """A building of the district: a box with rows of windows on its four faces, some of them lit;
-    the flat top (at pos.y + h) carries whatever stands on it."""
+    """A building of the district: a box with rows of windows, some of them lit, on the faces the
+    helicopter sees (towards the street at x 0 and towards -z); the flat top (at pos.y + h)
+    carries whatever stands on it."""
     kids = []
     floors = int(h // 3.2)
+    faces = [(0, -1, w)] + ([(1, 0, d)] if pos[0] <= 0 else []) + ([(-1, 0, d)] if pos[0] >= 0 else [])
     for f in range(floors):
         y = -h / 2 + 2.0 + f * 3.2
-        for face, (nx, nz, span) in enumerate([(1, 0, d), (-1, 0, d), (0, 1, w), (0, -1, w)]):
+        for face, (nx, nz, span) in enumerate(faces):
             for k in range(max(1, int(span // 3.0))):
                 u = -span / 2 + 1.5 + k * 3.0
                 lit = (f * 7 + k * 3 + face * 5 + seed) % 5 == 0
