@@ -123,7 +123,7 @@ def level7():
                    flat_house("House 2", (11, 0, 50), 7, 4.5, 10, "#cfa678", 180), flat_house("House 3", (11, 0, 76), 7, 5, 9, yaw=180),
                    flat_house("House 4", (-10, 0, 80), 8, 4, 8, "#bf9466")]
     lv.scenery.append(flat_house("Watch Tower", (-11, 0, 29), 6, 8, 6, "#b88d60"))
-    lv.scenery += [crate("Crate %d" % i, p, 0.85, 0, "#8f6a3c") for i, p in enumerate([(3.2, 0, 56), (-3, 0, 66), (2.8, 0, 73)])]
+    lv.scenery += [crate("Crate %d" % i, p, 0.85, 0, "#8f6a3c") for i, p in enumerate([(3.2, 0, 56), (-3, 0, 65.6), (2.8, 0, 73)])]
     lv.scenery.append(obj("Well", (0, 0.5, 78), None, [mesh("cylinder", (2.4, 1.0, 2.4), MUD_DARK, 14), collider((2.0, 1.0, 2.0))],
                           [obj("Water", (0, 0.45, 0), None, [mesh("cylinder", (1.9, 0.1, 1.9), "#35566b", 14)]),
                            obj("Frame", (0, 1.4, 0), None, [mesh("box", (2.6, 0.15, 0.15), "#6b4a2e")])], layer=GROUND_LAYER))
@@ -143,11 +143,11 @@ def level7():
     lv.barrel((4.5, 0, 58))
     lv.barrel((5.5, 0, 61))
     lv.money_case((-4.5, 0, 56), 70, 120)
-    # group 3: the well at the back, everyone in sight of everyone
-    lv.group("Well", (26, 12, 52), (0, 0, 74), {"ShootOut": True},
-             members=[enemy(B, (-2.5, 0, 74), (0, 0, 60)), enemy(B, (5, 0, 72), (0, 0, 60))])
+    # group 3: before the well, everyone in sight of everyone
+    lv.group("Well", (26, 12, 52), (0, 0, 70), {"ShootOut": True},
+             members=[enemy(B, (-2.5, 0, 66.8), (0, 0, 60)), enemy(B, (4, 0, 64), (0, 0, 60))])
     lv.spot(3, (3.2, 0, 54.6), (1.2, 0, 54))
-    lv.spot(3, (-3, 0, 64.6), (-1.2, 0, 64))
+    lv.spot(3, (-3, 0, 64.4), (-1.2, 0, 64))
     lv.waypoint((5, 0, 42), 2)
     lv.groups_desc = ["fight", "fight", "fight"]
     return lv
