@@ -52,9 +52,9 @@ const Design kDesigns[] = {
     {"Level4", 5, true, 2, true, false, true, 0, false, "Card Guardian", 0},
     {"Level5", 4, false, 0, false, true, false, 1, false, nullptr, 1},
     {"Level6", 4, true, 1, false, false, false, 0, false, nullptr, 0},
-    {"Level7", 3, false, 0, false, false, false, 0, false, nullptr, 0},
-    {"Level8", 4, true, 1, false, false, false, 0, false, nullptr, 0},
-    {"Level9", 3, false, 0, false, false, false, 0, false, nullptr, 0},
+    {"Level12", 3, false, 0, false, false, false, 0, false, nullptr, 0},
+    {"Level18", 4, true, 1, false, false, false, 0, false, nullptr, 0},
+    {"Level24", 3, false, 0, false, false, false, 0, false, nullptr, 0},
 };
 
 class LevelScenes : public ::testing::Test {

@@ -43,23 +43,23 @@ class MakeLevels(unittest.TestCase):
         return text
 
     def test_existing_files_are_kept_missing_and_named_ones_written(self):
-        edited = {n: self.hand_edit(n) for n in ("Level2", "Level6", "Level7")}
-        os.remove(os.path.join(self.scenes, "Level8.json"))
+        edited = {n: self.hand_edit(n) for n in ("Level2", "Level6", "Level12")}
+        os.remove(os.path.join(self.scenes, "Level18.json"))
         run = self.run_tool()
         self.assertEqual(run.returncode, 0, run.stderr)
         for name, text in edited.items():
             self.assertEqual(self.read(name), text, name + " was hand-edited and must stay as it is")
-        self.assertEqual(self.read("Level8"), self.read_shipped("Level8"), "a missing level is written as shipped")
+        self.assertEqual(self.read("Level18"), self.read_shipped("Level18"), "a missing level is written as shipped")
 
         run = self.run_tool("--rewrite", "Level6", "--rewrite", "Level2")
         self.assertEqual(run.returncode, 0, run.stderr)
         for name in ("Level2", "Level6"):
             self.assertEqual(self.read(name), self.read_shipped(name), name + " was asked for")
-        self.assertEqual(self.read("Level7"), edited["Level7"])
+        self.assertEqual(self.read("Level12"), edited["Level12"])
 
-        self.hand_edit("Level7")
+        self.hand_edit("Level12")
         self.assertEqual(self.run_tool("--rewrite", "all").returncode, 0)
-        self.assertEqual(self.read("Level7"), self.read_shipped("Level7"))
+        self.assertEqual(self.read("Level12"), self.read_shipped("Level12"))
 
     def test_an_unknown_level_is_refused_naming_it(self):
         run = self.run_tool("--rewrite", "Level99")

@@ -99,7 +99,7 @@ def track(lv, z0, z1, width=9):
 def level7():
     """Desert Compound: the outer camp among the tents, the compound gate, the courtyard with a
     gunman on the tower house, and the last stand at the well."""
-    lv = Level(7, "Desert Compound", 760, 4, look=LOOK)
+    lv = Level(12, "Desert Compound", 760, 4, look=LOOK)
     lv.spawn = (0, 0, -2)
     lv.scenery.append(ground("Sand", (0, 0, 45), (160, 180), SAND))
     track(lv, -20, 100)

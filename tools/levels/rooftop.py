@@ -81,7 +81,7 @@ def skylight(name, pos, yaw=0):
 def level9():
     """Rooftops at Dusk: across the roofs of a city block, a gunman on the tower next door, the
     firewall between two buildings, and a shoot-out under the billboard."""
-    lv = Level(9, "Rooftops at Dusk", 840, 3, look=LOOK)
+    lv = Level(24, "Rooftops at Dusk", 840, 3, look=LOOK)
     lv.spawn = (0, ROOF, -2)
     y = ROOF
     # the street far below and the block the squad stands on

@@ -77,7 +77,7 @@ def road(lv, z0, z1, width=9):
 def level8():
     """Mountain Base: the road block under the pines, the hut yard with a gunman on the radar
     dome's walkway, the fuel depot shoot-out and the walk to the hangar."""
-    lv = Level(8, "Mountain Base", 800, 3, look=LOOK)
+    lv = Level(18, "Mountain Base", 800, 3, look=LOOK)
     lv.spawn = (0, 0, -2)
     lv.scenery.append(ground("Snowfield", (0, 0, 45), (160, 180), SNOW))
     road(lv, -20, 100)
