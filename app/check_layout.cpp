@@ -15,6 +15,7 @@
 #include "game/data/game_data.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/scene_loader.h"
+#include "game/services/ad_pages.h"
 #include "game/services/ad_service.h"
 #include "options.h"
 #include "runtime.h"
@@ -104,10 +105,10 @@ int RunCheckLayout(const Options& opt) {
       Prefs().SetInt(game::LevelManager::PREFS_KEY_LEVEL_ID, opt.level);
     }
     Random::Seed(opt.seed.value_or(1));
-    // The screens as they are laid out, with no ad over them: they do not leave room for the
-    // bottom banner yet, and an interstitial would hide the screen looked at.
+    // The screens as a player sees them between ads: the bottom banner up (every control must
+    // keep clear of it), no interstitial (it would hide the screen looked at).
     game::AdNetwork::Get().Reset();
-    game::AdNetwork::Get().config = {.fill = 0, .banner = false};
+    game::AdNetwork::Get().config = {.fill = 0, .banner = true};
     Screen::SetSafeInsets(shape.insets);
     World world;
     if (!opt.data.empty()) world.dataRoot = opt.data;
@@ -144,6 +145,7 @@ int RunCheckLayout(const Options& opt) {
         fs::create_directories(opt.screenshot);
         renderer.SaveScreenshot((fs::path(opt.screenshot) / FileName(screen, shape.label)).string());
       }
+      if (!game::AdBanner::Visible()) problems.push_back(screen + " " + shape.label + ": the banner is not up");
       int checked = 0;
       for (std::string& line : game::CheckShownScreen(screen, shape.label, checked)) problems.push_back(std::move(line));
       elements += checked;

@@ -160,6 +160,8 @@ int main(int argc, char** argv) {
     // As if the tuning said so; the main scene is then the promotional one.
     for (game::GameData* data : Assets().All<game::GameData>()) data->usePromoLevels = data->showPromoCursor = true;
     if (opt.scene == game::scenes::kMain) opt.scene = game::scenes::kMainPromo;
+    // Footage for the store page shows the game, not our own banner under it.
+    game::AdNetwork::Get().config.banner = false;
   }
   const PlatformMode mode = opt.headless ? PlatformMode::Headless
                             : !opt.screenshot.empty() ? PlatformMode::Offscreen : PlatformMode::Window;

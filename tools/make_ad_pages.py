@@ -7,7 +7,8 @@ Writes to data/templates/:
                        page shows once the countdown has run out
   AdRewarded.json      a full-screen page with a countdown that pays the reward when it runs
                        out, and a close control from the start (closing early pays nothing)
-  AdBanner.json        a strip along the bottom of the game area, inside the safe area
+  AdBanner.json        a banner of the standard size along the bottom of the safe area, in the
+                       strip every screen leaves clear for it (CanvasScaler.bannerHeight)
 
 Each page is a canvas of its own, drawn over every screen of the game (sort order PAGE_ORDER),
 whose backdrop covers the whole screen and takes every touch. The AdPage component (services)
@@ -22,13 +23,21 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 # Above the curtain between scenes (1000) and every screen.
 PAGE_ORDER = 2000
 BANNER_ORDER = 1500
-BANNER_HEIGHT = 96
+# A standard phone banner is 320 x 50 dp. The 1080 units of the reference height stand for a
+# landscape phone 392 dp high (2.75 pixels a dp), so the banner is 880 x 138 canvas units and
+# scales with the screen as every canvas does.
+DP = 2.75
+BANNER_WIDTH = round(320 * DP)
+BANNER_HEIGHT = round(50 * DP)
 
 
-def canvas(order):
-    return [{"type": "RectTransform"}, {"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortOrder": order},
-            {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080],
-             "screenMatchMode": "Expand", "safeArea": True}]
+def canvas(order, banner_height=0):
+    scaler = {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize", "referenceResolution": [1920, 1080],
+              "screenMatchMode": "Expand", "safeArea": True}
+    if banner_height:
+        # The screen keeps this strip clear at the bottom of the safe area; the canvas lays out in it.
+        scaler["bannerHeight"] = banner_height
+    return [{"type": "RectTransform"}, {"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortOrder": order}, scaler]
 
 
 def full_backdrop(color):
@@ -94,15 +103,16 @@ def rewarded():
 
 
 def banner():
-    strip = obj("Strip", [{"type": "RectTransform", "anchorMin": [0.2, 0], "anchorMax": [0.8, 0], "pivot": [0.5, 0],
-                           "anchoredPosition": [0, 0], "sizeDelta": [0, BANNER_HEIGHT]},
+    # The strip the screen keeps for it, the banner centred in it at the standard size.
+    strip = obj("Strip", [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 1], "pivot": [0.5, 0],
+                           "anchoredPosition": [0, 0], "sizeDelta": [BANNER_WIDTH, 0]},
                           image(PANEL_DARK, radius=16, raycastTarget=False)],
-                [obj("Icon", [rect(60, 0, 64, 64, anchor=(0, 0.5)),
+                [obj("Icon", [rect(80, 0, 96, 96, anchor=(0, 0.5)),
                               image(ACCENT, shape="Icon", icon="Crosshair", raycastTarget=False)]),
                  obj("Line", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                               "offsetMin": [120, 8], "offsetMax": [-20, -8]},
-                              text("LONGSHOT: one shot, one head.", 34, align="MiddleLeft")])])
-    return obj("AdBanner", canvas(BANNER_ORDER), [strip])
+                               "offsetMin": [150, 12], "offsetMax": [-24, -12]},
+                              text("LONGSHOT: one shot, one head.", 38, align="MiddleLeft")])])
+    return obj("AdBanner", canvas(BANNER_ORDER, BANNER_HEIGHT), [strip])
 
 
 def main():

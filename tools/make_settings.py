@@ -9,8 +9,8 @@ holding
                   card with the title and the Resume, Restart, Settings and Main Menu buttons
 data/templates/Settings.json: the screen "Settings" holding
   Panel           inactive until opened: a backdrop and a card with one row per setting (its
-                  name, the value, and the buttons that step it), the Defaults, Reset Progress
-                  and Back buttons, and
+                  name, the value, and the buttons that step it) in two columns (the aim on the
+                  left, the rest on the right), the Defaults, Reset Progress and Back buttons, and
     Confirm       inactive until Reset Progress is pressed: the question over its own dimming
 
 and, in data/scenes/Main.json, under the HUD canvas: the "Pause Button" beside the retry button
@@ -49,17 +49,26 @@ WARN, WARN_DARK = "#d9483b", "#9c2b22"
 
 SETTINGS = "Settings"
 SETTINGS_AT = "HUD/" + SETTINGS
-SET_CARD_W, SET_CARD_H = 1240, 950
-# (object name, caption, the setting, whether it steps (a sensitivity) or flips): top to bottom.
-ROWS = [("Aim Sensitivity", "AIM SENSITIVITY", "AimSensitivity", True),
-        ("Look Sensitivity", "LOOK SENSITIVITY", "LookSensitivity", True),
-        ("Invert Aim", "INVERT VERTICAL AIM", "InvertAim", False),
-        ("Aim Acceleration", "AIM ACCELERATION", "AimAcceleration", False),
-        ("Left Handed", "LEFT-HANDED LAYOUT", "LeftHanded", False),
-        ("Frame Rate", "FRAME RATE CAP", "FrameRateCap", True)]
-ROW_TOP, ROW_H, ROW_GAP = 285, 90, 14
-STEP_W = 100                 # the - and + buttons
-VALUE_W = 200
+SET_CARD_W, SET_CARD_H = 1540, 880
+# (object name, caption, the setting, whether it steps (a sensitivity) or flips): each column
+# top to bottom, the left one first.
+COLUMNS = [[("Aim Sensitivity", "AIM SENSITIVITY", "AimSensitivity", True),
+            ("Look Sensitivity", "LOOK SENSITIVITY", "LookSensitivity", True),
+            ("Invert Aim", "INVERT VERTICAL AIM", "InvertAim", False),
+            ("Aim Acceleration", "AIM ACCELERATION", "AimAcceleration", False),
+            ("Left Handed", "LEFT-HANDED LAYOUT", "LeftHanded", False)],
+           [("Frame Rate", "FRAME RATE CAP", "FrameRateCap", True),
+            ("Music", "MUSIC", "MusicVolume", True),
+            ("Effects", "EFFECTS", "EffectsVolume", True),
+            ("Vibration", "VIBRATION", "Vibration", False),
+            ("Skip Bullet Camera", "SKIP BULLET CAMERA", "SkipBulletCamera", False)]]
+ROWS = [row for column in COLUMNS for row in column]
+ROW_TOP, ROW_H, ROW_GAP = 250, 96, 16
+COLUMN_MARGIN, COLUMN_GAP = 40, 50  # from the card's sides, between the columns
+COLUMN_W = (SET_CARD_W - 2 * COLUMN_MARGIN - COLUMN_GAP) / 2
+STEP_W = 84                  # the - and + buttons
+VALUE_W = 140
+LABEL_SIZE = 34
 
 
 def menu_button(name, caption, y, color, dark, x=0, w=BUTTON_W, h=BUTTON_H, size=50, extra=()):
@@ -90,25 +99,29 @@ def menu():
     return obj(MENU, [stretch()], [panel])
 
 
-def setting_row(k, name, caption, stepped):
+def setting_row(column, k, name, caption, stepped):
+    """One row of a column: the caption on the left, the value between - and + on the right
+    (a switch is one button over that place). Positions are within the row, centred on it."""
     y = ROW_TOP - k * (ROW_H + ROW_GAP)
-    right = SET_CARD_W / 2 - 60
+    x = (-1 if column == 0 else 1) * (COLUMN_GAP + COLUMN_W) / 2
+    right = COLUMN_W / 2
     plus_x = right - STEP_W / 2
-    value_x = plus_x - STEP_W / 2 - 10 - VALUE_W / 2
-    minus_x = value_x - VALUE_W / 2 - 10 - STEP_W / 2
-    label_w = (minus_x - STEP_W / 2 - 30) - (-SET_CARD_W / 2 + 60)
-    children = [label("Label", caption, -SET_CARD_W / 2 + 60 + label_w / 2, 0, label_w, ROW_H - 20, 44,
+    value_x = plus_x - STEP_W / 2 - 8 - VALUE_W / 2
+    minus_x = value_x - VALUE_W / 2 - 8 - STEP_W / 2
+    left = -COLUMN_W / 2
+    label_w = (minus_x - STEP_W / 2 - 16) - left
+    children = [label("Label", caption, left + label_w / 2, 0, label_w, ROW_H - 16, LABEL_SIZE,
                       align="MiddleLeft", raycastTarget=False)]
     if stepped:
-        children += [menu_button("Less", "-", 0, PANEL, PANEL_DARK, x=minus_x, w=STEP_W, h=ROW_H - 10, size=60),
-                     label("Value", "1x", value_x, 0, VALUE_W, ROW_H - 20, 48, color=ACCENT, raycastTarget=False),
-                     menu_button("More", "+", 0, PANEL, PANEL_DARK, x=plus_x, w=STEP_W, h=ROW_H - 10, size=60)]
+        children += [menu_button("Less", "-", 0, PANEL, PANEL_DARK, x=minus_x, w=STEP_W, h=ROW_H - 10, size=56),
+                     label("Value", "1x", value_x, 0, VALUE_W, ROW_H - 20, 40, color=ACCENT, raycastTarget=False),
+                     menu_button("More", "+", 0, PANEL, PANEL_DARK, x=plus_x, w=STEP_W, h=ROW_H - 10, size=56)]
     else:
         # The switch: one button from the minus to the plus place, its label showing ON or OFF.
         w = plus_x + STEP_W / 2 - (minus_x - STEP_W / 2)
         children += [menu_button("More", "ON", 0, PANEL, PANEL_DARK, x=(plus_x + minus_x) / 2, w=w, h=ROW_H - 10,
-                                 size=48)]
-    return obj(name, [rect(0, y, SET_CARD_W, ROW_H)], children)
+                                 size=40)]
+    return obj(name, [rect(x, y, COLUMN_W, ROW_H)], children)
 
 
 def confirm():
@@ -127,8 +140,9 @@ def confirm():
 
 def settings():
     require_fit("the settings screen", SET_CARD_W, SET_CARD_H)
-    rows = [setting_row(k, name, caption, stepped) for k, (name, caption, _, stepped) in enumerate(ROWS)]
-    bottom = -SET_CARD_H / 2 + 80
+    rows = [setting_row(c, k, name, caption, stepped)
+            for c, column in enumerate(COLUMNS) for k, (name, caption, _, stepped) in enumerate(column)]
+    bottom = -SET_CARD_H / 2 + 75
     card_ = obj("Card", [rect(0, 0, SET_CARD_W, SET_CARD_H),
                          image(PANEL, radius=40, gradient=True, gradientColor=PANEL_DARK, borderWidth=5,
                                borderColor=ACCENT + "90", shadowColor="#000000a0")], [

@@ -27,7 +27,12 @@ class SilentSourceTest : public testing::Test {
     world.RegisterSceneJson("Empty", Json::object());
     ASSERT_TRUE(world.LoadSceneNow("Empty"));
   }
-  void TearDown() override { Audio::SetPaused(false); }
+  void TearDown() override {
+    Audio::SetPaused(false);
+    Audio::SetPauseInBackground(true);
+    Audio::SetGroupVolume(AudioGroup::Music, 1);
+    Audio::SetGroupVolume(AudioGroup::Effects, 1);
+  }
 
   AudioSource* NewSource(AudioClip* c, const char* name = "Speaker") {
     auto* s = GameObject::Create(name)->AddComponent<AudioSource>();
@@ -114,6 +119,40 @@ TEST_F(SilentSourceTest, TheGamePausedStopsEveryClockButKeepsThemPlaying) {
   EXPECT_NEAR(s->time(), 0.2f, 1e-3f);
 }
 
+// A game that holds its own sound for the background (Audio::SetPauseInBackground(false)): the
+// listener leaves the pause alone both ways, so coming back cannot let go of the game's hold.
+TEST_F(SilentSourceTest, AGameHoldingItsSoundKeepsTheListenerOutOfThePause) {
+  GameObject::Create("Ears")->AddComponent<AudioListener>();
+  Audio::SetPauseInBackground(false);
+  for (bool held : {true, false}) {
+    SCOPED_TRACE(held ? "the game holds its sound" : "the game plays on");
+    Audio::SetPaused(held);
+    world.SendApplicationPause(true);
+    EXPECT_EQ(Audio::Paused(), held);
+    world.SendApplicationPause(false);
+    EXPECT_EQ(Audio::Paused(), held);
+  }
+}
+
+TEST_F(SilentSourceTest, EachSourceIsHeardAtItsVolumeUnderItsGroups) {
+  Json scene = Json::parse(R"({"objects": [{"name": "Music", "components": [
+      {"type": "AudioSource", "group": "Music", "volume": 0.5}]}]})");
+  world.RegisterSceneJson("Grouped", scene);
+  ASSERT_TRUE(world.LoadSceneNow("Grouped"));
+  AudioSource* music = world.ActiveScene()->Find("Music")->GetComponent<AudioSource>();
+  ASSERT_EQ(music->group, AudioGroup::Music);
+  AudioSource* effect = NewSource(clip.get());
+  effect->volume = 0.8f;
+  EXPECT_EQ(effect->group, AudioGroup::Effects) << "every source is an effect unless it says otherwise";
+  Audio::SetGroupVolume(AudioGroup::Music, 0.4f);
+  Audio::SetGroupVolume(AudioGroup::Effects, 1.5f);  // beyond the range: held at full
+  EXPECT_FLOAT_EQ(music->gain(), 0.2f);
+  EXPECT_FLOAT_EQ(effect->gain(), 0.8f);
+  effect->mute = true;
+  EXPECT_EQ(effect->gain(), 0);
+  EXPECT_EQ(effect->deviceGain(), -1) << "no device voice on the null output";
+}
+
 TEST_F(SilentSourceTest, NothingPlaysWithoutAClipOrWhileDisabled) {
   AudioSource* none = NewSource(nullptr);
   none->Play();
@@ -187,9 +226,11 @@ TEST_F(SilentSourceTest, DesignerFieldsOutOfRangeRefuseTheScene) {
   struct Case {
     const char* field;
     const char* value;
+    const char* says;
   };
-  const Case cases[] = {{"volume", "1.5"}, {"spatialBlend", "-0.1"}, {"pitch", "-1"}, {"minDistance", "0"}, {"maxDistance", "0.5"},
-                        {"rolloff", "-1"}};
+  const Case cases[] = {{"volume", "1.5", ": must"}, {"spatialBlend", "-0.1", ": must"}, {"pitch", "-1", ": must"},
+                        {"minDistance", "0", ": must"}, {"maxDistance", "0.5", ": must"}, {"rolloff", "-1", ": must"},
+                        {"group", "\"Voice\"", ": unknown value"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     Log::Clear();
@@ -197,7 +238,7 @@ TEST_F(SilentSourceTest, DesignerFieldsOutOfRangeRefuseTheScene) {
                               "\": " + c.value + "}]}]}";
     world.RegisterSceneJson("Bad", Json::parse(scene));
     EXPECT_FALSE(world.LoadSceneNow("Bad", LoadSceneMode::Additive));
-    EXPECT_TRUE(Log::Contains(std::string("/objects/0/components/0/") + c.field + ": must")) << c.field;
+    EXPECT_TRUE(Log::Contains(std::string("/objects/0/components/0/") + c.field + c.says)) << c.field;
   }
 }
 
@@ -256,12 +297,17 @@ struct Heard {
 
 constexpr size_t kToneSamples = 13230;  // the test tone: 0.3 s at 44.1 kHz
 
-[[noreturn]] void PlayIntoWaveFile(const Placement& p, const std::string& wav) {
+// The device of this process records into `wav` (before it first opens).
+void UseWaveWriter(const std::string& wav) {
   const std::string conf = wav + ".conf";
   std::ofstream(conf) << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"
                          "hrtf = false\n[wave]\nfile = " << wav << "\n";
   setenv("ALSOFT_CONF", conf.c_str(), 1);
   setenv("ALSOFT_DRIVERS", "wave", 1);
+}
+
+[[noreturn]] void PlayIntoWaveFile(const Placement& p, const std::string& wav) {
+  UseWaveWriter(wav);
   auto fail = [](const std::string& why) {
     std::fprintf(stderr, "%s\n", why.c_str());
     std::exit(1);
@@ -305,6 +351,55 @@ constexpr size_t kToneSamples = 13230;  // the test tone: 0.3 s at 44.1 kHz
   std::exit(0);
 }
 
+// The gains the device's voices are given: each source's volume under its group's, as soon as a
+// group's volume changes and for a source started afterwards.
+[[noreturn]] void GroupGainsOnTheDevice(const std::string& wav) {
+  UseWaveWriter(wav);
+  int faults = 0;
+  auto expect = [&faults](const char* what, float got, float want) {
+    if (std::fabs(got - want) < 1e-5f) return;
+    std::fprintf(stderr, "%s: gain %g, expected %g\n", what, got, want);
+    ++faults;
+  };
+  {
+    World world;
+    world.RegisterSceneJson("Empty", Json::object());
+    world.LoadSceneNow("Empty");
+    auto clip = AudioClip::FromSamples("hum", std::vector<float>(44100, 0.1f));
+    auto source = [&](const char* name, AudioGroup group, float volume) {
+      auto* s = GameObject::Create(name)->AddComponent<AudioSource>();
+      s->clip = clip.get();
+      s->group = group;
+      s->volume = volume;
+      s->loop = true;
+      s->Play();
+      return s;
+    };
+    AudioSource* music = source("Music", AudioGroup::Music, 0.5f);
+    AudioSource* effect = source("Effect", AudioGroup::Effects, 0.8f);
+    if (!Audio::HasDevice() || music->deviceGain() < 0 || effect->deviceGain() < 0) {
+      std::fprintf(stderr, "no device voices on the wave writer\n");
+      std::exit(3);
+    }
+    struct Step {
+      float music, effects;
+    };
+    for (Step step : {Step{1, 1}, Step{0.4f, 1}, Step{0.4f, 0}, Step{0, 0.7f}, Step{1, 1}}) {
+      Audio::SetGroupVolume(AudioGroup::Music, step.music);
+      Audio::SetGroupVolume(AudioGroup::Effects, step.effects);
+      for (int frame = 0; frame < 2; ++frame) {  // at once, and still after a frame
+        expect("music", music->deviceGain(), 0.5f * step.music);
+        expect("effect", effect->deviceGain(), 0.8f * step.effects);
+        world.Step(kFrame);
+      }
+    }
+    Audio::SetGroupVolume(AudioGroup::Effects, 0.25f);
+    expect("an effect started later", source("Later", AudioGroup::Effects, 1)->deviceGain(), 0.25f);
+    Audio::Shutdown();
+  }
+  std::exit(faults ? 1 : 0);
+}
+
 // RMS of each channel of a stereo 16-bit file; nullopt when it isn't one.
 std::optional<Heard> Measure(const std::string& wav) {
   std::ifstream in(wav, std::ios::binary);
@@ -342,6 +437,19 @@ std::string WaveFolder() {
 TEST(AudioDeviceDeathTest, WithoutADeviceTheGameWarnsOnceAndGoesOn) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: the device not yet opened
   EXPECT_EXIT(RunSilently(), testing::ExitedWithCode(0), "");
+}
+
+TEST(AudioDeviceDeathTest, TheVoicesCarryTheGroupVolumes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process opens the device
+  const bool made = !std::getenv("LONGSHOT_TEST_WAVES");
+  const std::string folder = WaveFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EXIT(GroupGainsOnTheDevice(folder + "/groups.wav"), testing::ExitedWithCode(0), "");
+  std::error_code ec;
+  if (made) {
+    unsetenv("LONGSHOT_TEST_WAVES");
+    std::filesystem::remove_all(folder, ec);
+  }
 }
 
 TEST(AudioDeviceDeathTest, WorldSoundsArePlacedAroundTheListenerAndFadeWithDistance) {

@@ -31,7 +31,8 @@ bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfin
 }  // namespace
 
 // Every screen of the shipped data, between levels and in them, holds up on every shape: with
-// and without a notch nothing overlaps, every text fits and every control stays in the safe area.
+// and without a notch nothing overlaps, every text fits and every control stays in the safe area,
+// clear of the banner.
 TEST(CheckLayout, TheShippedScreensPassOnEveryShape) {
   const RunResult r = RunLongshot({"--check-layout"});
   ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
@@ -43,8 +44,9 @@ TEST(CheckLayout, TheShippedScreensPassOnEveryShape) {
   EXPECT_GT(j["elements"].get<int>(), 0);
 }
 
-// A copy of the shipped data whose money counter sits on the level counter, and whose retry
-// label is too long for its button: the check names both, at each shape, and fails.
+// A copy of the shipped data whose money counter sits on the level counter, whose retry label
+// is too long for its button, and whose sniper HUD is laid out on the whole screen instead of
+// above the banner (the stick comes down onto it): the check names each, at each shape, and fails.
 TEST(CheckLayout, AFaultInTheHudIsNamedAtEveryShape) {
   TempDir dir;
   const fs::path root = fs::path(dir.path()) / "data";
@@ -52,8 +54,12 @@ TEST(CheckLayout, AFaultInTheHudIsNamedAtEveryShape) {
   const fs::path mainScene = root / "scenes" / "Main.json";
   Json scene = Json::parse(std::ifstream(mainScene));
   Json* hud = nullptr;
-  for (Json& o : scene["objects"])
+  for (Json& o : scene["objects"]) {
     if (o["name"] == "HUD") hud = &o;
+    if (o["name"] == "SniperHUD")
+      for (Json& c : o["components"])
+        if (c["type"] == "CanvasScaler") c["safeArea"] = false;
+  }
   ASSERT_NE(hud, nullptr);
   for (Json& child : (*hud)["children"]) {
     if (child["name"] != "Money" && child["name"] != "Retry Button") continue;
@@ -69,18 +75,22 @@ TEST(CheckLayout, AFaultInTheHudIsNamedAtEveryShape) {
   const std::vector<std::string> lines = Lines(r.out);
   for (const char* size : {"1280x720", "2400x1080", "1024x768", "720x1280"}) {
     SCOPED_TRACE(size);
-    bool overlap = false, tooLong = false;
+    bool overlap = false, tooLong = false, underBanner = false;
     // The level counter shows on the menu (and after a win), the retry button in play.
     for (const std::string& line : lines) {
       if (StartsWith(line, std::string("menu ") + size + ":"))
         overlap = overlap || (line.find("HUD/Level Counter") != std::string::npos && line.find("HUD/Money") != std::string::npos &&
                               line.find(" overlaps ") != std::string::npos);
-      if (StartsWith(line, std::string("level ") + size + ":"))
+      if (StartsWith(line, std::string("level ") + size + ":")) {
         tooLong = tooLong || line.find("HUD/Retry Button/Arrow text \"RETRY THE WHOLE LEVEL FROM THE START\" does not fit its box") !=
                                std::string::npos;
+        underBanner = underBanner ||
+                      (line.find("SniperHUD/Stick") != std::string::npos && line.find(" lies under the banner") != std::string::npos);
+      }
     }
     EXPECT_TRUE(overlap) << r.out;
     EXPECT_TRUE(tooLong) << r.out;
+    EXPECT_TRUE(underBanner) << r.out;
   }
 }
 

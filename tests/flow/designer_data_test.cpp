@@ -110,8 +110,9 @@ TEST(DesignerData, MalformedFilesAreRefusedNamingFileAndField) {
   const std::string player = ComponentIn("Main", "PlayerController");
   const std::string levels = ComponentIn("Main", "LevelManager");
   const std::string lvlData = ComponentIn("Level1", "LvlData");
+  const std::string levelSun = ComponentIn("Level6", "Light");
   const std::string sniper = ObjectIn("Level1", [](const Json& o) { return o.contains("overrides") && o["overrides"].contains("Entity"); });
-  ASSERT_FALSE(camera.empty() || player.empty() || levels.empty() || lvlData.empty() || sniper.empty());
+  ASSERT_FALSE(camera.empty() || player.empty() || levels.empty() || lvlData.empty() || levelSun.empty() || sniper.empty());
   const auto rename = [](const std::string& ptr, const std::string& from, const std::string& to) {
     return [=](Json& j) {
       Json& o = At(j, ptr);
@@ -164,8 +165,13 @@ TEST(DesignerData, MalformedFilesAreRefusedNamingFileAndField) {
       {{{"assets/unit_cards.json", [](Json& j) { Json spare = j[0]; spare["name"] = "Card Spare"; j.push_back(spare); }},
         {"scenes/Level1.json", [&](Json& j) { At(j, lvlData)["UnlockUnit"] = "Card Spare"; }}},
        "Level1.json: " + lvlData + "/UnlockUnit: the card \"Card Spare\" is not in GameData's AllCards"},
-      {{{"scenes/Main.json", [&](Json& j) { At(j, levels)["Levels"][1]["LevelScene"] = "Level9"; }}},
-       "Main.json: " + levels + "/Levels/1/LevelScene: no scene named \"Level9\""},
+      {{{"scenes/Main.json", [&](Json& j) { At(j, levels)["Levels"][1]["LevelScene"] = "Level99"; }}},
+       "Main.json: " + levels + "/Levels/1/LevelScene: no scene named \"Level99\""},
+      // A level's own look: its render settings and its Sun.
+      {{{"scenes/Level6.json", rename("/renderSettings", "fogColor", "fogColour")}},
+       "Level6.json: /renderSettings/fogColour: unknown field \"fogColour\" (did you mean \"fogColor\"?)"},
+      {{{"scenes/Level6.json", rename(levelSun, "intensity", "intensty")}},
+       "Level6.json: " + levelSun + "/intensty: unknown field \"intensty\" (did you mean \"intensity\"?)"},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -3,6 +3,7 @@
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "game/flow/level_manager.h"
+#include "engine/render/render.h"
 #include "game/data/lvl_data.h"
 #include "support/temp_dir.h"
 
@@ -138,4 +139,90 @@ TEST_F(LevelFixture, StoredPropertiesGoStraightToTheStore) {
   lm->SetPassedLevels(12);
   EXPECT_EQ(Prefs().GetInt("PassedLevels"), 12);
   EXPECT_EQ(lm->CurrentLevelCount(), 1);
+}
+
+namespace {
+// Main lit by its Sun; L1 and L3 bring their own look (render settings and a Sun), the rest not.
+struct LookFixture : LevelFixture {
+  void SetUp() override {
+    LevelFixture::SetUp();
+    Json main = Json::parse(R"({"renderSettings": {"ambientSkyColor": "#336699", "skybox": {"top": "#112233"}},
+        "objects": [{"name": "Sun", "rotation": [50, -35, 0], "components": [{"type": "Light", "color": "#fff4e0", "intensity": 1.15}]},
+                    {"name": "LM", "components": [{"type": "LevelManager"}]}]})");
+    Json levels = Json::array();
+    for (int i = 0; i < 4; ++i) levels.push_back({{"LevelScene", "L" + std::to_string(i)}});
+    main["objects"][1]["components"][0]["Levels"] = levels;
+    world.RegisterSceneJson("Main", main);
+    for (const char* name : {"L1", "L3"})
+      world.RegisterSceneJson(name, Json::parse(std::string(R"({"renderSettings": {"skybox": {"top": ")") + (name[1] == '1' ? "#ff8000" : "#0000ff") +
+                                                R"("}, "ambientSkyColor": "#402030", "fog": true, "fogColor": "#203040", "fogStart": 20, "fogEnd": 90},
+          "objects": [{"name": "Sun", "rotation": [8, 120, 0], "components": [{"type": "Light", "color": "#ff9040", "intensity": 0.7}]},
+                      {"name": "Level", "components": [{"type": "LvlData", "moneyReward": 10, "EnemyGroups": []}]}]})"));
+  }
+  Light* MainSun() { return world.GetScene("Main")->Find("Sun")->GetComponent<Light>(); }
+  // The level in play is lit by the main scene's lighting and Sun.
+  void ExpectMainLook(const std::string& level) {
+    Scene* main = world.GetScene("Main");
+    Scene* lv = world.GetScene(level);
+    ASSERT_NE(lv, nullptr) << level;
+    EXPECT_EQ(world.ActiveScene(), lv);
+    EXPECT_EQ(CurrentRenderSettings().skybox, main->renderSettings.skybox) << level;
+    EXPECT_EQ(CurrentRenderSettings().ambientSkyColor, main->renderSettings.ambientSkyColor) << level;
+    EXPECT_EQ(Light::main(), MainSun()) << level;
+    EXPECT_FALSE(LevelManager::Default()->LevelHasOwnLook());
+  }
+  static Color Hex(const char* hex) {
+    Color c;
+    EXPECT_TRUE(Color::FromHex(hex, c)) << hex;
+    return c;
+  }
+  void ExpectOwnLook(const std::string& level, const char* skyTop) {
+    Scene* lv = world.GetScene(level);
+    ASSERT_NE(lv, nullptr) << level;
+    EXPECT_EQ(world.ActiveScene(), lv);
+    const RenderSettings& rs = CurrentRenderSettings();
+    EXPECT_EQ(rs.skybox.top, Hex(skyTop)) << level;
+    EXPECT_EQ(rs.ambientSkyColor, Hex("#402030")) << level;
+    EXPECT_TRUE(rs.fog);
+    EXPECT_EQ(rs.fogColor, Hex("#203040"));
+    EXPECT_FLOAT_EQ(rs.fogEnd, 90);
+    Light* sun = Light::main();
+    ASSERT_NE(sun, nullptr);
+    EXPECT_EQ(sun->gameObject()->scene(), lv) << level;
+    EXPECT_FLOAT_EQ(sun->intensity, 0.7f);
+    EXPECT_FALSE(MainSun()->enabled());
+    EXPECT_TRUE(LevelManager::Default()->LevelHasOwnLook());
+  }
+};
+}  // namespace
+
+TEST_F(LookFixture, EachLevelIsLitByItsOwnLookOrTheMainScenes) {
+  LevelManager* lm = StartMain();
+  ExpectMainLook("L0");
+  // forth through a look, a plain level and another look, then back: every step lights the
+  // level in play, whatever came before it
+  struct Step { void (LevelManager::*move)(); const char* level; const char* sky; };
+  for (Step s : {Step{&LevelManager::NextLevel, "L1", "#ff8000"}, Step{&LevelManager::NextLevel, "L2", nullptr},
+                 Step{&LevelManager::NextLevel, "L3", "#0000ff"}, Step{&LevelManager::PrevLevel, "L2", nullptr},
+                 Step{&LevelManager::PrevLevel, "L1", "#ff8000"}, Step{&LevelManager::RestartLevel, "L1", "#ff8000"},
+                 Step{&LevelManager::PrevLevel, "L0", nullptr}}) {
+    (lm->*s.move)();
+    world.Step(1 / 60.f);
+    if (s.sky)
+      ExpectOwnLook(s.level, s.sky);
+    else
+      ExpectMainLook(s.level);
+  }
+  for (const LogLine& l : Log::Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+}
+
+TEST_F(LookFixture, AHardReloadFromALookedLevelStartsWithTheMainSun) {
+  LevelManager* lm = StartMain();
+  lm->NextLevel();
+  world.Step(1 / 60.f);
+  ExpectOwnLook("L1", "#ff8000");
+  lm->NextLevelHard();
+  world.Step(1 / 60.f);
+  world.Step(1 / 60.f);
+  ExpectMainLook("L2");
 }

@@ -51,6 +51,10 @@ const Design kDesigns[] = {
     {"Level3", 2, true, 1, false, false, false, 1, true, "Card Bruiser", 0},
     {"Level4", 5, true, 2, true, false, true, 0, false, "Card Guardian", 0},
     {"Level5", 4, false, 0, false, true, false, 1, false, nullptr, 1},
+    {"Level6", 4, true, 1, false, false, false, 0, false, nullptr, 0},
+    {"Level12", 3, false, 0, false, false, false, 0, false, nullptr, 0},
+    {"Level18", 4, true, 1, false, false, false, 0, false, nullptr, 0},
+    {"Level24", 3, false, 0, false, false, false, 0, false, nullptr, 0},
 };
 
 class LevelScenes : public ::testing::Test {

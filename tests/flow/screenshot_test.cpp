@@ -9,7 +9,9 @@
 TEST(Screenshot, MainSceneShowsSkyAboveAndGroundBelow) {
   TempDir dir;
   const std::string png = dir / "main.png";
-  const RunResult r = RunLongshot({"--screenshot", png, "--size", "640x360", "--after", "0.5", "--profile", dir / "profile"});
+  // Without the ad banner: the menu where its reference layout puts it (the banner scales it down).
+  const RunResult r = RunLongshot(
+      {"--screenshot", png, "--size", "640x360", "--after", "0.5", "--profile", dir / "profile", "--ads", "banner=0"});
   if (r.err.find("could not open the offscreen") != std::string::npos) GTEST_SKIP() << "no offscreen GL here";
   ASSERT_EQ(r.exitCode, 0) << r.err;
   Picture p;

@@ -4,7 +4,9 @@
 Every generator of tools/ (make_*.py) is run again in a scratch copy of the checkout; each file a
 generator writes must be byte for byte the file in data/. A difference means someone edited the
 generated file by hand (edit the generator instead and run it) or changed a generator without
-running it (run it and commit what it writes).
+running it (run it and commit what it writes). A file a generator leaves alone is not compared:
+tools/make_levels.py writes a level scene only when it is missing, after which the scene is the
+designer's to edit by hand.
 
     python3 tests/generated/check_generated.py          # check; exit 1 on any difference
     python3 tests/generated/check_generated.py --list   # also name every generated file

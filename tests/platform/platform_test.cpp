@@ -275,6 +275,36 @@ TEST(SafeArea, IsTheGameAreaLessItsInsets) {
   Screen::SetSafeInsets({});
 }
 
+// The banner takes a strip along the bottom of the safe area; the screens get what is above it.
+TEST(SafeArea, TheContentAreaIsTheSafeAreaAboveTheBanner) {
+  struct Case {
+    SafeInsets insets;
+    int banner;
+    PixelRect bannerArea, content;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 0}, 0, {0, 0, 1280, 0}, {0, 0, 1280, 720}},           // no banner: the safe area
+      {{0, 0, 0, 0}, 92, {0, 0, 1280, 92}, {0, 92, 1280, 628}},
+      {{90, 0, 90, 30}, 92, {90, 30, 1100, 92}, {90, 122, 1100, 598}},  // above the home bar, between the notches
+      {{90, 0, 90, 30}, 0, {90, 30, 1100, 0}, {90, 30, 1100, 690}},
+      {{0, 0, 0, 0}, -10, {0, 0, 1280, 0}, {0, 0, 1280, 720}},        // a negative height is none
+      {{0, 20, 0, 0}, 5000, {0, 0, 1280, 699}, {0, 699, 1280, 1}},     // a pixel is left above it
+  };
+  Screen::SetSize(1280, 720);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "banner " << c.banner << ", insets " << c.insets.left << "," << c.insets.top << ","
+                                    << c.insets.right << "," << c.insets.bottom);
+    Screen::SetSafeInsets(c.insets);
+    Screen::SetBannerHeight(c.banner);
+    const PixelRect b = Screen::bannerArea(), a = Screen::contentArea();
+    EXPECT_EQ(b, c.bannerArea) << b.x << "," << b.y << " " << b.width << "x" << b.height;
+    EXPECT_EQ(a, c.content) << a.x << "," << a.y << " " << a.width << "x" << a.height;
+    EXPECT_EQ(Screen::safeArea(), (PixelRect{b.x, b.y, b.width, b.height + a.height})) << "the two share the safe area";
+  }
+  Screen::SetBannerHeight(0);
+  Screen::SetSafeInsets({});
+}
+
 // A portrait window: the game area is 360x270 between bars of 185 pixels above and below.
 TEST_F(PlatformTest, TouchesAreInTheGameAreaAndNoneStartsInABar) {
   if (!InitOffscreen(360, 640)) GTEST_SKIP() << "no GL context could be created offscreen";

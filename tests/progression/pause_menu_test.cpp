@@ -91,6 +91,31 @@ TEST_F(ShippedPause, ResumeBringsBackTheTimeScaleTheLevelHad) {
   }
 }
 
+// The game's pause owns the sound: coming back from the background while the menu stands leaves
+// the level as the menu holds it, the sound included, until the player resumes.
+TEST_F(ShippedPause, BackFromTheBackgroundTheMenuStillHoldsTimeAndSound) {
+  for (bool openFirst : {true, false}) {
+    SCOPED_TRACE(openFirst ? "the menu was open" : "the background opened the menu");
+    Time::SetTimeScale(0.5f);
+    if (openFirst) TapOn(kPauseButton);
+    world.SendApplicationPause(true);
+    Frames(1);
+    EXPECT_TRUE(Audio::Paused());
+    EXPECT_TRUE(GamePause::Held(PauseReason::Background));
+    world.SendApplicationPause(false);
+    Frames(30);
+    ASSERT_TRUE(MenuUp());
+    EXPECT_FALSE(GamePause::Held(PauseReason::Background));
+    EXPECT_TRUE(Audio::Paused()) << "the foreground does not let the sound go under the menu";
+    EXPECT_EQ(Time::timeScale(), 0);
+    TapOn(kCard + "Resume");
+    EXPECT_FALSE(GamePause::Held());
+    EXPECT_FALSE(Audio::Paused());
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
+  }
+  Time::SetTimeScale(1);
+}
+
 TEST_F(ShippedPause, TheStoreIsFlushedOnPause) {
   // A value written but not flushed survives a reopened store once the menu has come up.
   progress::Set(Stored::PassedLevels, 7);

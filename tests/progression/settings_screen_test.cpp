@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
 #include "game/bot/autoplay.h"
@@ -15,6 +16,8 @@
 #include "game/progression/main_screen.h"
 #include "game/progression/pause_menu.h"
 #include "game/progression/settings_screen.h"
+#include "game/sniper/player_controller.h"
+#include "game/services/sound_holder.h"
 #include "progression/shipped_fixture.h"
 #include "support/finger.h"
 #include "support/steps.h"
@@ -57,11 +60,20 @@ TEST_F(ShippedSettings, EachRowStoresItsSettingAtOnce) {
       {"Left Handed", "More", 1, Stored::LeftHanded, 1, "ON", "More/Label"},
       {"Frame Rate", "Less", 1, Stored::FrameRateCap, 60, "60", "Value"},
       {"Frame Rate", "Less", 5, Stored::FrameRateCap, 30, "30", "Value"},  // stops at 30
+      {"Music", "Less", 3, Stored::MusicVolume, 70, "70%", "Value"},
+      {"Music", "Less", 20, Stored::MusicVolume, 0, "0%", "Value"},  // stops at silence
+      {"Effects", "Less", 1, Stored::EffectsVolume, 90, "90%", "Value"},
+      {"Effects", "More", 3, Stored::EffectsVolume, 100, "100%", "Value"},  // already full
+      {"Vibration", "More", 1, Stored::Vibration, 0, "OFF", "More/Label"},
+      {"Skip Bullet Camera", "More", 1, Stored::SkipBulletCamera, 1, "ON", "More/Label"},
   };
   OpenFromMainMenu();
   EXPECT_EQ(TextOf(kCard + "Aim Sensitivity/Value"), "1x");
   EXPECT_EQ(TextOf(kCard + "Aim Acceleration/More/Label"), "ON");
   EXPECT_EQ(TextOf(kCard + "Frame Rate/Value"), "DISPLAY");
+  EXPECT_EQ(TextOf(kCard + "Music/Value"), "100%");
+  EXPECT_EQ(TextOf(kCard + "Vibration/More/Label"), "ON");
+  EXPECT_EQ(TextOf(kCard + "Skip Bullet Camera/More/Label"), "OFF");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.row) + " " + c.button + " x" + std::to_string(c.presses));
     for (int i = 0; i < c.presses; ++i) {
@@ -118,6 +130,78 @@ TEST_F(ShippedSettings, TheStickSideAndTheFrameRateFollowAtOnce) {
   }, 20));
   Frames(2);
   EXPECT_EQ(w.targetFrameRate, std::min(60, designed));
+}
+
+// The music and the rest of the sound follow their own volume at once: the music playing since
+// the scene loaded, and the sounds started meanwhile (the presses' clicks, a win fanfare).
+TEST_F(ShippedSettings, TheMusicAndTheEffectsFollowTheirVolumes) {
+  Audio::StaySilent();
+  OpenFromMainMenu();
+  AudioSource* music = nullptr;
+  for (AudioSource* s : FindObjectsOfType<AudioSource>())
+    if (s->group == AudioGroup::Music) music = s;
+  ASSERT_NE(music, nullptr) << "the background music plays";
+  ASSERT_TRUE(music->loop);
+  const float musicVolume = music->volume;
+  struct Case {
+    const char* row;
+    const char* button;
+    int presses;
+    float music, effects;  // the group volumes after
+  };
+  const Case cases[] = {
+      {"Music", "Less", 3, 0.7f, 1},
+      {"Effects", "Less", 6, 0.7f, 0.4f},
+      {"Music", "Less", 10, 0, 0.4f},
+      {"Effects", "More", 2, 0, 0.6f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.row) + " " + c.button + " x" + std::to_string(c.presses));
+    for (int i = 0; i < c.presses; ++i)
+      if (Find(kCard + c.row + "/" + c.button)->GetComponent<Button>()->interactable) TapOn(kCard + c.row + "/" + c.button);
+    EXPECT_FLOAT_EQ(music->gain(), musicVolume * c.music);
+    AudioSource* effect = SoundHolder::Default()->PlayFromSoundPack(sounds::kWin);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->group, AudioGroup::Effects);
+    EXPECT_FLOAT_EQ(effect->gain(), effect->volume * c.effects);
+  }
+  // Restored, both are heard as designed.
+  TapOn(kCard + "Defaults");
+  EXPECT_FLOAT_EQ(music->gain(), musicVolume);
+  EXPECT_FLOAT_EQ(Audio::GroupVolume(AudioGroup::Effects), 1);
+}
+
+// The first shipped level played to its end by the bot, riding the bullet camera and skipping
+// it: the level is won either way, and skipped, the camera never leaves the scope and time never
+// slows.
+TEST_F(ShippedSettings, SkippingTheBulletCameraTheLevelStillEndsInAWin) {
+  for (int skip : {0, 1}) {
+    SCOPED_TRACE(skip ? "skipped" : "ridden");
+    progress::ResetProgress();  // the first level again, from a fresh profile
+    progress::Set(Stored::SkipBulletCamera, skip);
+    Load();
+    Random::Seed(1);
+    std::string result;
+    Ref<AutoplayBot> bot = AutoplayBot::Create(1, 240);
+    bot->screens = false;
+    bot->onAttempt = [&result](const AutoplayAttempt& a) { result = a.result; };
+    bool bulletCamera = false, slowed = false;
+    ASSERT_TRUE(StepUntil(world, [&] {
+      const auto* pc = FindObjectOfType<PlayerController>();
+      const GameManager* gm = GameManager::Instance();
+      if (pc && gm && gm->GameStarted() && !gm->reloadScene) {
+        bulletCamera = bulletCamera || pc->failAnim;
+        slowed = slowed || (Time::timeScale() > 0 && Time::timeScale() < 1);
+      }
+      return !bot || bot->finished();
+    }, 600)) << "the attempt never ended";
+    if (bot) Destroy(bot->gameObject());
+    EXPECT_EQ(result, "win");
+    EXPECT_EQ(bulletCamera, !skip);
+    if (skip) {
+      EXPECT_FALSE(slowed);
+    }
+  }
 }
 
 TEST_F(ShippedSettings, ResetProgressNeedsTheConfirmation) {

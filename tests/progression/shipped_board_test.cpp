@@ -103,7 +103,9 @@ TEST(ShippedBoardPicture, TheRifleAndThePartPreviewsAreDrawn) {
     store.SetInt("Money", 1000);
   }
   const std::string png = dir / "board.png";
-  const RunResult r = RunLongshot({"--screen", "board", "--screenshot", png, "--size", "1280x720", "--after", "0.5", "--profile", profile});
+  // Without the ad banner: the board where its reference layout puts it (the banner scales it down).
+  const RunResult r = RunLongshot({"--screen", "board", "--screenshot", png, "--size", "1280x720", "--after", "0.5",
+                                   "--profile", profile, "--ads", "banner=0"});
   if (r.err.find("could not open the offscreen") != std::string::npos) GTEST_SKIP() << "no offscreen GL here";
   ASSERT_EQ(r.exitCode, 0) << r.err;
   Picture p;

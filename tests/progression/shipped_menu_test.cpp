@@ -13,6 +13,7 @@
 #include "game/data/game_data.h"
 #include "game/data/progress.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 #include "game/progression/main_screen.h"
 #include "game/progression/screen_helpers.h"
 #include "game/progression/unit_card_info_panel.h"
@@ -197,7 +198,10 @@ TEST_F(ShippedMenu, AtStartUpTheTutorialOpensTheBoardAndKeepsThePlayerThere) {
 // A level step past either end of the list would only reload the level shown: it is greyed out,
 // as both are once a step has been asked for.
 TEST_F(ShippedMenu, TheLevelStepsAreOnlyPressableWhereThereIsALevel) {
-  const int last = 4;  // the shipped list holds five levels
+  Load();
+  const int last = int(LevelManager::Default()->Levels.size()) - 1;  // the shipped list's last level
+  ASSERT_GE(last, 3);
+  world.Shutdown();
   struct Case {
     int level;
     bool prev, next;

@@ -140,10 +140,52 @@ TEST_F(Ads, TheBannerLiesAtTheBottomOfTheSafeArea) {
     low = std::min(low, p.y);
     high = std::max(high, p.y);
   }
-  // Screen points run up from the bottom: the strip's lower edge is the safe area's.
+  // Screen points run up from the bottom: the strip's lower edge is the safe area's, and its
+  // height is the room the screen keeps for it.
   EXPECT_NEAR(low, float(safe.y), 1.0f);
   EXPECT_GT(high - low, 20.0f);
+  const PixelRect room = Screen::bannerArea();
+  EXPECT_NEAR(high, float(room.y + room.height), 1.0f);
+  EXPECT_EQ(Screen::contentArea().y, room.y + room.height);
   Screen::SetSafeInsets({});
+}
+
+// A full-screen page covers the banner, which gives its strip back meanwhile; it returns when
+// the page goes, whether the page was closed or torn down with the world.
+TEST_F(Ads, APageCoversTheBannerUntilItGoes) {
+  Screen::SetSize(1280, 720);
+  Launch();
+  Run(0.5f);
+  UpdateCanvasLayouts();
+  ASSERT_TRUE(AdBanner::Visible());
+  EXPECT_GT(Screen::bannerHeight(), 0);
+  for (AdPageKind kind : {AdPageKind::Interstitial, AdPageKind::Rewarded}) {
+    SCOPED_TRACE(kind == AdPageKind::Rewarded ? "rewarded" : "interstitial");
+    AdPage* page = AdPage::Open(kind, 1, nullptr);
+    ASSERT_TRUE(page);
+    UpdateCanvasLayouts();
+    EXPECT_TRUE(AdBanner::Showing());
+    EXPECT_FALSE(AdBanner::Visible());
+    EXPECT_EQ(Screen::bannerHeight(), 0);
+    page->Close();
+    UpdateCanvasLayouts();
+    EXPECT_TRUE(AdBanner::Visible());
+    EXPECT_GT(Screen::bannerHeight(), 0);
+  }
+  // A banner that comes in under a page waits under it.
+  AdBanner::Hide();
+  world.Step(0);
+  AdPage* page = AdPage::Open(AdPageKind::Interstitial, 1, nullptr);
+  AdBanner::Show();
+  EXPECT_FALSE(AdBanner::Visible());
+  page->Close();
+  EXPECT_TRUE(AdBanner::Visible());
+  // Torn down with the page still up: nothing stays covered.
+  AdPage::Open(AdPageKind::Rewarded, 5, nullptr);
+  EXPECT_FALSE(AdBanner::Visible());
+  world.Shutdown();
+  UpdateCanvasLayouts();
+  EXPECT_EQ(Screen::bannerHeight(), 0) << "no banner is left to keep room for";
 }
 
 // Networks repeat events and report a reward after the close: the reward is paid once all the same.
@@ -336,6 +378,7 @@ TEST(AdOptions, ParseOverTheDefaultsAndNameTheBadField) {
       {"fail=0.25", true, {.fill = 0.9f, .delay = 0.3f, .fail = 0.25f}, ""},
       {"reward=0", true, {.takeReward = false}, ""},
       {"banner=1,fill=0", true, {.fill = 0, .banner = true}, ""},
+      {"banner=0", true, {.banner = false}, ""},
       {"", true, {}, ""},
       {"fill=1.5", false, {}, "fill"},
       {"fill=-0.1", false, {}, "fill"},

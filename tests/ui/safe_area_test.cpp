@@ -1,6 +1,8 @@
-// The safe area (a canvas laid out clear of notches, backgrounds that still cover the screen)
-// and the layout check of what is shown: meant and unmeant overlaps, texts too long for their
-// box, controls outside the safe area.
+// The safe area (a canvas laid out clear of notches, backgrounds that still cover the screen),
+// the banner's strip below the content area, and the layout check of what is shown: meant and
+// unmeant overlaps, texts too long for their box, controls outside the safe area or under the
+// banner.
+#include <cmath>
 #include <set>
 
 #include "ui/ui_fixture.h"
@@ -25,6 +27,7 @@ void ExpectNear(Vec2 got, Vec2 want, const char* what) {
 struct SafeArea : UiFixture {
   void TearDown() override {
     Screen::SetSafeInsets({});
+    Screen::SetBannerHeight(0);
     UiFixture::TearDown();
   }
   RectTransform* Element(Component* parent, const char* name, Vec2 amin, Vec2 amax, Vec2 pivot, Vec2 size) {
@@ -75,6 +78,66 @@ TEST_F(SafeArea, ChildrenOfTheCanvasAreAnchoredInTheSafeRectangle) {
   }
 }
 
+// The game's screens: a banner canvas of 138 reference units, and a HUD laid out in the safe
+// area with a stick in its bottom-right corner, a tab bar along its bottom edge and a frame
+// stretched over it.
+TEST_F(SafeArea, AControlLaidOutInTheSafeAreaNeverLiesUnderTheBanner) {
+  struct Case {
+    int w, h;
+    SafeInsets insets;
+  };
+  const Case cases[] = {{1920, 1080, {}},          {1280, 720, {}}, {1280, 720, {90, 0, 90, 30}},
+                        {2400, 1080, {135, 0, 135, 45}}, {1024, 768, {}}, {720, 540, {68, 0, 68, 23}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " insets " << c.insets.left << "," << c.insets.bottom);
+    Screen::SetSize(c.w, c.h);
+    Screen::SetSafeInsets(c.insets);
+    Canvas* banner = MakeCanvas("Banner", 1500);
+    auto* bannerScaler = banner->GetComponent<CanvasScaler>();
+    bannerScaler->screenMatchMode = ScreenMatchMode::Expand;
+    bannerScaler->bannerHeight = 138;
+    RectTransform* strip = Element(banner, "Strip", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    Canvas* hud = MakeCanvas("HUD");
+    hud->GetComponent<CanvasScaler>()->screenMatchMode = ScreenMatchMode::Expand;
+    hud->GetComponent<CanvasScaler>()->safeArea = true;
+    RectTransform* stick = Element(hud, "Stick", {1, 0}, {1, 0}, {1, 0}, {300, 300});
+    RectTransform* tabs = Element(hud, "Tabs", {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {600, 100});
+    RectTransform* frame = Element(hud, "Frame", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    RectTransform* dim = Element(hud, "Dim", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
+    dim->ignoreSafeArea = true;
+    UpdateCanvasLayouts();
+
+    const float bannerScale = std::min(float(c.w) / 1920, float(c.h) / 1080);
+    EXPECT_EQ(Screen::bannerHeight(), int(std::lround(138 * bannerScale))) << "the banner scales as its canvas does";
+    const PixelRect b = Screen::bannerArea(), a = Screen::contentArea(), safe = Screen::safeArea();
+    ExpectNear(ScreenCorners(strip).first, {float(b.x), float(b.y)}, "the banner fills its strip");
+    ExpectNear(ScreenCorners(strip).second, {float(b.x + b.width), float(b.y + b.height)}, "the banner fills its strip");
+    EXPECT_GE(ScreenCorners(stick).first.y, float(b.y + b.height) - 0.01f) << "the stick stands above the banner";
+    EXPECT_GE(ScreenCorners(tabs).first.y, float(b.y + b.height) - 0.01f) << "the tabs stand above the banner";
+    ExpectNear(ScreenCorners(stick).second, {float(a.x + a.width), ScreenCorners(stick).second.y}, "the stick keeps to the right edge");
+    ExpectNear(ScreenCorners(frame).first, {float(a.x), float(a.y)}, "a stretched frame fills the content area");
+    ExpectNear(ScreenCorners(frame).second, {float(a.x + a.width), float(a.y + a.height)}, "a stretched frame fills the content area");
+    ExpectNear(ScreenCorners(dim).first, {0, 0}, "a dim still covers the whole screen");
+    ExpectNear(ScreenCorners(dim).second, {float(c.w), float(c.h)}, "a dim still covers the whole screen");
+    if (c.insets == SafeInsets{}) {
+      // The HUD is scaled down rather than squeezed: its whole reference layout fits above.
+      const Rect r = frame->rect();
+      EXPECT_GE(r.width, 1920 - 0.5f);
+      EXPECT_GE(r.height, 1080 - 0.5f);
+    }
+
+    // Covered (a full-screen page over it), the banner gives its strip back.
+    banner->SetEnabled(false);
+    UpdateCanvasLayouts();
+    EXPECT_EQ(Screen::bannerHeight(), 0);
+    EXPECT_NEAR(ScreenCorners(stick).first.y, float(safe.y), 0.01f) << "back on the bottom of the safe area";
+    ExpectNear(ScreenCorners(frame).first, {float(safe.x), float(safe.y)}, "the frame fills the safe area again");
+    Destroy(banner->gameObject());
+    Destroy(hud->gameObject());
+    world.Step(0);
+  }
+}
+
 // A tiny menu: each element is laid out to hit one rule, or to be let off it.
 struct LayoutRules : UiFixture {
   void SetUp() override {
@@ -94,8 +157,9 @@ struct LayoutRules : UiFixture {
   }
   std::set<std::string> Problems(const PixelRect& safe) {
     std::set<std::string> out;
-    const char* kinds[] = {"overlap", "too long", "outside"};
-    for (const LayoutProblem& p : CheckShownLayout(ShownElements(), safe)) {
+    const char* kinds[] = {"overlap", "too long", "outside", "under banner"};
+    const std::vector<ShownElement> shown = ShownElements();
+    for (const LayoutProblem& p : CheckShownLayout(shown, safe, Screen::bannerArea())) {  // the layout pass set it
       std::string line = kinds[int(p.kind)];
       for (const std::string& path : p.paths) line += " " + path;
       out.insert(line);
@@ -157,4 +221,26 @@ TEST_F(LayoutRules, TwoTextsCollideByTheirLettersNotTheirBoxes) {
   GameObject::Find("Left")->GetComponent<Text>()->text = "LEFT SIDE WORDS";
   GameObject::Find("Right")->GetComponent<Text>()->text = "RIGHT SIDE WORDS";
   EXPECT_EQ(Problems({0, 0, 1920, 1080}), (std::set<std::string>{"overlap Menu/Left Menu/Right"}));
+}
+
+// A screen that does not keep clear of the banner (its canvas is not laid out in the safe area):
+// the check finds what lies under the banner, even what the banner hides entirely.
+TEST_F(LayoutRules, FlagsWhatLiesUnderTheBanner) {
+  ASSERT_TRUE(FontsAvailable()) << FontError();
+  Canvas* banner = MakeCanvas("Banner", 10);  // reference size: units are pixels
+  banner->GetComponent<CanvasScaler>()->bannerHeight = 100;
+  Image* strip = MakeImage(banner, "Strip", {0, 0}, {0, 0});
+  strip->rectTransform()->anchorMin = {0, 0}, strip->rectTransform()->anchorMax = {1, 1};
+  strip->color = {0.1f, 0.1f, 0.2f, 1};
+  TextAt(strip, "Line", {-700, 0}, {400, 80}, "HOUSE AD");  // the banner's own text is let be
+  ButtonAt(canvas, "Buy", {0, -480}, {200, 100});     // half over the banner's top edge
+  ButtonAt(canvas, "Sell", {600, -490}, {100, 60});   // wholly under it, hidden by its strip
+  TextAt(canvas, "Hint", {0, -380}, {400, 60}, "TAP TO BUY");  // above it
+  EXPECT_EQ(Problems({0, 0, 1920, 1080}), (std::set<std::string>{"under banner Menu/Buy", "under banner Menu/Sell"}));
+  EXPECT_EQ(Screen::bannerArea(), (PixelRect{0, 0, 1920, 100}));
+
+  // With the banner off the screen the same menu passes.
+  banner->SetEnabled(false);
+  EXPECT_TRUE(Problems({0, 0, 1920, 1080}).empty());
+  EXPECT_EQ(Screen::bannerHeight(), 0);
 }

@@ -60,6 +60,13 @@ class SoundRecipe : public AudioClip {
   void Read(Fields& f) override;
 };
 
+/// The volume group a source belongs to: each group has its own volume under the master volume
+/// (the player's music and effects settings).
+enum class AudioGroup { Effects, Music };
+template <> struct EnumNames<AudioGroup> {
+  static constexpr const char* names[] = {"Effects", "Music"};
+};
+
 /// Plays a clip from its object. 2D sources (spatialBlend 0) sound the same wherever they are;
 /// 3D sources (1) are heard from where the object is; in between, the sound is drawn that share
 /// of the way from the listener to the object. Without a listener every source sounds 2D.
@@ -78,6 +85,7 @@ class AudioSource : public Component {
   float minDistance = 1;   // 3D: full volume up to here, then fading with distance
   float maxDistance = 500;  // 3D: no further fading beyond here
   float rolloff = 1;       // 3D: how fast it fades past minDistance; 0 never fades
+  AudioGroup group = AudioGroup::Effects;  // whose volume it follows (JSON "group": "Music")
 
   /// Starts the clip from the beginning, restarting it when it already plays.
   void Play();
@@ -92,6 +100,11 @@ class AudioSource : public Component {
   /// Position in the clip in seconds.
   float time() const;
   void SetTime(float seconds);
+  /// The gain the source plays at: its volume under its group's volume, 0 when muted.
+  float gain() const;
+  /// The gain the device voice carrying the sound was given; -1 while no voice carries it (no
+  /// device, stopped, or every voice busy).
+  float deviceGain() const;
 
   void Read(Fields& f) override;
   void Awake() override;
@@ -128,7 +141,8 @@ class AudioListener : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;
-  /// The game going to the background pauses every sound.
+  /// The game going to the background pauses every sound, unless the game holds its sound
+  /// itself (Audio::SetPauseInBackground).
   void OnApplicationPause(bool paused) override;
 };
 
@@ -140,6 +154,14 @@ std::string DeviceName();
 /// Master volume 0..1 over every source (the player's sound setting).
 void SetVolume(float volume);
 float Volume();
+/// Volume 0..1 of one group of sources, under the master volume (1 until set).
+void SetGroupVolume(AudioGroup group, float volume);
+float GroupVolume(AudioGroup group);
+/// Whether the game going to the background pauses every sound (and coming back resumes it),
+/// as AudioListener does by default. A game that holds its sound itself on the way to the
+/// background switches it off, so coming back cannot resume a sound the game still holds.
+void SetPauseInBackground(bool follow);
+bool PausesInBackground();
 /// Pauses or resumes every sound; paused sources keep isPlaying but their time stands still.
 void SetPaused(bool paused);
 bool Paused();

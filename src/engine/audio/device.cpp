@@ -238,6 +238,14 @@ void AudioDevice::SetVolume(float v) {
   if (live_) alListenerf(AL_GAIN, volume_);
 }
 
+void AudioDevice::SetGroupVolume(AudioGroup group, float v) {
+  groupVolume_[size_t(group)] = std::clamp(v, 0.0f, 1.0f);
+  // At once, not at the next late update: a setting moved under a paused game is heard as it
+  // resumes, and a test reads the voices straight away.
+  for (AudioSource* s : sources_)
+    if (s->voice_) s->SyncVoice();
+}
+
 void AudioDevice::SetPaused(bool paused) {
   if (paused == paused_) return;
   if (paused)
@@ -263,6 +271,10 @@ void SetVolume(float volume) { AudioDevice::Get().SetVolume(volume); }
 float Volume() { return AudioDevice::Get().Volume(); }
 void SetPaused(bool paused) { AudioDevice::Get().SetPaused(paused); }
 bool Paused() { return AudioDevice::Get().Paused(); }
+void SetGroupVolume(AudioGroup group, float volume) { AudioDevice::Get().SetGroupVolume(group, volume); }
+float GroupVolume(AudioGroup group) { return AudioDevice::Get().GroupVolume(group); }
+void SetPauseInBackground(bool follow) { AudioDevice::Get().pauseInBackground = follow; }
+bool PausesInBackground() { return AudioDevice::Get().pauseInBackground; }
 void Shutdown() { AudioDevice::Get().Close(); }
 void StaySilent() { AudioDevice::Get().StaySilent(); }
 }  // namespace Audio

@@ -43,6 +43,9 @@ class AudioDevice {
   float Volume() const { return volume_; }
   void SetPaused(bool paused);
   bool Paused() const { return paused_; }
+  void SetGroupVolume(AudioGroup group, float v);
+  float GroupVolume(AudioGroup group) const { return groupVolume_[size_t(group)]; }
+  bool pauseInBackground = true;
 
   /// The clock silent sources run on: the world's real time (what a device would play against).
   static double Clock();
@@ -63,6 +66,7 @@ class AudioDevice {
   bool float32_ = false;
   float volume_ = 1;
   bool paused_ = false;
+  float groupVolume_[2] = {1, 1};  // by AudioGroup
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
   std::vector<AudioClip*> uploaded_;  // clips with a device copy

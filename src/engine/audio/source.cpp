@@ -31,6 +31,7 @@ void AudioSource::Read(Fields& f) {
   f("minDistance", minDistance);
   f("maxDistance", maxDistance);
   f("rolloff", rolloff);
+  f("group", group);
   LoadContext& ctx = f.Context();
   if (volume < 0 || volume > 1) ctx.Error(f.Pointer() + "/volume", "must be within 0..1");
   if (spatialBlend < 0 || spatialBlend > 1) ctx.Error(f.Pointer() + "/spatialBlend", "must be within 0..1");
@@ -178,9 +179,20 @@ void AudioSource::LateUpdate() {
   else if (voice_) SyncVoice();
 }
 
+float AudioSource::gain() const {
+  return mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * AudioDevice::Get().GroupVolume(group);
+}
+
+float AudioSource::deviceGain() const {
+  if (!voice_) return -1;
+  ALfloat g = -1;
+  alGetSourcef(voice_, AL_GAIN, &g);
+  return g;
+}
+
 void AudioSource::SyncVoice() {
-  const float gain = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-  if (gain != sentGain_) alSourcef(voice_, AL_GAIN, sentGain_ = gain);
+  const float heard = gain();
+  if (heard != sentGain_) alSourcef(voice_, AL_GAIN, sentGain_ = heard);
   const float rate = std::max(pitch, 0.0f);
   if (rate != sentPitch_) alSourcef(voice_, AL_PITCH, sentPitch_ = rate);
   if (int(loop) != sentLoop_) alSourcei(voice_, AL_LOOPING, (sentLoop_ = int(loop)) ? AL_TRUE : AL_FALSE);
@@ -219,7 +231,9 @@ void AudioListener::LateUpdate() {
 
 void AudioListener::OnDisable() { AudioDevice::Get().RemoveListener(this); }
 
-void AudioListener::OnApplicationPause(bool paused) { Audio::SetPaused(paused); }
+void AudioListener::OnApplicationPause(bool paused) {
+  if (AudioDevice::Get().pauseInBackground) Audio::SetPaused(paused);
+}
 
 LONGSHOT_COMPONENT(AudioSource);
 LONGSHOT_COMPONENT(AudioListener);

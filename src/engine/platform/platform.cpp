@@ -23,6 +23,7 @@ struct ScreenState {
   int windowWidth = 1280, windowHeight = 720;
   float dpi = 1;
   SafeInsets insets;
+  int bannerHeight = 0;
 };
 ScreenState gScreen;  // the one screen the game is shown on
 bool gCursorVisible = true;  // what the game wants; SDL is told whenever its video runs
@@ -117,6 +118,18 @@ PixelRect safeArea() {
 SafeInsets safeInsets() { return gScreen.insets; }
 void SetSafeInsets(SafeInsets in) {
   gScreen.insets = {std::max(0, in.left), std::max(0, in.top), std::max(0, in.right), std::max(0, in.bottom)};
+}
+int bannerHeight() { return std::min(gScreen.bannerHeight, safeArea().height - 1); }
+void SetBannerHeight(int pixels) { gScreen.bannerHeight = std::max(0, pixels); }
+PixelRect bannerArea() {
+  const PixelRect safe = safeArea();
+  return {safe.x, safe.y, safe.width, std::max(0, bannerHeight())};
+}
+PixelRect contentArea() {
+  PixelRect r = safeArea();
+  const int banner = std::max(0, bannerHeight());
+  r.y += banner, r.height -= banner;
+  return r;
 }
 }  // namespace Screen
 

@@ -102,6 +102,17 @@ SafeInsets safeInsets();
 /// Insets in game-area pixels; negative ones count as 0, and the rectangle left keeps at
 /// least one pixel.
 void SetSafeInsets(SafeInsets insets);
+
+/// The banner's room: while an ad banner is up, a strip this many pixels high along the bottom
+/// of the safe area is its own (0: no banner). The UI sets it from the banner it shows.
+int bannerHeight();
+/// Pixels; negative counts as 0, and the content area above keeps at least one pixel.
+void SetBannerHeight(int pixels);
+/// The strip the banner fills: the bottom of the safe area, as wide as it and bannerHeight()
+/// high (empty, at the safe area's bottom edge, when no banner is up).
+PixelRect bannerArea();
+/// Where the screens lay their controls out: the safe area less the banner's strip.
+PixelRect contentArea();
 }  // namespace Screen
 
 class Platform final : public EngineSystem {

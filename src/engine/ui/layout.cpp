@@ -338,16 +338,44 @@ static Vec2 CoveredPixels(const Canvas& c) {
   return {r.width, r.height};
 }
 
+// The enabled scaler of a root canvas drawn on the screen (not in world space), or nullptr.
+static const CanvasScaler* ScreenScaler(const Canvas& c) {
+  if (!c.enabled() || c.renderMode == RenderMode::WorldSpace || !c.isRootCanvas()) return nullptr;
+  const CanvasScaler* scaler = c.GetComponent<CanvasScaler>();
+  return scaler && scaler->enabled() ? scaler : nullptr;
+}
+
+bool Canvas::IsBanner() const {
+  const CanvasScaler* scaler = ScreenScaler(*this);
+  return scaler && scaler->bannerHeight > 0;
+}
+
+bool Canvas::LaysOutAroundBanner() const {
+  const CanvasScaler* scaler = ScreenScaler(*this);
+  return scaler && scaler->safeArea && scaler->bannerHeight <= 0;
+}
+
+// The pixels the canvas is scaled to fit: what it covers, less the banner's strip for a canvas
+// that lays out above it. The whole reference layout then fits over the banner, a little
+// smaller, instead of being squeezed into a shorter area where bottom and middle rows collide.
+static Vec2 LayoutPixels(const Canvas& c) {
+  const Rect covered = CoveredRect(c);
+  if (!c.LaysOutAroundBanner()) return {covered.width, covered.height};
+  const PixelRect banner = Screen::bannerArea();
+  const float y0 = std::max(float(banner.y), covered.y);
+  const float y1 = std::min(float(banner.y + banner.height), covered.y + covered.height);
+  return {covered.width, std::max(covered.height - std::max(y1 - y0, 0.0f), 1.0f)};
+}
+
 bool Canvas::SafeRectIn(const Rect& root, Rect& out) const {
-  if (!enabled() || renderMode == RenderMode::WorldSpace) return false;
-  const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-  if (!scaler || !scaler->enabled() || !scaler->safeArea || !isRootCanvas()) return false;
+  const bool banner = IsBanner();
+  if (!banner && !LaysOutAroundBanner()) return false;
   const Rect covered = CoveredRect(*this);
-  const PixelRect safe = Screen::safeArea();
-  // The safe pixels this canvas covers, in its root rect's units.
-  const float x0 = std::max(float(safe.x), covered.x), y0 = std::max(float(safe.y), covered.y);
-  const float x1 = std::min(float(safe.x + safe.width), covered.x + covered.width);
-  const float y1 = std::min(float(safe.y + safe.height), covered.y + covered.height);
+  const PixelRect area = banner ? Screen::bannerArea() : Screen::contentArea();
+  // The area's pixels this canvas covers, in its root rect's units.
+  const float x0 = std::max(float(area.x), covered.x), y0 = std::max(float(area.y), covered.y);
+  const float x1 = std::min(float(area.x + area.width), covered.x + covered.width);
+  const float y1 = std::min(float(area.y + area.height), covered.y + covered.height);
   const Vec2 scale{root.width / covered.width, root.height / covered.height};
   out = {root.x + (x0 - covered.x) * scale.x, root.y + (y0 - covered.y) * scale.y, std::max(x1 - x0, 0.0f) * scale.x,
          std::max(y1 - y0, 0.0f) * scale.y};
@@ -357,7 +385,7 @@ bool Canvas::SafeRectIn(const Rect& root, Rect& out) const {
 Vec2 Canvas::RootSize() const {
   const Vec2 screen = CoveredPixels(*this);
   const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-  const float scale = scaler && scaler->enabled() ? scaler->ComputeScaleFactor(screen) : 1;
+  const float scale = scaler && scaler->enabled() ? scaler->ComputeScaleFactor(LayoutPixels(*this)) : 1;
   return screen / std::max(scale, 1e-6f);
 }
 
@@ -366,7 +394,9 @@ void Canvas::PlaceRoot() {
   if (!rt) return;
   const Vec2 screen = CoveredPixels(*this);
   const CanvasScaler* scaler = GetComponent<CanvasScaler>();
-  scaleFactor_ = renderMode != RenderMode::WorldSpace && scaler && scaler->enabled() ? scaler->ComputeScaleFactor(screen) : 1;
+  scaleFactor_ = renderMode != RenderMode::WorldSpace && scaler && scaler->enabled()
+                     ? scaler->ComputeScaleFactor(LayoutPixels(*this))
+                     : 1;
   Camera* cam = EventCamera();
   Transform& t = transform();
   if (renderMode == RenderMode::WorldSpace) {
@@ -411,7 +441,19 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
   return out;
 }
 
+void UpdateBannerRoom() {
+  // The banner's height follows its canvas's scale, as the rest of its layout does.
+  int room = 0;
+  for (Canvas* c : Canvas::RootCanvasesInDrawOrder())
+    if (c->IsBanner()) {
+      const CanvasScaler* scaler = c->GetComponent<CanvasScaler>();
+      room = std::max(room, int(std::lround(scaler->bannerHeight * scaler->ComputeScaleFactor(CoveredPixels(*c)))));
+    }
+  Screen::SetBannerHeight(room);
+}
+
 void UpdateCanvasLayouts() {
+  UpdateBannerRoom();  // first: every other canvas lays out around it
   for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) c->UpdateLayout();
 }
 
@@ -424,6 +466,8 @@ void CanvasScaler::Read(Fields& f) {
   f("matchWidthOrHeight", matchWidthOrHeight);
   f("scaleFactor", scaleFactor);
   f("safeArea", safeArea);
+  f("bannerHeight", bannerHeight);
+  if (bannerHeight < 0) f.Error("bannerHeight must be 0 (not a banner) or above");
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0) f.Error("referenceResolution must be above 0");
   if (scaleFactor <= 0) f.Error("scaleFactor must be above 0");
   matchWidthOrHeight = math::Clamp01(matchWidthOrHeight);

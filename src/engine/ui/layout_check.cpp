@@ -1,6 +1,6 @@
 // What the player sees of the screen-space canvases (controls and texts on the screen), and the
 // rules a laid-out screen keeps: nothing overlaps by accident, texts fit, all of it stays clear
-// of notches and rounded corners.
+// of notches and rounded corners and of the ad banner.
 #include <algorithm>
 #include <cctype>
 
@@ -104,6 +104,7 @@ std::vector<ShownElement> ShownElements() {
   for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
     if (canvas->renderMode == RenderMode::WorldSpace) continue;
     Camera* cam = canvas->EventCamera();
+    const bool banner = canvas->IsBanner();
     ui_detail::WalkCanvas(canvas, [&](Graphic* g, const ui_detail::GroupState& state, const ui_detail::Placement& at) {
       ++order;
       // A text is where its letters are: two labels whose boxes touch but whose words keep
@@ -114,12 +115,14 @@ std::vector<ShownElement> ShownElements() {
       r = Intersect(r, screen);
       if (r.width <= kSlack || r.height <= kSlack) return;
       const float alpha = g->DrawColor().a;
-      if (auto* img = dynamic_cast<Image*>(g); img && img->sprite.empty() && alpha >= kOpaque &&
+      // The banner hides nothing from the check: what lies under it is what it looks for.
+      if (auto* img = dynamic_cast<Image*>(g); !banner && img && img->sprite.empty() && alpha >= kOpaque &&
                                                (img->shape == ImageShape::Rectangle || img->shape == ImageShape::RoundedRectangle))
         covers.push_back({g->gameObject(), r, order});
       GameObject* o = g->gameObject();
       if (text) {
-        if (Says(text->text) && alpha > kMinAlpha) drawn.push_back({{ShownElement::Kind::Text, o, ObjectPath(o), r, text}, order});
+        if (Says(text->text) && alpha > kMinAlpha)
+          drawn.push_back({{ShownElement::Kind::Text, o, ObjectPath(o), r, text, banner}, order});
         return;
       }
       Button* b = o->GetComponent<Button>();
@@ -127,7 +130,7 @@ std::vector<ShownElement> ShownElements() {
       // One control per button, however many graphics its object has.
       for (const Drawn& d : drawn)
         if (d.element.object == o && d.element.kind == ShownElement::Kind::Control) return;
-      drawn.push_back({{ShownElement::Kind::Control, o, ObjectPath(o), r, nullptr}, order});
+      drawn.push_back({{ShownElement::Kind::Control, o, ObjectPath(o), r, nullptr, banner}, order});
     });
   }
   std::vector<ShownElement> out;
@@ -141,15 +144,22 @@ std::vector<ShownElement> ShownElements() {
   return out;
 }
 
-std::vector<LayoutProblem> CheckShownLayout(const std::vector<ShownElement>& shown, const PixelRect& safePx) {
+std::vector<LayoutProblem> CheckShownLayout(const std::vector<ShownElement>& shown, const PixelRect& safePx,
+                                            const PixelRect& bannerPx) {
   std::vector<LayoutProblem> problems;
   const Rect safe{float(safePx.x), float(safePx.y), float(safePx.width), float(safePx.height)};
+  const Rect banner{float(bannerPx.x), float(bannerPx.y), float(bannerPx.width), float(bannerPx.height)};
   for (size_t i = 0; i < shown.size(); ++i) {
     const ShownElement& a = shown[i];
     if (a.text && !a.text->Layout().fits)
       problems.push_back({LayoutProblem::Kind::TextTooLong, {a.path}, "text \"" + a.text->text + "\" does not fit its box"});
     if (!Contains(safe, a.screenRect))
       problems.push_back({LayoutProblem::Kind::OutsideSafeArea, {a.path}, "lies outside the safe area"});
+    if (!a.onBanner && banner.height > 0) {
+      const Rect under = Intersect(a.screenRect, banner);
+      if (under.width > 1 && under.height > 1)
+        problems.push_back({LayoutProblem::Kind::UnderBanner, {a.path}, "lies under the banner"});
+    }
     for (size_t j = i + 1; j < shown.size(); ++j) {
       const ShownElement& b = shown[j];
       if (IsUnder(a.object, b.object) || IsUnder(b.object, a.object)) continue;  // a label on its button

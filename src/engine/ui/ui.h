@@ -169,10 +169,16 @@ class Canvas final : public Component {
   /// Updates the scale, the root rect from the screen, the layout groups and fitters, and the
   /// layout mirror of the whole tree.
   void UpdateLayout();
-  /// The screen's safe area (Screen::safeArea) in the local space of this root canvas's rect,
-  /// given that rect; false when the canvas does not lay its children out in it (no enabled
-  /// CanvasScaler with safeArea, world space, or not a root).
+  /// The area this root canvas lays its children out in, in the local space of its rect given
+  /// that rect: the content area (Screen::contentArea: the safe area above the banner) for a
+  /// CanvasScaler with safeArea, the banner's strip (Screen::bannerArea) for the banner's own
+  /// canvas; false when it lays out on its whole rect (no such scaler, world space, not a root).
   bool SafeRectIn(const Rect& rootRect, Rect& out) const;
+  /// This root screen canvas is the bottom banner (CanvasScaler::bannerHeight above 0).
+  bool IsBanner() const;
+  /// This root screen canvas keeps clear of the banner: its scaler has safeArea and it is not
+  /// the banner itself. It is scaled to fit the screen less the banner's strip.
+  bool LaysOutAroundBanner() const;
 
   /// Every enabled root canvas of the loaded scenes, in draw order (bottom first).
   static std::vector<Canvas*> RootCanvasesInDrawOrder();
@@ -208,6 +214,11 @@ class CanvasScaler final : public Component {
   /// Lays the canvas's children out in the screen's safe area, clear of notches and rounded
   /// corners (children with RectTransform::ignoreSafeArea still cover the whole screen).
   bool safeArea = false;
+  /// Above 0: this canvas is the ad banner, this many canvas units high. While it is shown the
+  /// screen keeps a strip that high (scaled like the canvas) along the bottom of the safe area
+  /// for it (Screen::bannerArea), the canvas lays its children out in that strip, and every
+  /// safeArea canvas is scaled and laid out in the content area above it.
+  float bannerHeight = 0;
 
   void Read(Fields& f) override;
   /// The scale factor for a screen of this size in pixels.
@@ -1077,8 +1088,10 @@ std::shared_ptr<ValueTween<Vec2>> SizeDelta(RectTransform* rect, Vec2 to, float 
 }  // namespace tween
 
 /// Lays out every root canvas now for the current Screen size (the event system and the
-/// renderer do it every frame).
+/// renderer do it every frame). Sets the banner's room first (UpdateBannerRoom).
 void UpdateCanvasLayouts();
+/// Screen::SetBannerHeight from the banner canvases shown now (0 when none is).
+void UpdateBannerRoom();
 
 // ---------------------------------------------------------------------------------------------
 // Layout check: what a player sees of the screen-space canvases, and where it goes wrong.
@@ -1095,6 +1108,8 @@ struct ShownElement {
   Rect screenRect{0, 0, 0, 0};
   /// The Text of a text element (nullptr for a control).
   const Text* text = nullptr;
+  /// It is drawn on the banner's own canvas (Canvas::IsBanner).
+  bool onBanner = false;
 };
 
 /// Every control and text shown on the enabled screen-space canvases now, in draw order, after
@@ -1105,7 +1120,7 @@ std::vector<ShownElement> ShownElements();
 
 /// One thing wrong with what is shown.
 struct LayoutProblem {
-  enum class Kind { Overlap, TextTooLong, OutsideSafeArea };
+  enum class Kind { Overlap, TextTooLong, OutsideSafeArea, UnderBanner };
   Kind kind = Kind::Overlap;
   std::vector<std::string> paths;  // the element, and for an overlap the other one
   std::string message;             // "overlaps", "does not fit its box", ...
@@ -1114,8 +1129,10 @@ struct LayoutProblem {
 /// Checks what is shown now against the rules every screen keeps: two controls or texts do not
 /// overlap unless one lies inside the other in the hierarchy (a button's label) or one of them
 /// (or an ancestor) has RectTransform::overlapAllowed; a text fits its box at its size (the
-/// text measure of LayoutText); every control and text lies inside `safe` (game-area pixels).
-std::vector<LayoutProblem> CheckShownLayout(const std::vector<ShownElement>& shown, const PixelRect& safe);
+/// text measure of LayoutText); every control and text lies inside `safe` (game-area pixels);
+/// none but the banner's own lies on the `banner` strip (Screen::bannerArea; empty: no banner).
+std::vector<LayoutProblem> CheckShownLayout(const std::vector<ShownElement>& shown, const PixelRect& safe,
+                                            const PixelRect& banner = {});
 /// The path of an object from its scene root, names joined by '/'.
 std::string ObjectPath(const GameObject* o);
 

@@ -131,7 +131,7 @@ std::vector<std::string> CheckShownScreen(const std::string& screen, const std::
   const std::vector<ShownElement> shown = ShownElements();
   checked = int(shown.size());
   std::vector<std::string> lines;
-  for (const LayoutProblem& p : CheckShownLayout(shown, Screen::safeArea())) {
+  for (const LayoutProblem& p : CheckShownLayout(shown, Screen::safeArea(), Screen::bannerArea())) {
     std::string line = screen + " " + shape + ": " + p.paths[0];
     if (p.kind == LayoutProblem::Kind::Overlap && p.paths.size() > 1) line += " overlaps " + p.paths[1];
     else line += " " + p.message;

@@ -1,7 +1,7 @@
 #pragma once
 // The layout check: brings the game to each of its screens and checks what the player sees there
 // (controls and texts overlapping by accident, texts too long for their boxes, anything outside
-// the safe area). The program runs it at several window shapes (`longshot --check-layout`); this
+// the safe area or under the ad banner while it is up). The program runs it at several window shapes (`longshot --check-layout`); this
 // is the part that knows the game's screens.
 #include <functional>
 #include <string>

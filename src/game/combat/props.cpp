@@ -8,6 +8,7 @@
 #include "game/combat/roster.h"
 #include "game/combat/sniper_link.h"
 #include "game/data/game_data.h"
+#include "game/data/haptics.h"
 #include "game/services/sound_holder.h"
 
 namespace game {
@@ -95,7 +96,7 @@ void Barrel::Explode() {
   if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackAt(sounds::kBarrelExplosion, B);
   StopAllCoroutines();
   Destroy(gameObject());
-  Vibration::Haptic(Vibration::Impact::Heavy, true, true);
+  Vibrate(Vibration::Impact::Heavy, true, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -143,7 +144,7 @@ void MoneyCase::Collect() {
   // The end of the level pays the case out.
   if (Roster* roster = Roster::Require("the attempt's Roster")) roster->moneyCaseRewards.push_back(MoneyReward);
   PlaySoundPack(sounds::kWinMoney);
-  Vibration::Haptic(Vibration::Impact::Medium, false, true);
+  Vibrate(Vibration::Impact::Medium, false, true);
   // The floating reward text (it adds the money to the counters once it has faded in); without
   // a sniper (a bare scene) the case still pays at the end of the level.
   if (ISniper* sniper = ISniper::Instance()) sniper->DoMoneyCaseText(transform().position(), MoneyReward);

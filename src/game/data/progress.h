@@ -34,6 +34,10 @@ enum class Stored {
   AimAcceleration,    // 1: the shaped drag (fast swipes turn further); 0: one-to-one
   LeftHanded,         // 1: the stick stands on the other side of the screen
   FrameRateCap,       // frames a second at most (30, 60); 0: the game's own rate for the display
+  MusicVolume,        // percent of the background music's volume, 0..100
+  EffectsVolume,      // percent of every other sound's volume, 0..100
+  Vibration,          // 1: the game asks for haptics (game/data/haptics.h); 0: never
+  SkipBulletCamera,   // 1: shots fly without the slow-motion bullet camera
 };
 
 /// Squad slots the store keeps ("PlayerCard_0" .. "PlayerCard_4").
@@ -54,7 +58,7 @@ void Set(Stored what, int n, int value);
 bool Flush();
 /// The player's settings, first to last.
 inline constexpr Stored kFirstSetting = Stored::AimSensitivity;
-inline constexpr Stored kLastSetting = Stored::FrameRateCap;
+inline constexpr Stored kLastSetting = Stored::SkipBulletCamera;
 bool IsSetting(Stored what);
 /// Every setting back to its absent value (the game as designed), flushed.
 void RestoreDefaultSettings();

@@ -2,6 +2,7 @@
 #include "game/flow/level_manager.h"
 
 #include "engine/core/json.h"
+#include "engine/render/render.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/scene_loader.h"
 
@@ -37,6 +38,21 @@ void LevelManager::Awake() {
 void LevelManager::OnDestroy() {
   if (handlerId_) World::Current().sceneLoaded.Remove(handlerId_);
   handlerId_ = 0;
+  ownLook_ = false;  // the main scene and its Sun go with this component
+}
+
+namespace {
+Light* SunOf(const Scene* scene) {
+  if (!scene) return nullptr;
+  GameObject* o = scene->Find(LevelManager::SUN_OBJECT);
+  return o && o->transform.parent() == nullptr ? o->GetComponent<Light>() : nullptr;
+}
+}  // namespace
+
+void LevelManager::RestoreMainSun() {
+  if (!ownLook_) return;
+  ownLook_ = false;
+  if (Light* sun = SunOf(World::Current().GetScene(MainSceneName()))) sun->SetEnabled(true);
 }
 
 void LevelManager::OnApplicationQuit() { progress::Set(Stored::LastLevelIndex, CurrentLevelIndex); }
@@ -89,7 +105,8 @@ void LevelManager::SelectLevelHard(int i, bool indexCheck) {
 
 void LevelManager::SelLevelParams(const Level& level) {
   World& world = World::Current();
-  // The previous level scene goes first.
+  // The previous level scene goes first, and with it its own look.
+  RestoreMainSun();
   if (currentLevel) {
     if (Scene* main = world.GetScene(MainSceneName())) world.SetActiveScene(main);
     if (currentLevel->LevelScene && !currentLevel->LevelScene->empty()) world.UnloadScene(*currentLevel->LevelScene);
@@ -115,6 +132,13 @@ void LevelManager::OnSceneLoaded(Scene* scene, LoadSceneMode) {
   world.SetActiveScene(scene);
   world.sceneLoaded.Remove(handlerId_);
   handlerId_ = 0;
+  // A level with its own Sun keeps its own render settings; the main Sun steps aside so the
+  // level's is the one that lights and casts shadows (Light::main takes the first enabled light).
+  if (SunOf(scene)) {
+    ownLook_ = true;
+    if (Light* sun = SunOf(world.GetScene(MainSceneName()))) sun->SetEnabled(false);
+    return;
+  }
   RenderSettings& rs = scene->renderSettings;
   rs.skybox = skybox;
   rs.ambientMode = AmbientMode::Trilight;

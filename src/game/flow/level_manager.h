@@ -1,6 +1,8 @@
 #pragma once
 // The level list of the main scene: which level plays, loading its scene beside the main scene,
-// and carrying the main scene's lighting over to it.
+// and lighting it. A level scene with a root "Sun" light has its own look: its renderSettings (sky,
+// ambient, fog, shadow colour) and its Sun light while it is the active scene, the main scene's Sun
+// switched off meanwhile. A level without one is lit like the main scene.
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,6 +52,10 @@ class LevelManager : public Component, public Singleton<LevelManager> {
   void SelLevelParams(const Level& level);
   /// True while the scene-loaded handler waits for the level scene.
   bool WaitingForLevelScene() const { return handlerId_ != 0; }
+  /// True while the current level's own Sun stands in for the main scene's.
+  bool LevelHasOwnLook() const { return ownLook_; }
+  /// The name of the root object that holds a scene's sun light.
+  static constexpr const char* SUN_OBJECT = "Sun";
 
   void Read(Fields& f) override;
   void Awake() override;
@@ -61,7 +67,10 @@ class LevelManager : public Component, public Singleton<LevelManager> {
   /// Corrects `i` into the list when asked; false, with an error line, for an index outside the
   /// list or an entry without a level.
   bool SelectableLevel(int& i, bool indexCheck) const;
+  /// Switches the main scene's Sun back on after a level that brought its own.
+  void RestoreMainSun();
   int handlerId_ = 0;
+  bool ownLook_ = false;
 };
 
 }  // namespace game

@@ -29,6 +29,9 @@ void PauseMenu::Awake() {
       clicks_[i] = buttons[i]->onClick.Add([this, action] { (this->*action)(); });
     }
   if (panel) panel->SetActive(false);
+  // The game's pause owns the sound: going to the background is a hold like any other, so
+  // coming back cannot let sound go while the menu (or an ad) still holds the game.
+  Audio::SetPauseInBackground(false);
   Follow();
 }
 
@@ -39,6 +42,8 @@ void PauseMenu::OnDestroy() {
   // A scene unloaded under the menu (a test, the end of the run) leaves nothing held.
   if (open_) GamePause::Release(PauseReason::Menu);
   open_ = false;
+  GamePause::Release(PauseReason::Background);
+  Audio::SetPauseInBackground(true);
   Singleton<PauseMenu>::Release();
 }
 
@@ -59,23 +64,17 @@ void PauseMenu::Update() {
   // The level ended under the menu some other way (it cannot while time stands, but a reload
   // started by a test or the bot can): the menu goes with it.
   if (open_ && !LevelRunning()) Close();
-  // The listener lets sound go when the game comes back to the foreground; the menu keeps it
-  // still until the player resumes.
-  if (open_ && !Audio::Paused()) Audio::SetPaused(true);
-  if (!open_) soundPausedBefore_ = Audio::Paused();
   Follow();
 }
 
 void PauseMenu::OnApplicationPause(bool paused) {
-  if (paused && !open_ && LevelRunning()) {
-    // Coming back finds the level paused under the menu; the player resumes when ready. The
-    // listener may already have stopped the sound for the background: the hold is to bring
-    // back what the level had before that.
-    Audio::SetPaused(soundPausedBefore_);
-    Open();
-  } else if (!paused && open_) {
-    Audio::SetPaused(true);
+  if (!paused) {
+    GamePause::Release(PauseReason::Background);
+    return;
   }
+  GamePause::Hold(PauseReason::Background);
+  // Coming back finds a running level paused under the menu; the player resumes when ready.
+  if (!open_ && LevelRunning()) Open();
 }
 
 void PauseMenu::Open() {

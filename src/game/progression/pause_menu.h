@@ -37,6 +37,8 @@ class PauseMenu : public Component, public Singleton<PauseMenu> {
   void Awake() override;
   /// Escape toggles the menu; the pause button follows whether a level runs.
   void Update() override;
+  /// The background holds the game (GamePause's Background reason) until the foreground comes
+  /// back; a running level comes back under the menu.
   void OnApplicationPause(bool paused) override;
   void OnDestroy() override;
 
@@ -44,7 +46,6 @@ class PauseMenu : public Component, public Singleton<PauseMenu> {
   void Close();
   void Follow();
   bool open_ = false;
-  bool soundPausedBefore_ = false;  // the sound as the last frame before the menu had it
   int clicks_[4] = {};
 };
 

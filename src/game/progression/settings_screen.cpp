@@ -9,6 +9,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/scriptable_initializer.h"
 #include "game/progression/pause_menu.h"
+#include "game/services/sound_holder.h"
 
 namespace game {
 
@@ -17,21 +18,31 @@ LONGSHOT_COMPONENT(SettingsButton);
 
 namespace {
 
-constexpr std::array<std::pair<const char*, Stored>, 6> kSettings{{
+constexpr std::array<std::pair<const char*, Stored>, 10> kSettings{{
     {"AimSensitivity", Stored::AimSensitivity},
     {"LookSensitivity", Stored::LookSensitivity},
     {"InvertAim", Stored::InvertAim},
     {"AimAcceleration", Stored::AimAcceleration},
     {"LeftHanded", Stored::LeftHanded},
     {"FrameRateCap", Stored::FrameRateCap},
+    {"MusicVolume", Stored::MusicVolume},
+    {"EffectsVolume", Stored::EffectsVolume},
+    {"Vibration", Stored::Vibration},
+    {"SkipBulletCamera", Stored::SkipBulletCamera},
 }};
 
 bool IsScale(Stored s) { return s == Stored::AimSensitivity || s == Stored::LookSensitivity; }
+bool IsVolume(Stored s) { return s == Stored::MusicVolume || s == Stored::EffectsVolume; }
 
 // The values a stepped setting goes through, in order; empty for a switch.
 std::vector<int> StepsOf(Stored s) {
   if (IsScale(s)) return {std::begin(SettingsScreen::kScaleSteps), std::end(SettingsScreen::kScaleSteps)};
   if (s == Stored::FrameRateCap) return {std::begin(SettingsScreen::kFrameRateSteps), std::end(SettingsScreen::kFrameRateSteps)};
+  if (IsVolume(s)) {
+    std::vector<int> steps;
+    for (int v = 0; v <= 100; v += SettingsScreen::kVolumeStep) steps.push_back(v);
+    return steps;
+  }
   return {};
 }
 
@@ -139,6 +150,7 @@ int SettingsScreen::FrameRateFor(int displayRefreshRate) {
 }
 
 void SettingsScreen::Apply() {
+  SoundHolder::ApplyVolumeSettings();
   World& world = World::Current();
   world.targetFrameRate = FrameRateFor(world.displayRefreshRate);
   if (!stick) return;
@@ -171,7 +183,7 @@ void SettingsScreen::Step(Stored setting, bool up) {
     if (at == steps.size()) {
       // Between steps (a sensitivity stored by an older build): the next one past it.
       next = 0;
-      if (IsScale(setting))
+      if (IsScale(setting) || IsVolume(setting))
         for (size_t i = 0; i < steps.size(); ++i)
           if (up ? steps[i] > now : steps[i] < now) {
             next = i;
@@ -191,6 +203,7 @@ void SettingsScreen::Step(Stored setting, bool up) {
 std::string SettingsScreen::Shown(Stored setting) {
   const int v = progress::Get(setting);
   if (setting == Stored::FrameRateCap) return v > 0 ? std::to_string(v) : "DISPLAY";
+  if (IsVolume(setting)) return std::to_string(v) + "%";
   if (!IsScale(setting)) return v ? "ON" : "OFF";
   char buf[16];
   std::snprintf(buf, sizeof buf, v % 100 == 0 ? "%.0fx" : v % 10 == 0 ? "%.1fx" : "%.2fx", v / 100.0);

@@ -20,7 +20,10 @@ namespace game {
 ///             "more": "...#Button"}, ...]}.
 /// Settings: AimSensitivity and LookSensitivity (a multiple of the designer's sensitivity,
 /// stepped 0.25x .. 4x by `less` and `more`), FrameRateCap (30, 60, the display's), and the
-/// switches InvertAim, AimAcceleration and LeftHanded (`more` or `less` flips). `panel` and
+/// switches InvertAim, AimAcceleration and LeftHanded (`more` or `less` flips); MusicVolume and
+/// EffectsVolume (0..100 % in steps of kVolumeStep: the background music, every other sound),
+/// the switches Vibration (every haptic the game asks for) and SkipBulletCamera (shots fly
+/// without the slow-motion bullet camera). `panel` and
 /// `confirm` are inactive in the scene. `stick` (optional) is the aim stick the left-handed
 /// layout mirrors to the other side of the screen.
 class SettingsScreen : public Component, public Singleton<SettingsScreen> {
@@ -35,6 +38,8 @@ class SettingsScreen : public Component, public Singleton<SettingsScreen> {
   static constexpr int kScaleSteps[] = {25, 50, 75, 100, 125, 150, 200, 300, 400};
   /// The frame-rate caps, lowest first (0: the game's own rate for the display).
   static constexpr int kFrameRateSteps[] = {30, 60, 0};
+  /// The volumes step by this many percent.
+  static constexpr int kVolumeStep = 10;
 
   using Singleton<SettingsScreen>::Instance;
 
@@ -51,14 +56,15 @@ class SettingsScreen : public Component, public Singleton<SettingsScreen> {
   static bool TakesEscape();
   /// One step of a row's setting: up (`more`) or down; a toggle flips either way.
   void Step(Stored setting, bool up);
-  /// The text a row shows for the stored value ("1.5x", "ON").
+  /// The text a row shows for the stored value ("1.5x", "ON", "70%").
   static std::string Shown(Stored setting);
   /// "AimSensitivity" -> its key; false for a name that is not a setting.
   static bool SettingNamed(const std::string& name, Stored& out);
 
   void Read(Fields& f) override;
   void Awake() override;
-  /// Applies the stored settings that live outside the aim: the stick's side, the frame rate.
+  /// Applies the stored settings that live outside the aim: the stick's side, the frame rate,
+  /// the music and effects volumes.
   void Start() override;
   void Update() override;
   /// The frame rate the world is asked for under the stored cap.

@@ -22,6 +22,7 @@ AdPage* AdPage::Open(AdPageKind kind, float seconds, std::function<void(bool ear
   page->seconds = seconds;
   page->onDone = std::move(onDone);
   page->ShowSeconds();
+  AdBanner::SetCovered(true);
   GamePause::Hold(PauseReason::Ad);
   return page;
 }
@@ -69,6 +70,7 @@ void AdPage::Close() {
 void AdPage::Finish(bool earned) {
   done_ = true;
   GamePause::Release(PauseReason::Ad);
+  AdBanner::SetCovered(false);
   Destroy(gameObject());
   if (auto done = std::move(onDone)) done(earned);
 }
@@ -78,15 +80,36 @@ void AdPage::OnDestroy() {
   if (!done_) {
     done_ = true;
     GamePause::Release(PauseReason::Ad);
+    AdBanner::SetCovered(false);
   }
 }
 
+namespace {
+// The banner's canvas: switched off while a page covers it, so it is neither drawn nor given
+// its strip (the page covers the whole screen, what lies under it may use it meanwhile).
+Canvas* BannerCanvas() {
+  GameObject* go = GameObject::Find("AdBanner");
+  return go ? go->GetComponent<Canvas>() : nullptr;
+}
+}  // namespace
+
 void AdBanner::Show() {
   if (Showing()) return;
-  if (GameObject* go = World::Current().Instantiate("AdBanner"))
+  if (GameObject* go = World::Current().Instantiate("AdBanner")) {
     DontDestroyOnLoad(go);
-  else
+    if (AdPage::Current()) SetCovered(true);  // came in while a page is up
+  } else {
     LogError("Ads: no banner template \"AdBanner\" in data/templates");
+  }
+}
+
+void AdBanner::SetCovered(bool covered) {
+  if (Canvas* c = BannerCanvas()) c->SetEnabled(!covered);
+}
+
+bool AdBanner::Visible() {
+  const Canvas* c = BannerCanvas();
+  return c && c->isActiveAndEnabled();
 }
 
 void AdBanner::Hide() {

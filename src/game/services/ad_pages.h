@@ -51,12 +51,19 @@ class AdPage : public Component {
   Ref<Text> secondsText_;
 };
 
-/// The banner strip along the bottom of the safe area; touches pass by it.
+/// The banner along the bottom of the safe area, in the strip every screen leaves clear for it
+/// (CanvasScaler::bannerHeight on its template's canvas); touches pass by it. It shows on every
+/// screen except under a full-screen page, which covers it (and its strip is given back then).
 class AdBanner {
  public:
   static void Show();
   static void Hide();
+  /// The banner is up (shown, or covered by a page for the moment).
   static bool Showing();
+  /// Takes the banner off the screen under a full-screen page, and brings it back.
+  static void SetCovered(bool covered);
+  /// The banner is up and not covered: drawn, with its strip kept clear.
+  static bool Visible();
 };
 
 }  // namespace game

@@ -15,15 +15,14 @@
 
 namespace game {
 
-/// How the local network behaves (`--ads fill=0.9,delay=0.3,fail=0,reward=1,banner=1`).
+/// How the local network behaves (`--ads fill=0.9,delay=0.3,fail=0,reward=1,banner=0`).
 struct AdConfig {
   float fill = 0.9f;   // chance 0..1 that a load is filled
   float delay = 0.3f;  // real seconds a load takes
   float fail = 0;      // chance 0..1 that a show fails
   bool takeReward = true;  // the bot takes a rewarded offer when one is shown
-  /// The bottom banner shows once the network is up. Off by default: the screens between levels
-  /// keep their tabs and buttons along the bottom edge, where the banner would cover them.
-  bool banner = false;
+  /// The bottom banner shows once the network is up, on every screen (they leave room for it).
+  bool banner = true;
   /// Parses "name=value,..." over the defaults; false with a message naming the field.
   static bool Parse(const std::string& text, AdConfig& out, std::string& error);
 };

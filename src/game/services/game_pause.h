@@ -5,6 +5,10 @@
 // exactly as they were, slow motion included. A writer of the time scale during the hold (a
 // slow-motion step on real time, the level freezing time as it comes up) is not lost: its latest
 // value is what comes back (the world holds time, see World::HoldTime).
+//
+// The sound is the pause's alone: the game away in the background is a Background hold (the pause
+// menu takes it, and switches the listener's own background pause off), so coming back while the
+// menu or an ad still holds leaves the sound paused.
 #include "game/common.h"
 #include "game/data/singleton.h"
 

@@ -1,5 +1,7 @@
 #include "game/services/sound_holder.h"
 
+#include "game/data/progress.h"
+
 namespace game {
 
 
@@ -30,7 +32,10 @@ void SoundHolder::Read(Fields& f) {
   f.Required("worldSounds", worldSounds);
 }
 
-void SoundHolder::Init() { Claim(this); }
+void SoundHolder::Init() {
+  Claim(this);
+  ApplyVolumeSettings();
+}
 
 GameObject* FindMainCameraObject() {
   if (!World::Exists()) return nullptr;
@@ -64,7 +69,7 @@ const SoundOption* SoundHolder::Pick(const std::string& packName) const {
 }
 
 AudioSource* SoundHolder::Spawn(const SoundOption* option, bool isLoop, bool pitch, Transform* parent,
-                                const Vec3* position, bool inWorld) {
+                                const Vec3* position, bool inWorld, AudioGroup group) {
   if (!option || !option->clip) return nullptr;
   AudioClip* clip = option->clip.Get();
   GameObject* player = GameObject::Create("AudioPlayer", parent);
@@ -74,6 +79,7 @@ AudioSource* SoundHolder::Spawn(const SoundOption* option, bool isLoop, bool pit
   source->clip = clip;
   source->volume = option->volume;
   source->loop = isLoop;
+  source->group = group;
   if (pitch) source->pitch = 1 + Random::Range(-0.1f, 0.1f);
   if (inWorld) {
     source->spatialBlend = 1;
@@ -87,28 +93,41 @@ AudioSource* SoundHolder::Spawn(const SoundOption* option, bool isLoop, bool pit
 }
 
 AudioSource* SoundHolder::SpawnSoundSource(AudioClip* clip, float volume, bool isLoop, bool pitch) {
+  return SpawnAtListener(clip, volume, isLoop, pitch, AudioGroup::Effects);
+}
+
+AudioSource* SoundHolder::SpawnAtListener(AudioClip* clip, float volume, bool isLoop, bool pitch, AudioGroup group) {
   SoundOption option;
   option.clip.ptr = clip;
   option.volume = volume;
   GameObject* camera = FindMainCameraObject();
-  return Spawn(&option, isLoop, pitch, camera ? &camera->transform : nullptr, nullptr, false);
+  return Spawn(&option, isLoop, pitch, camera ? &camera->transform : nullptr, nullptr, false, group);
+}
+
+AudioGroup SoundHolder::GroupOf(const std::string& packName) {
+  return packName == sounds::kBackgroundMusic ? AudioGroup::Music : AudioGroup::Effects;
+}
+
+void SoundHolder::ApplyVolumeSettings() {
+  Audio::SetGroupVolume(AudioGroup::Music, float(progress::Get(Stored::MusicVolume)) / 100);
+  Audio::SetGroupVolume(AudioGroup::Effects, float(progress::Get(Stored::EffectsVolume)) / 100);
 }
 
 AudioSource* SoundHolder::PlayClip(AudioClip* clip) { return SpawnSoundSource(clip, 1, false, false); }
 
 AudioSource* SoundHolder::PlayFromSoundPack(const std::string& packName, bool isLoop, bool pitch) {
   const SoundOption* option = Pick(packName);
-  return option ? SpawnSoundSource(option->clip.Get(), option->volume, isLoop, pitch) : nullptr;
+  return option ? SpawnAtListener(option->clip.Get(), option->volume, isLoop, pitch, GroupOf(packName)) : nullptr;
 }
 
 AudioSource* SoundHolder::PlayFromSoundPackAt(const std::string& packName, Vec3 position, bool isLoop, bool pitch) {
-  return Spawn(Pick(packName), isLoop, pitch, nullptr, &position, true);
+  return Spawn(Pick(packName), isLoop, pitch, nullptr, &position, true, GroupOf(packName));
 }
 
 AudioSource* SoundHolder::PlayFromSoundPackOn(const std::string& packName, GameObject* emitter, bool isLoop,
                                               bool pitch) {
   if (!emitter) return PlayFromSoundPack(packName, isLoop, pitch);
-  return Spawn(Pick(packName), isLoop, pitch, &emitter->transform, nullptr, true);
+  return Spawn(Pick(packName), isLoop, pitch, &emitter->transform, nullptr, true, GroupOf(packName));
 }
 
 LONGSHOT_ASSET(SoundHolder);

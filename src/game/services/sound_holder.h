@@ -10,6 +10,9 @@
 // Music and interface sounds play at the listener, the same in both ears. Sounds of the world
 // (gunshots, blasts, hits, screams, the rotor) are placed where they happen and heard from the
 // main camera, panned and fading with distance as the holder's worldSounds say.
+//
+// The background music is in the music group of sources, every other sound in the effects
+// group: each follows the player's volume setting for it (Stored::MusicVolume, EffectsVolume).
 #include <set>
 #include <string>
 #include <vector>
@@ -80,6 +83,11 @@ class SoundHolder : public DataHolder, public Singleton<SoundHolder> {
   const SoundPack* GetSoundPack(const std::string& packName) const;
   /// A random option of that pack; nullptr for an unknown key or an empty pack.
   const SoundOption* GetRandomSound(const std::string& key) const;
+  /// The group a pack's sources play in: music for the background music, effects otherwise.
+  static AudioGroup GroupOf(const std::string& packName);
+  /// Sets the music and effects group volumes from the stored settings (done by Init, and by
+  /// the settings screen as they change).
+  static void ApplyVolumeSettings();
   /// Plays `clip` at the listener at volume 1, once, without a pitch change.
   AudioSource* PlayClip(AudioClip* clip);
   /// Plays `clip` at the listener (see PlayFromSoundPack); nullptr without a clip or a scene.
@@ -88,7 +96,8 @@ class SoundHolder : public DataHolder, public Singleton<SoundHolder> {
  private:
   const SoundOption* Pick(const std::string& packName) const;
   AudioSource* Spawn(const SoundOption* option, bool isLoop, bool pitch, Transform* parent, const Vec3* position,
-                     bool inWorld);
+                     bool inWorld, AudioGroup group);
+  AudioSource* SpawnAtListener(AudioClip* clip, float volume, bool isLoop, bool pitch, AudioGroup group);
 
   mutable std::set<std::string> reportedMissing_;
 };

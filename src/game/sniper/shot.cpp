@@ -11,8 +11,10 @@
 #include "game/combat/entity_ref.h"
 #include "game/combat/props.h"
 #include "game/data/game_data.h"
+#include "game/data/haptics.h"
 #include "game/flow/game_manager.h"
 #include "game/data/lvl_data.h"
+#include "game/data/progress.h"
 #include "game/services/sound_holder.h"
 #include "game/sniper/bullet.h"
 #include "game/sniper/camera_controller.h"
@@ -160,8 +162,10 @@ struct PlayerController::Shot {
   float damage = 0;
   int dealt = 0;                // the damage truncated: 37.9 against 38 hit points does not kill
   bool kills = false;
-  bool endBullet = false;       // the camera rides the bullet
+  bool endBullet = false;       // a bullet-camera shot: the final kill, forced, a preview or a super round
   bool tempEndBullet = false;   // ... only as a preview: the game goes on after it
+  bool skipCamera = false;      // the player's setting: no bullet camera, no slow-motion headshots
+  bool rides = false;           // the camera rides the bullet
   Vec3 startCamPos{0};          // the camera's local pose, which a preview gives back
   Quat startCamRot = math::kIdentity;
   Vec3 impact{0};               // the bullet's direction at arrival
@@ -189,6 +193,7 @@ void PlayerController::Aim(Shot& shot) {
   const Transform& cam = camTransform->transform;
   shot.level = LvlData::Require("the level's LvlData");
   shot.forceBulletTime = shot.level && shot.level->ForceBulletTime;
+  shot.skipCamera = progress::Get(Stored::SkipBulletCamera) != 0;
 
   // No new press of the stick until a reload gives control back.
   canControll = false;
@@ -292,6 +297,9 @@ void PlayerController::Damage(Shot& shot) {
 
   // A killing headshot sometimes slows time as the bullet closes in; a barrel always does.
   shot.doSlowdown = shot.headshot && Random::Range(0, 100) < kSlowMotionChance && shot.kills;
+  // The player who skips the bullet camera skips its slow motion too (the draw above still
+  // happens, so everything after it goes as it would).
+  if (shot.skipCamera) shot.doSlowdown = false;
   if (shot.barrel) shot.doSlowdown = true;
 }
 
@@ -317,7 +325,13 @@ void PlayerController::ChooseCamera(Shot& shot) {
   // after it as after the preview.
   if (shot.super && !shot.endBullet) shot.endBullet = shot.tempEndBullet = true;
 
-  if (shot.endBullet) {
+  // Skipped by the player: a preview is an ordinary shot, and the final kill flies like one
+  // while the camera stays in the scope; the final kill still hands the level over as it
+  // would (no reload: the enemy's death decides the level).
+  if (shot.skipCamera && shot.tempEndBullet) shot.endBullet = shot.tempEndBullet = false;
+  shot.rides = shot.endBullet && !shot.skipCamera;
+
+  if (shot.rides) {
     shot.doSlowdown = true;
     failAnim = true;  // the late step stops steering the camera
     if (gm) SetShown(gm->sniperAim, false);
@@ -342,7 +356,7 @@ Routine PlayerController::Flight(Shot& shot) {
     if (shot.bullet) shot.bullet->Sweep(from, bt.position(), layerMask);
     bt.SetRotation(bt.rotation() * math::AngleAxis(step * kSpinPerUnit, math::kForward));
     const Vec3 p = bt.position();
-    if (shot.endBullet && camTransform) {
+    if (shot.rides && camTransform) {
       camTransform->transform.SetPosition(p + shot.offset2);
       CamLookUpdate(p, Time::unscaledDeltaTime());
     }
@@ -385,10 +399,10 @@ Routine PlayerController::Hit(Shot& shot) {
     PlayAll(effect.Get());
   }
   if (shot.headshot) {
-    Vibration::Haptic(Vibration::Impact::Medium, false, true);
+    Vibrate(Vibration::Impact::Medium, false, true);
     if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackAt(sounds::kHeadshot, at, false, true);
   } else {
-    Vibration::Haptic(Vibration::Impact::Light, false, true);
+    Vibrate(Vibration::Impact::Light, false, true);
     if (SoundHolder::Default()) SoundHolder::Default()->PlayFromSoundPackAt(sounds::kHit, at, false, true);
   }
   co_await ShotFeedback(at, shot.headshot);
