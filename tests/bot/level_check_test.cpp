@@ -2,6 +2,7 @@
 // laid into a level fails naming that level and the object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -152,6 +153,12 @@ TEST(CheckLevels, AFaultInALevelIsNamed) {
       {"a level scene missing from the list", [](DataCopy& d) { fs::remove(d.Scene("Level3")); }, "Level3: the scene file ",
        "scenes/Level3.json does not exist (entry 2 of the level list)"},
   };
+  // What the checks say of the shipped data (the other test holds that to nothing), so a case
+  // looks only at what its fault adds.
+  const RunResult shipped = RunLongshot({"--check-levels", "--seeds", "0"});
+  std::vector<std::string> before;
+  for (const std::string& line : Lines(shipped.out))
+    if (line[0] != '{') before.push_back(line);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DataCopy data;
@@ -163,7 +170,7 @@ TEST(CheckLevels, AFaultInALevelIsNamed) {
     // The other levels of the list have nothing to say (the main scene's list may, of a missing scene).
     const std::string level = std::string(c.prefix).substr(0, std::string(c.prefix).find(':') + 2);
     for (const std::string& line : Lines(r.out)) {
-      if (line[0] == '{') continue;
+      if (line[0] == '{' || std::find(before.begin(), before.end(), line) != before.end()) continue;
       EXPECT_TRUE(line.rfind(level, 0) == 0 || line.rfind("Main: ", 0) == 0) << line;
     }
   }
