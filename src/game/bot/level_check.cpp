@@ -134,6 +134,9 @@ bool Walkable(Vec3 from, Vec3 to, LayerMask mask) {
 
 bool InScene(const Component* c, const Scene* scene) { return c && c->gameObject()->scene() == scene; }
 
+// Who the placement checks look at: the enemies and the hostages (the squad spawns at its points).
+bool Combatant(const Entity* e) { return e->type == EntityType::Human || e->type == EntityType::Hostage; }
+
 // One place the squad stands, with its name for the messages.
 struct Place {
   Vec3 position;
@@ -167,8 +170,6 @@ std::string ScenePath(const GameObject* go) {
   }
   return path;
 }
-
-bool Combatant(const Entity* e) { return e->type == EntityType::Human || e->type == EntityType::Hostage; }
 
 void PlacedCombatants::Record(const Scene* scene) {
   for (Entity* e : FindObjectsOfType<Entity>(true))
