@@ -40,6 +40,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kWinRateNeeded = 0.6;
+// The curve a player climbs: no level much harder than the ones around it, and a first level
+// that is over quickly.
+constexpr double kNeighbourFallAllowed = 0.3;  // of the win rate, from either neighbour
+constexpr double kFirstLevelSeconds = 60;      // game seconds the first level's wins may take
 constexpr int kMaxChildren = 4;       // bot runs at a time, at most
 constexpr int kMenuFrames = 600;      // frames the level's main menu may take to come up
 constexpr int kSettleFrames = 10;     // the menu holds this long before the level is looked at
@@ -381,6 +385,7 @@ struct LevelStats {
   int index = 0;
   int runs = 0, wins = 0;
   double winRate = 0, unitsLost = 0, hostagesLost = 0, seconds = 0, stars = 0;
+  double winSeconds = 0;     // game seconds of the won attempts, on average
   double shotsPerKill = -1;  // -1: nobody down
   Json squad, rifle;         // of its first attempt, after the bot spent what the snapshot holds
 };
@@ -401,6 +406,7 @@ LevelStats Summarise(const LevelEntry& l, const std::vector<Attempt>& attempts, 
     if (!a.ok) continue;
     if (++played == 1) s.squad = a.squad, s.rifle = a.rifle;
     s.wins += a.result == "win";
+    if (a.result == "win") s.winSeconds += a.seconds;
     shots += a.shots;
     kills += a.kills;
     s.unitsLost += a.unitsLost;
@@ -411,6 +417,7 @@ LevelStats Summarise(const LevelEntry& l, const std::vector<Attempt>& attempts, 
   s.winRate = seeds > 0 ? double(s.wins) / seeds : 0;
   if (played > 0) s.unitsLost /= played, s.hostagesLost /= played, s.seconds /= played, s.stars /= played;
   if (kills > 0) s.shotsPerKill = double(shots) / kills;
+  if (s.wins > 0) s.winSeconds /= s.wins;
   return s;
 }
 
@@ -607,6 +614,22 @@ int RunCheckLevels(const Options& opt) {
     std::printf("%s\n", StatsJson(s).dump().c_str());
     stats.push_back(std::move(s));
   }
+
+  // The curve: a level the bot wins far less often than a neighbour is a spike, and the first
+  // level is a short session.
+  for (size_t i = 0; i < stats.size(); ++i) {
+    if (!snapshots.count(stats[i].index)) continue;
+    for (const size_t n : {i - 1, i + 1}) {
+      if (n >= stats.size() || !snapshots.count(stats[n].index)) continue;
+      if (stats[n].winRate - stats[i].winRate > kNeighbourFallAllowed + 1e-9)
+        problems.Add(stats[i].scene, "won " + Fixed(stats[i].winRate * 100, 0) + " % of seeds, " +
+                                         Fixed((stats[n].winRate - stats[i].winRate) * 100, 0) + " points below " +
+                                         stats[n].scene + " (at most " + Fixed(kNeighbourFallAllowed * 100, 0) + ")");
+    }
+  }
+  if (!stats.empty() && snapshots.count(stats[0].index) && stats[0].wins > 0 && stats[0].winSeconds > kFirstLevelSeconds)
+    problems.Add(stats[0].scene, "the first level's wins take " + Fixed(stats[0].winSeconds, 1) + " s of game time (under " +
+                                     Fixed(kFirstLevelSeconds, 0) + " s wanted)");
 
   // 3. The table and the picture.
   const fs::path outDir = opt.out.empty() ? fs::current_path() : fs::path(opt.out);

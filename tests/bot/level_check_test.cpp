@@ -191,6 +191,39 @@ TEST(CheckLevels, ALevelWonTooRarelyFails) {
   EXPECT_EQ(level1["stars"], 0);
 }
 
+// A level far harder than the one before it is a spike in the curve even where both are laid out
+// soundly: the second level of a two-level list held by heavies the first one's squad cannot beat.
+TEST(CheckLevels, ASpikeInTheCurveFails) {
+  DataCopy data;
+  Json main = data.Read("Main");
+  std::function<void(Json&)> shorten = [&](Json& objects) {
+    for (Json& o : objects) {
+      if (o.contains("components"))
+        for (Json& c : o["components"])
+          if (c.value("type", "") == "LevelManager") c["Levels"].erase(c["Levels"].begin() + 2, c["Levels"].end());
+      if (o.contains("children")) shorten(o["children"]);
+    }
+  };
+  shorten(main["objects"]);
+  data.Write("Main", main);
+  Json level2 = data.Read("Level2");
+  std::function<void(Json&)> heavies = [&](Json& objects) {
+    for (Json& o : objects) {
+      if (o.value("template", "").rfind("Enemy", 0) == 0) o["template"] = "EnemyHeavy";
+      if (o.contains("children")) heavies(o["children"]);
+    }
+  };
+  heavies(level2["objects"]);
+  data.Write("Level2", level2);
+
+  TempDir out;
+  const RunResult r = RunLongshot({"--check-levels", "--data", data.root.string(), "--seeds", "2", "--out", out.path()});
+  EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  EXPECT_TRUE(HasLine(lines, "Level2: ", "points below Level1 (at most 30)")) << r.out;
+  EXPECT_FALSE(HasLine(lines, "Level1: ", "points below")) << r.out;
+}
+
 TEST(CheckLevels, BadArgumentsAreRefused) {
   const std::vector<std::vector<std::string>> cases = {
       {"--check-levels", "--autoplay"},
