@@ -264,4 +264,166 @@ def level19():
     return lv
 
 
-LEVELS = [level8, level19]
+
+def level20():
+    """Cliff Lift: the foot of the cliff under a marksman on its edge, the lift up the rock face,
+    the camp on the top under a watchtower and the shoot-out at the radar station."""
+    lv = Level(20, "Cliff Lift", 814, 4, look=LOOK)
+    lv.spawn = (0, 0, -2)
+    top = 9.0
+    lv.scenery.append(ground("Snowfield", (0, 0, 40), (170, 160), SNOW))
+    road(lv, -20, 44)
+    lv.scenery += [mountain("Peak %d" % i, p, w, h) for i, (p, w, h) in
+                   enumerate([((-80, 0, 150), 110, 75), ((20, 0, 180), 130, 95), ((90, 0, 140), 80, 55)])]
+    # the cliff (z 44..110, top at 9) with a notch in its face for the lift at z 44..49.2
+    for name, (x0, x1, z0, z1) in [("Cliff Left", (-32, -2.6, 44, 110)), ("Cliff Right", (2.6, 32, 44, 110)),
+                                   ("Cliff Back", (-2.6, 2.6, 49.2, 110))]:
+        lv.scenery.append(cliff(name, x0, x1, z0, z1, top))
+    lv.scenery.append(block("Lift Frame L", (-2.9, 0, 44.2), (0.4, top + 3, 0.4), "#f1c40f"))
+    lv.scenery.append(block("Lift Frame R", (2.9, 0, 44.2), (0.4, top + 3, 0.4), "#f1c40f"))
+    lv.scenery.append(obj("Lift Beam", (0, top + 3.2, 44.2), None, [mesh("box", (6.2, 0.4, 0.5), "#f1c40f")]))
+    lv.scenery += [pine("Pine %d" % i, p, h) for i, (p, h) in
+                   enumerate([((-7.5, 0, 2), 7), ((8.5, 0, 5), 8), ((-10, 0, 18), 8.5), ((10.5, 0, 24), 7.5), ((-16, 0, 34), 9),
+                              ((16, 0, 36), 8), ((-20, top, 96), 8), ((14, top, 100), 9), ((24, top, 64), 8.5)])]
+    lv.scenery += [rock("Rock 0", (-3, 0, 12), 1.4, 20), rock("Rock 1", (3.4, 0, 15), 1.3, 70), rock("Rock 2", (-9, 0, 40), 3.2, 10),
+                   rock("Rock 3", (8, 0, 41), 2.6, 50)]
+    lv.scenery += [fuel_tank("Fuel Tank", (-10, 0, 28), 6, 1.1), car("Supply Truck", (4, 0, 30), 190, "#56606a")]
+    lv.scenery.append(doorway_wall("Lift Gate", (0, 0, 36), 14, 3.4, h=2.4, color="#7a8590", cover=lv.cover, min_group=2))
+    # the camp on the top
+    lv.scenery += [crate("Crate %d" % i, p, 1.1, 0, "#56606a") for i, p in enumerate([(-3, top, 58), (3.5, top, 61), (-2.5, top, 76), (3, top, 78)])]
+    lv.scenery += [hut("Top Hut 0", (-12, top, 64), 7, 4, 8, "#7a5236"), hut("Top Hut 1", (12.5, top, 84), 7, 4, 9, "#5d6d7e", 180)]
+    lv.scenery.append(watchtower("Top Tower", (10, top, 70), 5.0))
+    lv.scenery.append(radar_dome("Radar", (-10, top, 92), 4.0, 4.0))
+    lv.scenery.append(radio_mast("Mast", (6, top, 100), 20))
+    lift_at = (0, 0, 46.6)
+
+    # group 1: the foot of the cliff; a marksman on its edge (top at 9) sees the whole road
+    lv.group("Cliff Foot", (24, 10, 4), (0, 0, 24), None,
+             members=[enemy(TR, (-1.5, 0, 22), lv.spawn), enemy(TR, (2.5, 0, 24), lv.spawn), enemy(TR, (-4, 0, 27), lv.spawn),
+                      enemy(TR, (1, 0, 29), lv.spawn),
+                      enemy(MK, (-6, top, 45.5), lv.spawn, unreachable=True, name="Edge Marksman")])
+    lv.spot(1, (-3, 0, 11.1), (-1.2, 0, 10.6))
+    lv.spot(1, (3.4, 0, 14.1), (5.2, 0, 14.1))
+    lv.barrel((-7.5, 0, 31))
+    lv.barrel((-8.5, 0, 34.5))
+    # group 2: through the gate into the lift (the lift moves the squad on to the next group)
+    has_lift = have("Elevator")
+    if has_lift:
+        lv.walk("Lift", (24, 10, 4), (0, 0, 46), [(lift_at[0] - 0.9 + (i % 3) * 0.9, 0, lift_at[2] - 0.6 + (i // 3) * 1.1)
+                                                  for i in range(WALK_POINTS)], {"TriggerElevator": True})
+        lv.props.append({"template": "Elevator", "name": "Elevator", "position": r3(lift_at), "rotation": [0, 180, 0],
+                         "overrides": {"Elevator": {"HeightGain": top}}})
+        lv.data["Evelators"] = ["Props/Elevator"]
+    # group 3: the camp on the top, a marksman on the watchtower (top at 14)
+    lv.group("Cliff Top", (28, 16, 44), (0, top, 66), None,
+             members=[enemy(TR, (-2, top, 64), (0, top, 50)), enemy(TR, (3, top, 66), (0, top, 50)),
+                      enemy(TR, (-6, top, 69), (0, top, 50)), enemy(TR, (5, top, 71), (0, top, 50)),
+                      enemy(MK, (10, top + 5, 70), (0, top, 50), unreachable=True, name="Tower Marksman")])
+    lv.spot(3, (-3, top, 57.1), (-1.2, top, 56.8))
+    lv.spot(3, (3.5, top, 60.1), (5.4, top, 60.1))
+    lv.money_case((-7, top, 74), 80, 60)
+    # group 4: the radar station, everyone in sight of everyone
+    lv.group("Radar Station", (28, 17, 60), (0, top, 86), {"ShootOut": True},
+             members=[enemy(TR, (-2.5, top, 86), (0, top, 72)), enemy(TR, (3, top, 87), (0, top, 72)),
+                      enemy(TR, (0, top, 91), (0, top, 72)),
+                      enemy(MK, (-5.6, top + 4, 92.5), (0, top, 72), unreachable=True, name="Radar Marksman")])
+    lv.spot(4, (-2.5, top, 75.1), (-0.8, top, 75))
+    lv.spot(4, (3, top, 77.1), (4.9, top, 77.1))
+    lv.waypoint((6, top, 64), 3)
+    lv.barrel((2, top, 94))
+    lv.barrel((4.5, top, 96.5))
+    lv.walk("Mast", (26, 16, 64), (0, top, 90), [(-3 + i * 1.5, top, 90 + (i % 2)) for i in range(WALK_POINTS)])
+    lv.groups_desc = ["fight", "walk", "fight", "fight", "walk"] if has_lift else ["fight", "fight", "fight", "walk"]
+    return lv
+
+
+def level21():
+    """Frozen Lake: a marksman on the boathouse tower holds the squad's hostage in his sights; one
+    shot, in bullet time, decides it."""
+    lv = Level(21, "Frozen Lake", 821, 3, look=LOOK)
+    lv.spawn = (0, 0, -2)
+    scenery_around(lv, -20, 40,
+                   [((-70, 0, 140), 100, 70), ((25, 0, 165), 120, 80), ((85, 0, 110), 70, 45)],
+                   [((-7.5, 0, 4), 7), ((8, 0, 8), 8), ((-11, 0, 16), 9), ((12, 0, 22), 7.5), ((-22, 0, 30), 8.5), ((24, 0, 34), 9)],
+                   [((-3, 0, 12), 1.4, 20), ((3.5, 0, 18), 1.6, 60)])
+    # the lake beyond the road's end, the boathouse and its tower on the shore
+    lv.scenery.append(obj("Lake Ice", (0, 0.03, 70), None, [mesh("box", (90, 0.04, 50), ICE)]))
+    lv.scenery += [obj("Crack %d" % i, (x, 0.06, z), (0, yaw, 0), [mesh("box", (0.12, 0.02, L), "#a9bccb")])
+                   for i, (x, z, yaw, L) in enumerate([(-8, 60, 30, 14), (6, 72, -50, 18), (-20, 80, 75, 12)])]
+    lv.scenery.append(hut("Boathouse", (-10, 0, 44), 8, 4, 9, "#6e4a32"))
+    lv.scenery.append(watchtower("Boathouse Tower", (-10, 0, 36), 8.0))
+    lv.scenery.append(doorway_wall("Shore Fence", (0, 0, 30), 14, 3.0, h=1.2, color="#6e4a32", cover=lv.cover, min_group=1))
+    lv.scenery += [snow_wall("Snow Wall", (-2.5, 0, 19.5), 3.0), car("Snowmobile Trailer", (4, 0, 40), 80, "#c0392b")]
+    lv.scenery.append(lamp("Lamp", (6.4, 0, 24)))
+    lv.hostage((0, 0, -4.5))
+    # the marksman on the tower (top at 8): he aims at the hostage and waits for the sniper
+    lv.group("Marksman", (22, 13, 14), (-10, 8, 36), {"WaitForPlayer": True},
+             members=[enemy(MK, (-10, 8, 36), (0, 0, 0), unreachable=True, shoot_hostage=True, name="Tower Marksman")])
+    lv.spot(1, (-2.5, 0, 18.7), (-0.6, 0, 18.4))
+    lv.money_case((-8.5, 8, 37), 90, 200)
+    lv.walk("Shore", (20, 10, 24), (0, 0, 36), [(-3 + i * 1.5, 0, 36 + (i % 2)) for i in range(WALK_POINTS)])
+    lv.data["ForceBulletTime"] = True
+    lv.groups_desc = ["fight", "walk"]
+    return lv
+
+
+def level22():
+    """Mountain Lodge: two hostages brought up the valley, a trooper who goes for them, a flight
+    round the peak to the lodge under the marksmen and a heavy at the woodpile."""
+    lv = Level(22, "Mountain Lodge", 828, 4, look=LOOK)
+    lv.spawn = (0, 0, -2)
+    scenery_around(lv, -20, 112,
+                   [((-65, 0, 160), 110, 80), ((35, 0, 190), 120, 90), ((100, 0, 120), 70, 50), ((-110, 0, 60), 80, 50)],
+                   [((-8, 0, 4), 7.5), ((8.5, 0, 6), 7), ((-10, 0, 20), 8.5), ((11, 0, 26), 9), ((-20, 0, 44), 9), ((22, 0, 56), 8.5),
+                    ((-21, 0, 78), 8), ((21, 0, 96), 9.5), ((-9, 0, 104), 7)],
+                   [((-3, 0, 12), 1.4, 20), ((3.2, 0, 14), 1.3, 60), ((12, 0, 44), 3.5, 20), ((-3.4, 0, 49), 1.4, 70)])
+    # the peak the helicopter flies round on its way to the lodge
+    lv.scenery.append(mountain("Near Peak", (34, 0, 56), 26, 40))
+    lv.scenery += [hut("Shed", (-12.5, 0, 30), 6, 3.4, 6, "#6e4a32"), car("Snowcat", (3.4, 0, 32), -10, "#e67e22")]
+    lv.scenery.append(doorway_wall("Lodge Gate", (0, 0, 58), 18, 3.6, h=2.6, color="#6e4a32", cover=lv.cover, min_group=3))
+    lv.scenery += [fence("Fence 0", (-9, 0, 58), (-9, 0, 100), color="#6e4a32"), fence("Fence 1", (9, 0, 58), (9, 0, 100), color="#6e4a32")]
+    lv.scenery.append(house("Lodge", (0, 0, 106), 20, 8, 12, "#7a5236", "gable", SNOW))
+    lv.scenery += [hut("Annex", (-13, 0, 74), 7, 5, 9, "#8c5a3c"), hut("Sauna", (13, 0, 68), 5, 3.2, 5, "#6e4a32", 180, flat=True)]
+    lv.scenery += [snow_wall("Snow Wall 0", (-2.5, 0, 69), 3.0), snow_wall("Snow Wall 1", (3, 0, 72), 2.8, 8)]
+    lv.scenery += [obj("Woodpile", (3.5, 0.6, 92), None, [mesh("box", (3.0, 1.2, 1.2), "#7b5534"), collider((3.0, 1.2, 1.2))], layer=GROUND_LAYER),
+                   crate("Crate 0", (-3, 0, 90), 1.0, 0, "#56606a")]
+    lv.scenery.append(watchtower("Lodge Tower", (-6, 0, 96), 7.0))
+    lv.scenery += [lamp("Lamp %d" % i, (6.4, 0, z)) for i, z in enumerate((10, 40, 80))]
+    lv.hostage((-1.2, 0, -4.5))
+    lv.hostage((1.2, 0, -4.5))
+
+    # group 1: the valley road
+    lv.group("Valley", (24, 10, 4), (0, 0, 22), None,
+             members=[enemy(TR, (-1.5, 0, 22), lv.spawn), enemy(TR, (2.5, 0, 24), lv.spawn), enemy(TR, (-4.5, 0, 26), lv.spawn)])
+    lv.spot(1, (-3, 0, 11.1), (-1.2, 0, 10.6))
+    lv.spot(1, (3.2, 0, 13.2), (5, 0, 13.2))
+    # group 2: at the shed; they wait for the sniper, and one of them goes for the hostages
+    lv.group("Shed", (26, 11, 20), (0, 0, 40), {"WaitForPlayer": True},
+             members=[enemy(TR, (-1, 0, 40), (0, 0, 26)), enemy(TR, (3, 0, 42), (0, 0, 26), shoot_hostage=True, name="Hostage Hunter"),
+                      enemy(TR, (-5, 0, 44), (0, 0, 26)),
+                      enemy(MK, (13, 3.2, 68), (0, 0, 30), unreachable=True, name="Sauna Marksman")])
+    lv.spot(2, (-3.4, 0, 48.1), (-1.6, 0, 48))
+    lv.spot(2, (3.4, 0, 29.7), (1.6, 0, 29.5))
+    # group 3: the helicopter flies round the peak to the lodge yard; a marksman on the tower
+    lv.group("Lodge Yard", (28, 12, 46), (0, 0, 76), None,
+             members=[enemy(TR, (-1.5, 0, 76), (0, 0, 60)), enemy(TR, (3.5, 0, 78), (0, 0, 60)), enemy(TR, (-5, 0, 80), (0, 0, 60)),
+                      enemy(MK, (-6, 7, 96), (0, 0, 60), unreachable=True, name="Tower Marksman")],
+             spline=True)
+    lv.spot(3, (-1, 0, 57), (-1.1, 0, 56))  # in line with the gate: it sees through
+    lv.spot(3, (-2.5, 0, 68.2), (-0.7, 0, 68))
+    lv.waypoint((5, 0, 52), 3)
+    lv.money_case((11, 0, 80), 90, 240)
+    # group 4: the woodpile before the lodge, a heavy among them, everyone in sight of everyone
+    lv.group("Woodpile", (28, 13, 70), (0, 0, 92), {"ShootOut": True},
+             members=[enemy(HV, (0, 0, 95), (0, 0, 74), name="Heavy"), enemy(TR, (-3.5, 0, 93), (0, 0, 74)),
+                      enemy(TR, (5, 0, 95), (0, 0, 74))])
+    lv.spot(4, (3, 0, 71.2), (4.8, 0, 71.2))
+    lv.spot(4, (-2.5, 0, 68.2), (-0.7, 0, 68))
+    lv.barrel((-4, 0, 98))
+    lv.barrel((-6.5, 0, 100.5))
+    lv.walk("Lodge", (26, 12, 72), (0, 0, 94), [(-3 + i * 1.5, 0, 94 + (i % 2)) for i in range(WALK_POINTS)])
+    lv.groups_desc = ["fight", "fight", "fight", "fight", "walk"]
+    return lv
+
+
+LEVELS = [level8, level19, level20, level21, level22]
