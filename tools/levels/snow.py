@@ -426,4 +426,87 @@ def level22():
     return lv
 
 
-LEVELS = [level8, level19, level20, level21, level22]
+
+def level23():
+    """Summit Station: the pylons of the cable car, the fuel depot under a shield, a flight round
+    the peak to the cable station and its heavy, the bunker line, and the last stand at the
+    summit radar."""
+    lv = Level(23, "Summit Station", 835, 4, look=LOOK)
+    lv.spawn = (0, 0, -2)
+    scenery_around(lv, -20, 124,
+                   [((-70, 0, 170), 120, 90), ((30, 0, 200), 140, 105), ((100, 0, 140), 80, 55), ((-115, 0, 70), 80, 55)],
+                   [((-7.5, 0, 3), 7), ((8.5, 0, 5), 8), ((-11, 0, 16), 8.5), ((-20, 0, 40), 9), ((21, 0, 30), 8.5),
+                    ((-21, 0, 70), 8), ((22, 0, 84), 9.5), ((-19, 0, 104), 8), ((20, 0, 118), 9)],
+                   [((-3, 0, 12), 1.4, 20), ((3.3, 0, 14.5), 1.3, 60), ((13, 0, 50), 3.5, 30), ((-3.2, 0, 79), 1.4, 50)])
+    lv.scenery.append(mountain("Near Peak", (36, 0, 66), 28, 44))
+    lv.scenery += [pylon("Pylon %d" % i, (-14, 0, z), 14 + i * 2) for i, z in enumerate((8, 38, 68))]
+    lv.scenery.append(bunker("Pylon Bunker", (11, 0, 26), 6, 5, 2.8))
+    lv.scenery += [snow_wall("Snow Wall 0", (-2.5, 0, 32), 3.0), snow_wall("Snow Wall 1", (3, 0, 34.5), 2.8, 8)]
+    # the fuel depot: tanks either side of the road, drums between them
+    lv.scenery += [fuel_tank("Fuel Tank 0", (-10, 0, 46), 7, 1.3), fuel_tank("Fuel Tank 1", (10.5, 0, 40), 6, 1.1, 90)]
+    lv.scenery.append(doorway_wall("Station Gate", (0, 0, 56), 18, 3.6, h=2.8, color="#7a8590", cover=lv.cover, min_group=3))
+    lv.scenery += [fence("Fence 0", (-9, 0, 56), (-9, 0, 118), color="#5d6770"), fence("Fence 1", (9, 0, 56), (9, 0, 118), color="#5d6770")]
+    # the cable station: a hall with a flat roof on the left, the watchtower on the right
+    lv.scenery.append(hut("Cable Station", (-14, 0, 72), 9, 6, 12, "#5d6d7e", flat=True))
+    lv.scenery.append(watchtower("Station Tower", (12, 0, 76), 6.0))
+    lv.scenery += [crate("Crate %d" % i, p, 1.0, 0, "#56606a") for i, p in enumerate([(-3, 0, 61), (3.2, 0, 63)])]
+    lv.scenery.append(car("Snowcat", (-3.4, 0, 70), 170, "#e67e22"))
+    # the bunker line and the summit
+    lv.scenery += [bunker("Bunker L", (-5, 0, 96), 5, 4, 2.2), bunker("Bunker R", (5.5, 0, 99), 5, 4, 2.2)]
+    lv.scenery += [snow_wall("Snow Wall 2", (-2.5, 0, 86), 3.0), snow_wall("Snow Wall 3", (3, 0, 88), 2.8, -6)]
+    lv.scenery.append(radar_dome("Summit Radar", (-2, 0, 122), 4.5, 5.0))
+    lv.scenery.append(radio_mast("Summit Mast", (10, 0, 124), 22))
+    lv.scenery += [lamp("Lamp %d" % i, (6.4, 0, z)) for i, z in enumerate((10, 44, 80, 106))]
+
+    # group 1: the pylons; a marksman on the bunker (top at 2.8)
+    lv.group("Pylons", (24, 10, 4), (0, 0, 22), None,
+             members=[enemy(TR, (-1.5, 0, 21), lv.spawn), enemy(TR, (2.5, 0, 23), lv.spawn), enemy(TR, (-4.5, 0, 25), lv.spawn),
+                      enemy(MK, (10, 2.8, 26.5), lv.spawn, unreachable=True, name="Bunker Marksman")])
+    lv.spot(1, (-3, 0, 11.1), (-1.2, 0, 10.6))
+    lv.spot(1, (3.3, 0, 13.6), (5.1, 0, 13.6))
+    # group 2: the fuel depot, a shield bearer at the front; the drums go up together
+    lv.group("Fuel Depot", (26, 11, 22), (0, 0, 44), None,
+             members=[enemy(SB, (0, 0, 42), (0, 0, 28), name="Shield Bearer"), enemy(TR, (-4, 0, 45), (0, 0, 28)),
+                      enemy(TR, (4, 0, 46), (0, 0, 28)), enemy(TR, (1.5, 0, 49), (0, 0, 28))])
+    lv.spot(2, (-2.5, 0, 31.2), (-0.7, 0, 31))
+    lv.spot(2, (3, 0, 33.7), (1.2, 0, 33.5))
+    lv.barrel((-5.5, 0, 47.5))
+    lv.barrel((-6.5, 0, 51))
+    lv.barrel((-3, 0, 50.5))
+    # group 3: the helicopter flies round the peak to the cable station; a heavy in the yard and
+    # a marksman on the station's roof (top at 6)
+    lv.group("Cable Station", (28, 12, 48), (0, 0, 68), None,
+             members=[enemy(HV, (1, 0, 69), (0, 0, 56), name="Heavy"), enemy(TR, (-5, 0, 66), (0, 0, 56)),
+                      enemy(TR, (4.5, 0, 72), (0, 0, 56)),
+                      enemy(MK, (-12, 6, 70), (0, 0, 56), unreachable=True, name="Roof Marksman")],
+             spline=True)
+    lv.spot(3, (-1, 0, 55), (-1.1, 0, 54))  # in line with the gate: it sees through
+    lv.spot(3, (-3, 0, 60.2), (-1.2, 0, 60))
+    lv.spot(3, (3.2, 0, 62.2), (5, 0, 62.2))
+    lv.waypoint((5, 0, 50), 3)
+    lv.money_case((6.5, 0, 74), 100, 240)
+    # group 4: the bunker line: two shields and the troopers behind them hold their fire until
+    # the sniper opens; the marksman on the tower covers them
+    lv.group("Bunker Line", (28, 13, 68), (0, 0, 92), {"WaitForPlayer": True},
+             members=[enemy(SB, (-1.5, 0, 91), (0, 0, 78), name="Shield Bearer"), enemy(SB, (3, 0, 92), (0, 0, 78), name="Shield Bearer"),
+                      enemy(TR, (-4.5, 0, 93), (0, 0, 78)), enemy(TR, (1, 0, 94.5), (0, 0, 78)),
+                      enemy(MK, (12, 6, 76), (0, 0, 78), unreachable=True, name="Tower Marksman")])
+    lv.spot(4, (-3.2, 0, 78.2), (-1.4, 0, 78))
+    lv.spot(4, (-2.5, 0, 85.2), (-0.7, 0, 85))
+    lv.spot(4, (3, 0, 87.2), (1.2, 0, 87))
+    # group 5: the summit radar, a heavy and everyone in sight of everyone; the last kill rides
+    # the bullet camera
+    lv.group("Summit Radar", (28, 14, 88), (0, 0, 110), {"ShootOut": True},
+             members=[enemy(HV, (-1, 0, 110), (0, 0, 98), name="Heavy"), enemy(TR, (-5, 0, 112), (0, 0, 98)),
+                      enemy(TR, (4, 0, 111), (0, 0, 98)), enemy(SB, (2, 0, 107), (0, 0, 98), name="Shield Bearer"),
+                      enemy(MK, (3.1, 5, 122), (0, 0, 98), unreachable=True, name="Radar Marksman")])
+    lv.spot(5, (-5, 0, 93.6), (-1.8, 0, 93.4))
+    lv.spot(5, (5.5, 0, 96.6), (2.4, 0, 96.4))
+    lv.camera_angles = [camera_angle("A0", (-26, 20, 130), (0, 3, 90), delay=0.3),
+                        camera_angle("A1", (24, 10, 52), (-6, 2, 68), speed=1.4),
+                        camera_angle("A2", (-8, 5, -14), (0, 1, 20), speed=1.6, no_in=True)]
+    lv.groups_desc = ["fight", "fight", "fight", "fight", "fight"]
+    return lv
+
+
+LEVELS = [level8, level19, level20, level21, level22, level23]
