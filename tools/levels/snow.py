@@ -223,7 +223,7 @@ def level19():
     lv.scenery.append(doorway_wall("Checkpoint", (0, 0, 40), 16, 3.6, h=1.0, color="#e8eef3", cover=lv.cover, min_group=2))
     lv.scenery += [hut("Check Hut", (12, 0, 46), 5, 3.2, 6, "#6e4a32", 180), hut("Store Hut", (-12.5, 0, 62), 7, 4, 8, "#7a5236")]
     lv.scenery += [snow_wall("Snow Wall 0", (-2.5, 0, 25), 3.0), snow_wall("Snow Wall 1", (3, 0, 28), 2.8, 10),
-                   snow_wall("Snow Wall 2", (-2, 0, 71), 3.0, -5)]
+                   snow_wall("Snow Wall 2", (-2, 0, 71), 3.0, -5), snow_wall("Snow Wall 3", (3.5, 0, 45), 2.8, 6)]
     lv.scenery.append(car("Patrol Jeep", (-3.2, 0, 47), 165, "#4b5a3a"))
     lv.scenery.append(bunker("Bunker", (0, 0, 86), 8, 5, 2.6))
     lv.scenery += [fuel_tank("Fuel Tank", (12, 0, 64), 6, 1.1, 90)]
@@ -249,7 +249,7 @@ def level19():
              members=[enemy(TR, (-1.5, 0, 54), (0, 0, 40)), enemy(TR, (4, 0, 57), (0, 0, 40)),
                       enemy(TR, (-5.5, 0, 60), (0, 0, 40)), enemy(TR, (2, 0, 62), (0, 0, 40))])
     lv.spot(3, (-1, 0, 39), (-1.1, 0, 38))  # in line with the doorway: it sees through
-    lv.spot(3, (-3.3, 0, 44.4), (-1.4, 0, 44.2))
+    lv.spot(3, (3.5, 0, 44.2), (1.6, 0, 44))
     # group 4: the bunker, everyone in sight of everyone; the last kill rides the bullet camera
     lv.group("Bunker", (26, 12, 56), (0, 0, 78), {"ShootOut": True},
              members=[enemy(TR, (-2.5, 0, 80), (0, 0, 66)), enemy(TR, (3, 0, 81), (0, 0, 66)), enemy(TR, (5, 0, 84), (0, 0, 66)),
