@@ -246,7 +246,7 @@ def level19():
     lv.money_case((-6, 0, 58), 70, 100)
     # group 3: the checkpoint huts beyond the low wall
     lv.group("Checkpoint", (26, 12, 38), (0, 0, 56), None,
-             members=[enemy(TR, (-1.5, 0, 54), (0, 0, 40)), enemy(TR, (4, 0, 57), (0, 0, 40)),
+             members=[enemy(TR, (-1.5, 0, 54), (0, 0, 40)), enemy(TR, (4.5, 0, 59.5), (0, 0, 40)),
                       enemy(TR, (-5.5, 0, 60), (0, 0, 40)), enemy(TR, (2, 0, 62), (0, 0, 40))])
     lv.spot(3, (-1, 0, 39), (-1.1, 0, 38))  # in line with the doorway: it sees through
     lv.spot(3, (3.5, 0, 44.2), (1.6, 0, 44))
