@@ -1,5 +1,7 @@
-"""The snowy mountain base: a ploughed road between pines and rocks, huts with white roofs, fuel
-tanks and a radar dome, under a low cold sun and thick white haze."""
+"""The snowy mountains (Level18..23): ploughed roads between pines and rocks, huts with white
+roofs, fuel tanks, radar domes, bunkers and watchtowers, a cliff with a lift up its face, a frozen
+lake and a lodge, under a low cold sun and thick white haze. Marksmen (EnemySnowMarksman) stand
+out of the squad's reach on towers, ledges and roofs: the sniper takes them out."""
 from .kit import *  # noqa: F401,F403 the building blocks read like a vocabulary here
 from .kit import B, M, T, R, S
 
@@ -247,7 +249,7 @@ def level19():
     # group 3: the checkpoint huts beyond the low wall
     lv.group("Checkpoint", (26, 12, 38), (0, 0, 56), None,
              members=[enemy(TR, (-1.5, 0, 54), (0, 0, 40)), enemy(TR, (4.5, 0, 59.5), (0, 0, 40)),
-                      enemy(TR, (-5.5, 0, 60), (0, 0, 40)), enemy(TR, (2, 0, 62), (0, 0, 40))])
+                      enemy(TR, (-5.5, 0, 60), (0, 0, 40))])
     lv.spot(3, (-1, 0, 39), (-1.1, 0, 38))  # in line with the doorway: it sees through
     lv.spot(3, (3.5, 0, 44.2), (1.6, 0, 44))
     # group 4: the bunker, everyone in sight of everyone; the last kill rides the bullet camera
@@ -300,7 +302,6 @@ def level20():
     # group 1: the foot of the cliff; a marksman on its edge (top at 9) sees the whole road
     lv.group("Cliff Foot", (24, 10, 4), (0, 0, 24), None,
              members=[enemy(TR, (-1.5, 0, 22), lv.spawn), enemy(TR, (2.5, 0, 24), lv.spawn), enemy(TR, (-4, 0, 27), lv.spawn),
-                      enemy(TR, (1, 0, 29), lv.spawn),
                       enemy(MK, (-6, top, 45.5), lv.spawn, unreachable=True, name="Edge Marksman")])
     lv.spot(1, (-3, 0, 11.1), (-1.2, 0, 10.6))
     lv.spot(1, (3.4, 0, 14.1), (5.2, 0, 14.1))
@@ -317,7 +318,7 @@ def level20():
     # group 3: the camp on the top, a marksman on the watchtower (top at 14)
     lv.group("Cliff Top", (28, 16, 44), (0, top, 66), None,
              members=[enemy(TR, (-2, top, 64), (0, top, 50)), enemy(TR, (3, top, 66), (0, top, 50)),
-                      enemy(TR, (-6, top, 69), (0, top, 50)), enemy(TR, (5, top, 71), (0, top, 50)),
+                      enemy(TR, (-6, top, 69), (0, top, 50)),
                       enemy(MK, (10, top + 5, 70), (0, top, 50), unreachable=True, name="Tower Marksman")])
     lv.spot(3, (-3, top, 57.1), (-1.2, top, 56.8))
     lv.spot(3, (3.5, top, 60.1), (5.4, top, 60.1))
@@ -394,7 +395,8 @@ def level22():
 
     # group 1: the valley road
     lv.group("Valley", (24, 10, 4), (0, 0, 22), None,
-             members=[enemy(TR, (-1.5, 0, 22), lv.spawn), enemy(TR, (2.5, 0, 24), lv.spawn), enemy(TR, (-4.5, 0, 26), lv.spawn)])
+             members=[enemy(TR, (-1.5, 0, 22), lv.spawn), enemy(TR, (2.5, 0, 24), lv.spawn), enemy(TR, (-4.5, 0, 26), lv.spawn),
+                      enemy(TR, (1, 0, 28.5), lv.spawn)])
     lv.spot(1, (-3, 0, 11.1), (-1.2, 0, 10.6))
     lv.spot(1, (3.2, 0, 13.2), (5, 0, 13.2))
     # group 2: at the shed; they wait for the sniper, and one of them goes for the hostages
@@ -416,7 +418,7 @@ def level22():
     # group 4: the woodpile before the lodge, a heavy among them, everyone in sight of everyone
     lv.group("Woodpile", (28, 13, 70), (0, 0, 92), {"ShootOut": True},
              members=[enemy(HV, (0, 0, 95), (0, 0, 74), name="Heavy"), enemy(TR, (-3.5, 0, 93), (0, 0, 74)),
-                      enemy(TR, (5, 0, 95), (0, 0, 74))])
+                      enemy(TR, (5, 0, 95), (0, 0, 74)), enemy(TR, (-1.5, 0, 98), (0, 0, 74))])
     lv.spot(4, (3, 0, 71.2), (4.8, 0, 71.2))
     lv.spot(4, (-2.5, 0, 68.2), (-0.7, 0, 68))
     lv.barrel((-4, 0, 98))
@@ -461,13 +463,14 @@ def level23():
     # group 1: the pylons; a marksman on the bunker (top at 2.8)
     lv.group("Pylons", (24, 10, 4), (0, 0, 22), None,
              members=[enemy(TR, (-1.5, 0, 21), lv.spawn), enemy(TR, (2.5, 0, 23), lv.spawn), enemy(TR, (-4.5, 0, 25), lv.spawn),
-                      enemy(MK, (10, 2.8, 26.5), lv.spawn, unreachable=True, name="Bunker Marksman")])
+                      enemy(TR, (1, 0, 27.5), lv.spawn), enemy(MK, (10, 2.8, 26.5), lv.spawn, unreachable=True, name="Bunker Marksman")])
     lv.spot(1, (-3, 0, 11.1), (-1.2, 0, 10.6))
     lv.spot(1, (3.3, 0, 13.6), (5.1, 0, 13.6))
     # group 2: the fuel depot, a shield bearer at the front; the drums go up together
     lv.group("Fuel Depot", (26, 11, 22), (0, 0, 44), None,
              members=[enemy(SB, (0, 0, 42), (0, 0, 28), name="Shield Bearer"), enemy(TR, (-4, 0, 45), (0, 0, 28)),
-                      enemy(TR, (4, 0, 46), (0, 0, 28)), enemy(TR, (1.5, 0, 49), (0, 0, 28))])
+                      enemy(TR, (4, 0, 46), (0, 0, 28)), enemy(TR, (1.5, 0, 49), (0, 0, 28)),
+                      enemy(TR, (-1.5, 0, 52.5), (0, 0, 28))])
     lv.spot(2, (-2.5, 0, 31.2), (-0.7, 0, 31))
     lv.spot(2, (3, 0, 33.7), (1.2, 0, 33.5))
     lv.barrel((-5.5, 0, 47.5))
@@ -498,7 +501,7 @@ def level23():
     # the bullet camera
     lv.group("Summit Radar", (28, 14, 88), (0, 0, 110), {"ShootOut": True},
              members=[enemy(HV, (-1, 0, 110), (0, 0, 98), name="Heavy"), enemy(TR, (-5, 0, 112), (0, 0, 98)),
-                      enemy(TR, (4, 0, 111), (0, 0, 98)), enemy(SB, (2, 0, 107), (0, 0, 98), name="Shield Bearer"),
+                      enemy(TR, (4, 0, 111), (0, 0, 98)), enemy(TR, (0.5, 0, 114), (0, 0, 98)), enemy(SB, (2, 0, 107), (0, 0, 98), name="Shield Bearer"),
                       enemy(MK, (3.1, 5, 122), (0, 0, 98), unreachable=True, name="Radar Marksman")])
     lv.spot(5, (-5, 0, 93.6), (-1.8, 0, 93.4))
     lv.spot(5, (5.5, 0, 96.6), (2.4, 0, 96.4))
