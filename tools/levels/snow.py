@@ -211,7 +211,7 @@ def level8():
 def level19():
     """Pine Pass: a patrol waits on the pass road, a marksman on a rock outcrop covers the boom
     barrier, the checkpoint huts and a last stand at the bunker."""
-    lv = Level(19, "Pine Pass", 807, 3, look=LOOK)
+    lv = Level(19, "Pine Pass", 807, 4, look=LOOK)
     lv.spawn = (0, 0, -2)
     scenery_around(lv, -20, 100,
                    [((-60, 0, 150), 100, 70), ((30, 0, 175), 120, 85), ((95, 0, 120), 70, 45), ((-105, 0, 40), 80, 50)],
@@ -233,7 +233,7 @@ def level19():
 
     # group 1: a patrol on the road: they hold their aim until the sniper opens fire
     lv.group("Patrol", (24, 10, 4), (0, 0, 22), {"WaitForPlayer": True},
-             members=[enemy(TR, (-1.5, 0, 21), lv.spawn), enemy(TR, (2.5, 0, 23), lv.spawn), enemy(TR, (-4.5, 0, 25), lv.spawn)])
+             members=[enemy(TR, (-1.5, 0, 21), lv.spawn), enemy(TR, (2.5, 0, 23), lv.spawn)])
     lv.spot(1, (-3, 0, 11.1), (-1.2, 0, 10.6))
     lv.spot(1, (3.2, 0, 13.6), (5, 0, 13.6))
     # group 2: behind the snow wall at the barrier; the marksman on the outcrop (top at 7) sees
@@ -352,6 +352,11 @@ def level21():
     lv.scenery += [obj("Crack %d" % i, (x, 0.06, z), (0, yaw, 0), [mesh("box", (0.12, 0.02, L), "#a9bccb")])
                    for i, (x, z, yaw, L) in enumerate([(-8, 60, 30, 14), (6, 72, -50, 18), (-20, 80, 75, 12)])]
     lv.scenery.append(hut("Boathouse", (-10, 0, 44), 8, 4, 9, "#6e4a32"))
+    lv.scenery += [hut("Fishing Shack %d" % i, p, 2.4, 2.2, 2.4, c, yaw) for i, (p, c, yaw) in
+                   enumerate([((8, 0, 62), "#c0392b", 20), ((-4, 0, 76), "#2e86c1", -35), ((18, 0, 80), "#d4ac0d", 60)])]
+    lv.scenery.append(obj("Pier", (-3, 0.25, 52), None, [mesh("box", (2.2, 0.3, 12), "#7b5534")],
+                          [obj("Post %d" % i, (x, -0.3, z), None, [mesh("cylinder", (0.25, 0.7, 0.25), "#5a4030", 6)])
+                           for i, (x, z) in enumerate([(-1, -5), (1, -5), (-1, 0), (1, 0), (-1, 5), (1, 5)])]))
     lv.scenery.append(watchtower("Boathouse Tower", (-10, 0, 36), 8.0))
     lv.scenery.append(doorway_wall("Shore Fence", (0, 0, 30), 14, 3.0, h=1.2, color="#6e4a32", cover=lv.cover, min_group=1))
     lv.scenery += [snow_wall("Snow Wall", (-2.5, 0, 19.5), 3.0), car("Snowmobile Trailer", (4, 0, 40), 80, "#c0392b")]
