@@ -325,8 +325,7 @@ def level20():
     lv.money_case((-7, top, 74), 80, 60)
     # group 4: the radar station, everyone in sight of everyone
     lv.group("Radar Station", (28, 17, 60), (0, top, 86), {"ShootOut": True},
-             members=[enemy(TR, (-2.5, top, 86), (0, top, 72)), enemy(TR, (3, top, 87), (0, top, 72)),
-                      enemy(TR, (0, top, 91), (0, top, 72)),
+             members=[enemy(TR, (-2.5, top, 86), (0, top, 72)), enemy(TR, (3, top, 88), (0, top, 72)),
                       enemy(MK, (-5.6, top + 4, 92.5), (0, top, 72), unreachable=True, name="Radar Marksman")])
     lv.spot(4, (-2.5, top, 75.1), (-0.8, top, 75))
     lv.spot(4, (3, top, 77.1), (4.9, top, 77.1))
