@@ -54,6 +54,11 @@ const Design kDesigns[] = {
     {"Level6", 4, true, 1, false, false, false, 0, false, nullptr, 0},
     {"Level12", 3, false, 0, false, false, false, 0, false, nullptr, 0},
     {"Level18", 4, true, 1, false, false, false, 0, false, nullptr, 0},
+    {"Level19", 4, false, 0, true, false, false, 0, false, nullptr, 0},
+    {"Level20", 5, true, 2, false, false, true, 0, false, nullptr, 0},
+    {"Level21", 2, true, 1, false, false, false, 1, true, nullptr, 0},
+    {"Level22", 5, true, 1, false, true, false, 2, false, nullptr, 0},
+    {"Level23", 5, false, 0, true, true, false, 0, false, nullptr, 0},
     {"Level24", 3, false, 0, false, false, false, 0, false, nullptr, 0},
 };
 
@@ -241,11 +246,12 @@ TEST_F(LevelScenes, MarkersGatesAndGroundAreWellFormed) {
 
 TEST_F(LevelScenes, FlagsOfTheStagesAppearAcrossTheLevels) {
   std::set<std::string> seen;
-  int openings = 0;
+  int openings = 0, designedOpenings = 0;
   for (const Design& d : kDesigns) {
     LvlData* lvl = Load(d.scene);
     ASSERT_NE(lvl, nullptr) << d.scene;
     openings += lvl->StartCameraRenderer ? 1 : 0;
+    designedOpenings += d.openingCamera ? 1 : 0;
     for (const auto& g : lvl->EnemyGroups) {
       if (g->ShootOut) seen.insert("ShootOut");
       if (g->WaitForPlayer) seen.insert("WaitForPlayer");
@@ -254,7 +260,8 @@ TEST_F(LevelScenes, FlagsOfTheStagesAppearAcrossTheLevels) {
     if (lvl->ForceBulletTime) seen.insert("ForceBulletTime");
   }
   EXPECT_EQ(seen, (std::set<std::string>{"ShootOut", "WaitForPlayer", "ForceCrouch", "ForceBulletTime"}));
-  EXPECT_EQ(openings, 2);
+  EXPECT_EQ(openings, designedOpenings);
+  EXPECT_GE(openings, 2) << "more than one level opens on a camera flight";
 }
 
 // What the levels offer beyond the fights: every card but the first (which a new player owns)
