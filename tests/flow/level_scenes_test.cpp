@@ -53,6 +53,11 @@ const Design kDesigns[] = {
     {"Level5", 4, false, 0, false, true, false, 1, false, nullptr, 1},
     {"Level6", 4, true, 1, false, false, false, 0, false, nullptr, 0},
     {"Level12", 3, false, 0, false, false, false, 0, false, nullptr, 0},
+    {"Level13", 4, true, 1, false, false, false, 0, false, nullptr, 0},
+    {"Level14", 4, true, 1, false, true, false, 2, false, nullptr, 0},
+    {"Level15", 4, false, 0, false, false, false, 0, false, nullptr, 0},
+    {"Level16", 5, true, 1, false, true, false, 1, false, nullptr, 0},
+    {"Level17", 4, false, 0, false, false, false, 0, false, nullptr, 0},
     {"Level18", 4, true, 1, false, false, false, 0, false, nullptr, 0},
     {"Level24", 3, false, 0, false, false, false, 0, false, nullptr, 0},
 };
