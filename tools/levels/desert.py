@@ -317,7 +317,7 @@ def level13():
     for i in range(5):
         lv.scenery.append(block("Arcade Pillar %d" % i, (-11.5, 0, 58 + i * 5), (0.7, 3, 0.7), "#d2b48a"))
     lv.scenery.append(obj("Arcade Roof", (-13, 3.1, 68), None, [mesh("box", (4, 0.3, 24), MUD_DARK)]))
-    lv.scenery += [flat_house("Stable", (11, 0, 64), 6, 3.6, 10, "#cfa678", 180), flat_house("Store", (10, 0, 79), 8, 4, 7)]
+    lv.scenery += [flat_house("Stable", (11, 0, 64), 6, 3.6, 10, "#cfa678", 180), flat_house("Store", (10, 0, 79), 8, 4, 7, yaw=180)]
     lv.scenery.append(obj("Pool", (0, 0.05, 76), None, [mesh("cylinder", (9, 0.1, 6), "#3f7f8f", 20)],
                           [obj("Rim", (0, -0.02, 0), None, [mesh("cylinder", (10, 0.12, 7), "#cdb58a", 20)])]))
     lv.scenery += [palm("Palm %d" % i, p, h, lean) for i, (p, h, lean) in
@@ -433,7 +433,7 @@ def level15():
     lv.scenery.append(obj("Fountain", (0, 0.45, 64), None, [mesh("cylinder", (3.2, 0.9, 3.2), "#d8c4a0", 16), collider((2.6, 0.9, 2.6))],
                           [obj("Water", (0, 0.42, 0), None, [mesh("cylinder", (2.8, 0.08, 2.8), "#3f7f8f", 16)]),
                            obj("Spout", (0, 0.9, 0), None, [mesh("cylinder", (0.4, 1.2, 0.4), "#cdb58a", 8)])], layer=GROUND_LAYER))
-    lv.scenery.append(flat_house("Domed House", (0, 0, 86), 14, 6, 8, "#d4b08a"))
+    lv.scenery.append(flat_house("Domed House", (0, 0, 86), 8, 6, 14, "#d4b08a", 90))
     lv.scenery.append(obj("Dome", (0, 6.2, 86), None, [mesh("sphere", (6, 4.4, 6), "#e9dfc8", 16)]))
     lv.scenery += [palm("Palm %d" % i, p, h, lean) for i, (p, h, lean) in enumerate([((-6, 0, 76), 7, 5), ((6.5, 0, 78), 6.5, -4)])]
 
@@ -555,9 +555,9 @@ def level17():
     lv.scenery.append(obj("Well", (0, 0.5, 50), None, [mesh("cylinder", (2.4, 1.0, 2.4), MUD_DARK, 14), collider((2.0, 1.0, 2.0))],
                           [obj("Water", (0, 0.45, 0), None, [mesh("cylinder", (1.9, 0.1, 1.9), "#35566b", 14)]),
                            obj("Frame", (0, 1.4, 0), None, [mesh("box", (2.6, 0.15, 0.15), "#6b4a2e")])], layer=GROUND_LAYER))
-    lv.scenery.append(flat_house("Keep", (0, 0, 88), 14, 7, 9, "#b88d60"))
+    lv.scenery.append(flat_house("Keep", (0, 0, 88), 9, 7, 14, "#b88d60", 90))
     lv.scenery += [palm("Palm %d" % i, p, h, lean) for i, (p, h, lean) in
-                   enumerate([((-7, 0, -2), 6.5, 5), ((8, 0, 28), 7, -5), ((-7, 0, 76), 6.5, 4), ((7.5, 0, 78), 7, -3)])]
+                   enumerate([((-7, 0, -2), 6.5, 5), ((12, 0, 25), 7, -5), ((-7, 0, 76), 6.5, 4), ((7.5, 0, 78), 7, -3)])]
 
     # group 1: the camp; the sandbags pin the squad down (ForceCrouch)
     lv.group("Camp", None, (0, 0, 20), {"ForceCrouch": True},
