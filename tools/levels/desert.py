@@ -372,7 +372,7 @@ def level14():
                    rock("Boulder 4", (-3.4, 0, 45), 2.2, 0.9, 1.0, -6), rock("Boulder 5", (6.5, 0, 66), 2.4, 1.8, 2.2, 15)]
     lv.scenery.append(rock("Lookout Rock", (-8.5, 0, 36), 3.2, 6, 3.2, 5, "#9c6b44", crown=False))
     lv.scenery += [palm("Palm %d" % i, p, h, lean) for i, (p, h, lean) in
-                   enumerate([((6.5, 0, 4), 6, -5), ((-7, 0, 52), 6.5, 6), ((7, 0, 78), 7, -4)])]
+                   enumerate([((-8, 0, 2), 6, 5), ((-7, 0, 52), 6.5, 6), ((7, 0, 78), 7, -4)])]
     lv.scenery += [wreck("Wreck", (5.6, 0, 36), 20, -8, "#5a4a3a"), tent("Tent", (-6, 0, 64), 3.5, 4.5, 2.2, "#c9b48a", 15)]
     # the old dam across the wadi, breached in the middle
     lv.scenery.append(doorway_wall("Dam Breach", (0, 0, 54), 18, 3.4, h=2.8, color="#b49a78", cover=lv.cover, min_group=3))
@@ -444,7 +444,7 @@ def level15():
     lv.spot(1, (1.4, 0, 9.2), (0.6, 0, 7.6))
     # group 2: the spice row; a gunman on the roof of House L3 (top at 5)
     lv.group("Spice Row", None, (-1, 0, 35), None,
-             members=[enemy(MIL, (-1.5, 0, 34), (0, 0, 24)), enemy(FORE, (2.5, 0, 36), (0, 0, 24)),
+             members=[enemy(MIL, (-1.5, 0, 34), (0, 0, 24)), enemy(GUN, (2.5, 0, 36), (0, 0, 24)),
                       enemy(S, (-9.5, 5, 36), (0, 0, 24), unreachable=True, name="Roof Gunman")])
     lv.spot(2, (3.4, 0, 25.8), (5.2, 0, 25.8))
     lv.spot(2, (-1.4, 0, 27.4), (-0.4, 0, 26))
@@ -518,7 +518,7 @@ def level16():
     # group 4: the loading bay; the squad kneels behind the crates (ForceCrouch)
     lv.group("Loading Bay", None, (0, 0, 80), {"ForceCrouch": True},
              members=[enemy(MIL, (-2, 0, 79), (0, 0, 66)), enemy(GUN, (2, 0, 80.5), (0, 0, 66)),
-                      enemy(MIL, (5.5, 0, 84), (0, 0, 66))])
+                      enemy(FORE, (-0.5, 0, 83.5), (0, 0, 66)), enemy(MIL, (5.5, 0, 84), (0, 0, 66))])
     lv.spot(4, (-3.4, 0, 69.6), (-5, 0, 69.6))
     lv.spot(4, (0.6, 0, 70.5), (-0.4, 0, 69))
     lv.money_case((-5.5, 0, 83), 90, 140)
