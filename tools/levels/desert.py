@@ -448,9 +448,10 @@ def level15():
                       enemy(S, (-9.5, 5, 36), (0, 0, 24), unreachable=True, name="Roof Gunman")])
     lv.spot(2, (3.4, 0, 25.8), (5.2, 0, 25.8))
     lv.spot(2, (-1.4, 0, 27.4), (-0.4, 0, 26))
-    # group 3: through the arch; the barrels stand by the rifleman
+    # group 3: through the arch; the barrels stand by the riflemen
     lv.group("Arch", None, (0, 0, 56), None,
-             members=[enemy(MIL, (-1, 0, 55.5), (0, 0, 48)), enemy(GUN, (3, 0, 57.5), (0, 0, 48))])
+             members=[enemy(MIL, (-1, 0, 55.5), (0, 0, 48)), enemy(GUN, (3, 0, 57.5), (0, 0, 48)),
+                      enemy(MIL, (-5, 0, 63), (0, 0, 48))])
     lv.spot(3, (-0.9, 0, 46.7), (0, 0, 47.3))  # in line with the arch: it sees through
     lv.spot(3, (1.3, 0, 43.6), (3, 0, 43))
     lv.waypoint((-4.5, 0, 52), 3)
@@ -518,7 +519,7 @@ def level16():
     # group 4: the loading bay; the squad kneels behind the crates (ForceCrouch)
     lv.group("Loading Bay", None, (0, 0, 80), {"ForceCrouch": True},
              members=[enemy(MIL, (-2, 0, 79), (0, 0, 66)), enemy(GUN, (2, 0, 80.5), (0, 0, 66)),
-                      enemy(FORE, (-0.5, 0, 83.5), (0, 0, 66)), enemy(MIL, (5.5, 0, 84), (0, 0, 66))])
+                      enemy(MIL, (5.5, 0, 84), (0, 0, 66))])
     lv.spot(4, (-3.4, 0, 69.6), (-5, 0, 69.6))
     lv.spot(4, (0.6, 0, 70.5), (-0.4, 0, 69))
     lv.money_case((-5.5, 0, 83), 90, 140)
