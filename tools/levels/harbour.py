@@ -1,7 +1,7 @@
 """The harbour: a container terminal on the quay, gantry cranes over the water, warehouses, a grey
 sea-haze day with the sun high over the water."""
 from .kit import *  # noqa: F401,F403 the building blocks read like a vocabulary here
-from .kit import B, M, T, R, S
+from .kit import B, M, T, R, H, S
 
 LOOK = look("Harbour Sky", sky=("#5f86b0", "#dbe4ea", "#7d8a92"), ambient=("#a3b6ca", "#96a0a6", "#525a60"),
             shadow="#5a6d88", fog=("#c6d3dd", 45, 210), sun_rotation=(42, 65, 0), sun_color="#f3f0ea", sun_intensity=1.0)
@@ -90,6 +90,76 @@ def quay_road(lv, z0, z1, width=10):
         lv.scenery.append(obj("Lane Mark", (0, 0.025, z0 + 4 + k * 8), None, [mesh("box", (0.25, 0.02, 3.5), "#e6b800")]))
 
 
+def market_stall(name, pos, yaw=0, awning="#c0392b"):
+    """A fish stall: a counter of ice (low cover) under a striped awning on four poles; only the
+    counter blocks."""
+    kids = [obj("Ice", (0, 0.47, 0), None, [mesh("box", (2.3, 0.08, 1.0), "#dff3f7")]),
+            obj("Awning", (0, 1.9, 0.2), (8, 0, 0), [mesh("box", (2.8, 0.08, 1.9), awning)]),
+            obj("Stripe", (0, 1.95, 0.2), (8, 0, 0), [mesh("box", (0.5, 0.06, 1.92), "#f4f1ea")])]
+    for i, (x, z) in enumerate([(-1.3, -0.7), (1.3, -0.7), (-1.3, 1.1), (1.3, 1.1)]):
+        kids.append(obj("Pole %d" % i, (x, 0.6, z), None, [mesh("box", (0.08, 2.6, 0.08), "#5d6d7e")]))
+    for i in range(3):
+        kids.append(obj("Fish %d" % i, (-0.7 + i * 0.7, 0.56, 0), (0, 20 * i, 0), [mesh("sphere", (0.55, 0.14, 0.2), "#9fb4c0", 8)]))
+    return obj(name, (pos[0], pos[1] + 0.45, pos[2]), (0, yaw, 0), [mesh("box", (2.4, 0.9, 1.1), "#6e4b2a"), collider((2.4, 0.9, 1.1))],
+               kids, layer=GROUND_LAYER)
+
+
+def boat(name, pos, length=9, yaw=0, hull="#1f618d"):
+    """A fishing boat moored in the water: a hull, a wheelhouse, a mast with a boom."""
+    kids = [obj("Deck", (0, 0.75, 0), None, [mesh("box", (2.8, 0.1, length - 0.6), "#b7a88a")]),
+            obj("Wheelhouse", (0, 1.8, -length / 5), None, [mesh("box", (2.0, 2.0, 2.4), "#f2f2ee")]),
+            obj("Windows", (0, 2.2, -length / 5 + 1.22), None, [mesh("box", (1.7, 0.6, 0.06), "#2c3e50")]),
+            obj("Mast", (0, 3.6, length / 6), None, [mesh("cylinder", (0.15, 5.5, 0.15), "#5d4636", 6)]),
+            obj("Boom", (0, 2.4, length / 6 + 1.4), (90, 0, 0), [mesh("cylinder", (0.1, 3, 0.1), "#5d4636", 6)])]
+    return obj(name, (pos[0], pos[1] - 0.8, pos[2]), (0, yaw, 0), [mesh("box", (3.0, 1.6, length), hull)], kids)
+
+
+def ship_hull(name, pos, length=70, beam=16, freeboard=9, colour="#7b241c"):
+    """A cargo ship alongside the quay (its side at pos.x, running along z): a dark hull with a red
+    boot topping, a deck of containers and the bridge aft; 3 m of the hull lie under the water line."""
+    x = pos[0] + beam / 2
+    kids = [obj("Boot Topping", (0, -freeboard / 2 + 0.5, 0), None, [mesh("box", (beam + 0.05, 1.2, length + 0.05), "#922b21")]),
+            obj("Bridge", (0, freeboard / 2 + 4, -length / 2 + 7), None, [mesh("box", (beam - 2, 8, 7), "#ecf0f1")]),
+            obj("Bridge Windows", (0, freeboard / 2 + 6.5, -length / 2 + 10.55), None, [mesh("box", (beam - 3, 1.0, 0.08), "#2c3e50")]),
+            obj("Funnel", (0, freeboard / 2 + 9.5, -length / 2 + 5), None, [mesh("box", (3, 3, 3), "#b03a2e")])]
+    for i in range(int((length - 20) // 6.5)):
+        for j, cx in enumerate((-beam / 4, beam / 4)):
+            kids.append(obj("Deck Box %d" % (2 * i + j), (cx, freeboard / 2 + 1.3 + (i + j) % 2 * 1.3, -length / 2 + 16 + i * 6.5), None,
+                            [mesh("box", (beam / 2 - 0.8, 2.6 + (i + j) % 2 * 2.6, 6.0), CONTAINER_COLOURS[(i + 2 * j) % len(CONTAINER_COLOURS)])]))
+    body = obj(name, (x, pos[1] + freeboard / 2 - 3, pos[2]), None, [mesh("box", (beam, freeboard, length), colour)], kids)
+    return body
+
+
+def storage_tank(name, pos, d=9.0, h=7.0, colour="#e5e7e9"):
+    """A fuel tank: a squat drum with a ladder and a walkway rail round its flat top (at pos.y + h);
+    the box collider is the drum's square, so a man can stand on top."""
+    kids = [obj("Top", (0, h / 2 + 0.05, 0), None, [mesh("cylinder", (d - 0.2, 0.1, d - 0.2), "#bfc4c8", 16)]),
+            obj("Band", (0, h / 2 - 1.0, 0), None, [mesh("cylinder", (d + 0.04, 0.3, d + 0.04), "#c0392b", 16)]),
+            obj("Ladder", (-d / 2 - 0.1, 0, 0), None, [mesh("box", (0.15, h, 0.7), "#7f8c8d")])]
+    for i in range(8):
+        a = math.radians(i * 45)
+        kids.append(obj("Rail Post %d" % i, (math.sin(a) * (d / 2 - 0.3), h / 2 + 0.5, math.cos(a) * (d / 2 - 0.3)), None,
+                        [mesh("box", (0.08, 1.0, 0.08), "#7f8c8d")]))
+    s = d * 0.7  # the collider stays inside the drum, so nothing stands on thin air
+    return obj(name, (pos[0], pos[1] + h / 2, pos[2]), None, [mesh("cylinder", (d, h, d), colour, 20), collider((s, h, s))], kids,
+               layer=GROUND_LAYER)
+
+
+def pipe_rack(name, pos, length=16, h=4.5, yaw=0, colour="#95a5a6"):
+    """Pipes carried along z on a row of frames, high enough to walk under; the frames' legs block."""
+    kids = []
+    frames = int(length // 5) + 1
+    for i in range(frames):
+        z = -length / 2 + i * length / (frames - 1)
+        for lx in (-1.4, 1.4):
+            kids.append(obj("Leg %d %d" % (i, lx > 0), (lx, -h / 2, z), None, [mesh("box", (0.25, h, 0.25), "#566573"),
+                                                                               collider((0.25, h, 0.25))], layer=GROUND_LAYER))
+        kids.append(obj("Beam %d" % i, (0, 0, z), None, [mesh("box", (3.2, 0.25, 0.25), "#566573")]))
+    for j, (x, y, c) in enumerate([(-0.9, 0.35, colour), (-0.3, 0.35, "#d4ac0d"), (0.4, 0.4, colour), (1.0, 0.3, "#a04000")]):
+        kids.append(obj("Pipe %d" % j, (x, y, 0), (90, 0, 0), [mesh("cylinder", (0.45, length, 0.45), c, 10)]))
+    return obj(name, (pos[0], pos[1] + h, pos[2]), (0, yaw, 0), None, kids)
+
+
 def level6():
     """Container Terminal: through the terminal gate, past a gunman on the container stacks, to the
     crane where the ship waits."""
@@ -143,4 +213,132 @@ def level6():
     return lv
 
 
-LEVELS = [level6]
+
+def level7():
+    """Fish Market: the stalls on the quay, the fish hall behind its gate, the slipway where the
+    boats are pulled up. Dockers and the town's hired guns; the squad kneels behind the stalls."""
+    lv = Level(7, "Fish Market", 728, 4, look=LOOK)
+    lv.spawn = (0, 0, -2)
+    lv.scenery.append(ground("Quay", (0, 0, 40), (100, 150), "#a39f95"))
+    lv.scenery += quay_edge("Quay Edge", QUAY_EDGE_X, -30, 110)
+    quay_road(lv, -20, 90, width=9)
+    awnings = ["#c0392b", "#1f618d", "#d68910", "#1e8449"]
+    for i, (x, z, yaw) in enumerate([(-6.5, 8, 90), (-6.5, 12, 90), (-6.5, 16, 90), (6.5, 10, -90), (6.5, 14, -90), (6.5, 20, -90),
+                                     (-6.5, 24, 90), (6.5, 28, -90)]):
+        lv.scenery.append(market_stall("Stall %d" % i, (x, 0, z), yaw, awnings[i % 4]))
+    lv.scenery.append(warehouse("Fish Hall", (-17, 0, 50), 12, 8, 26, "#b7c4c8"))
+    lv.scenery.append(warehouse("Ice House", (-16, 0, 14), 10, 6, 14, "#d0d3d4"))
+    lv.scenery.append(house("Harbour Master", (15, 0, 6), 7, 6, 7, "#e5d8bd", "gable", "#7b241c"))
+    lv.scenery += [container_stack("Cold Store 0", (-10, 0, 30), 2, 0, 2), container_stack("Cold Store 1", (-10, 0, 66), 1, 0, 5),
+                   container_stack("Cold Store 2", (11, 0, 60), 2, 90, 1)]
+    lv.scenery += [crate("Crate %d" % i, p, 0.8, 10 * i, "#7e5a3a") for i, p in enumerate([(-2.6, 0, 12), (2.8, 0, 15), (3.6, 0, 15.5),
+                                                                                         (-3, 0, 42), (2.4, 0, 60), (-2.2, 0, 63)])]
+    lv.scenery += [forklift("Forklift", (3, 0, 44), 200), car("Fish Van", (-3.4, 0, 24), 5, "#f4f6f7")]
+    lv.scenery.append(doorway_wall("Hall Gate", (0, 0, 36), 16, 3.4, h=2.8, color="#839192", cover=lv.cover, min_group=2))
+    lv.scenery += [fence("Fence 0", (-8, 0, 36), (-8, 0, 54), color="#95a5a6"), fence("Fence 1", (8, 0, 36), (8, 0, 54), color="#95a5a6")]
+    # the slipway: a ramp of planks into the water with boats pulled up beside it
+    lv.scenery.append(obj("Slipway", (17, 0.02, 70), None, [mesh("box", (18, 0.04, 8), "#8a7a62")]))
+    lv.scenery += [boat("Boat 0", (33, 0, 20), 10, 0, "#1f618d"), boat("Boat 1", (33, 0, 36), 8, 8, "#b03a2e"),
+                   boat("Boat 2", (33, 0, 56), 11, -5, "#1e8449")]
+    lv.scenery += [bollard("Bollard %d" % i, (QUAY_EDGE_X - 0.9, 0, z)) for i, z in enumerate(range(-4, 96, 12))]
+    lv.scenery += [lamp("Lamp %d" % i, (6, 0, z)) for i, z in enumerate((2, 32, 58, 80))]
+    lv.scenery += [quay_crane("Crane", (20, 0, 88), colour="#d68910")]
+
+    # group 1: gunmen among the stalls, the squad kneels behind the counters (ForceCrouch)
+    lv.group("Stalls", None, (0, 0, 22), {"ForceCrouch": True},
+             members=[enemy("EnemyDocker", (-1.5, 0, 21), lv.spawn), enemy(B, (2.5, 0, 25), lv.spawn),
+                      enemy("EnemyDocker", (-3.5, 0, 28), lv.spawn)])
+    lv.spot(1, (-2.6, 0, 10.6), (-0.8, 0, 10))
+    lv.spot(1, (3.3, 0, 13.8), (5, 0, 13.6))
+    # group 2: the fish hall yard behind the gate; a gunman on the cold store (top at 5.2), in
+    # sight from the stalls, is taken on before the gate
+    lv.group("Fish Hall", None, (0, 0, 47), None,
+             members=[enemy("EnemyDocker", (-1, 0, 45), (0, 0, 36)), enemy(M, (3, 0, 48), (0, 0, 36)),
+                      enemy("EnemyDocker", (-4, 0, 51), (0, 0, 36)),
+                      enemy(S, (-10, 5.2, 30), (0, 0, 36), unreachable=True, name="Cold Store Gunman")])
+    lv.spot(2, (0.9, 0, 34.7), (0, 0, 35.3))  # in line with the gate: it sees through
+    lv.spot(2, (-3.4, 0, 40.6), (-1.4, 0, 40))
+    lv.waypoint((5.5, 0, 30), 2)
+    lv.barrel((-4.5, 0, 53))
+    lv.barrel((-5.5, 0, 56.5))
+    lv.barrel((-2, 0, 55.5))
+    lv.money_case((4.8, 0, 51), 70, 200)
+    # group 3: the slipway
+    lv.group("Slipway", None, (1, 0, 70), None,
+             members=[enemy("EnemyDocker", (-2, 0, 69), (0, 0, 54)), enemy(T, (3, 0, 71), (0, 0, 54)),
+                      enemy("EnemyDocker", (1, 0, 75), (0, 0, 54))])
+    lv.spot(3, (2.6, 0, 58.4), (4.4, 0, 58))
+    lv.spot(3, (-2.4, 0, 61.4), (-0.6, 0, 61))
+    lv.walk("Boats", None, (2, 0, 80), [(-2 + i * 1.5, 0, 80 + (i % 2)) for i in range(WALK_POINTS)])
+    # the opening camera: over the water onto the market, then along the stalls to the squad
+    lv.camera_angles = [camera_angle("A0", (40, 16, 70), (2, 0, 40), delay=0.3),
+                        camera_angle("A1", (16, 7, 34), (0, 1, 18), speed=1.4),
+                        camera_angle("A2", (7, 5, -13), (0, 1, 18), speed=1.6, no_in=True)]
+    lv.groups_desc = ["fight", "fight", "fight", "walk"]
+    return lv
+
+
+def level8():
+    """Dry Dock: a stand-off at the dock gate, the slip behind the wall, then a flight round the
+    hull under repair to the caisson at the far end. The first foremen with their shotguns."""
+    lv = Level(8, "Dry Dock", 736, 4, look=LOOK)
+    lv.spawn = (0, 0, -2)
+    lv.scenery.append(ground("Quay", (-20, 0, 40), (62, 150), "#9e9a90"))
+    lv.scenery.append(ground("Far Quay", (40, 0, 40), (6, 150), "#9e9a90"))
+    # the dock basin east of the road: a pit with the hull standing in it on keel blocks
+    lv.scenery.append(obj("Dock Floor", (24, -6, 45), None, [mesh("box", (26, 0.4, 120), "#6f6a62")]))
+    for side, x in (("West", 11.2), ("East", 36.8)):
+        lv.scenery.append(obj("Dock Wall " + side, (x, -3, 45), None, [mesh("box", (0.6, 6, 120), "#8a857b"), collider((0.6, 6, 120))],
+                              layer=GROUND_LAYER))
+    lv.scenery.append(obj("Dock Kerb", (11.2, 0.2, 45), None, [mesh("box", (0.8, 0.4, 120), "#e6b800")]))
+    lv.scenery.append(ship_hull("Hull", (17, -3, 46), length=64, beam=14, freeboard=12, colour="#34495e"))
+    lv.scenery += [obj("Keel Block %d" % i, (24, -5.2, z), None, [mesh("box", (3, 1.2, 1.5), "#6e4b2a")]) for i, z in enumerate(range(18, 80, 10))]
+    lv.scenery.append(obj("Far Water", (60, -1.6, 45), None, [mesh("box", (40, 0.2, 200), "#2f6690")]))
+    quay_road(lv, -20, 100, width=9)
+    # the dock cranes run on the basin's walls, clear of the helicopter's line onto the road
+    lv.scenery += [gantry_crane("Dock Crane 0", (24, 0, 30), span=25.6, h=18, color="#f1c40f"),
+                   gantry_crane("Dock Crane 1", (24, 0, 66), span=25.6, h=18, color="#f1c40f")]
+    lv.scenery.append(warehouse("Fitting Shop", (-17, 0, 22), 14, 10, 24, "#a9b2b8"))
+    lv.scenery.append(warehouse("Paint Shed", (-16, 0, 72), 12, 8, 18, "#c5b9a8"))
+    lv.scenery += [container_stack("Stack 0", (-9.5, 0, 44), 3, 0, 3), container_stack("Stack 1", (-12.5, 0, 44), 1, 0, 6)]
+    lv.scenery += [pipes("Steel 0", (-4, 0, 16), 8, "#7b7d7d"), pipes("Steel 1", (4.2, 0, 10), -4, "#7b7d7d"),
+                   pipes("Steel 2", (-4.5, 0, 62), 0, "#a04000")]
+    lv.scenery += [crate("Crate %d" % i, p, 0.9) for i, p in enumerate([(3, 0, 29), (-2.8, 0, 48), (3.2, 0, 60.5), (4, 0, 61.2)])]
+    lv.scenery += [forklift("Forklift", (-3, 0, 31), 170), car("Welding Truck", (3.6, 0, 44), 185, "#e67e22")]
+    lv.scenery.append(doorway_wall("Slip Wall", (0, 0, 38), 18, 3.6, h=3.0, color="#a6acaf", cover=lv.cover, min_group=2))
+    lv.scenery += [fence("Fence 0", (-9, 0, 38), (-9, 0, 41), color="#95a5a6"), fence("Fence 1", (9, 0, 38), (9, 0, 56), color="#95a5a6")]
+    lv.scenery += [lamp("Lamp %d" % i, (6.5, 0, z)) for i, z in enumerate((4, 34, 58, 84))]
+    lv.scenery += [cone("Cone %d" % i, (x, 0, z)) for i, (x, z) in enumerate([(-1.5, 6), (1.5, 6), (-2, 52), (2, 53)])]
+
+    # group 1: a stand-off at the dock gate: they aim, nobody fires until the sniper acts
+    lv.group("Dock Gate", None, (0, 0, 22), {"WaitForPlayer": True},
+             members=[enemy("EnemyDocker", (-2, 0, 21), lv.spawn), enemy("EnemyDocker", (2.5, 0, 22), lv.spawn),
+                      enemy(T, (0, 0, 26), lv.spawn)])
+    lv.spot(1, (-4.2, 0, 13.6), (-2.2, 0, 13.4))
+    lv.spot(1, (4, 0, 8.4), (2.2, 0, 8.4))
+    # group 2: the slip behind the wall; a gunman on the three-high stack (top at 7.8) beside it
+    lv.group("Slip", None, (0, 0, 48), None,
+             members=[enemy("EnemyDocker", (-1.5, 0, 46), (0, 0, 38)), enemy("EnemyForeman", (2, 0, 50), (0, 0, 38)),
+                      enemy("EnemyDocker", (-3.5, 0, 53), (0, 0, 38)),
+                      enemy(S, (-9.5, 7.8, 44), (0, 0, 38), unreachable=True, name="Stack Gunman")])
+    lv.spot(2, (-0.9, 0, 36.7), (0, 0, 37.3))  # in line with the gate: it sees through
+    lv.spot(2, (2, 0, 41), (0.5, 0, 41.5))
+    lv.waypoint((-5.5, 0, 32), 2)
+    lv.barrel((-5.5, 0, 50.5))
+    lv.barrel((-6, 0, 54.5))
+    lv.barrel((-2.5, 0, 56))
+    lv.money_case((5, 0, 49.5), 70, 210)
+    # group 3: the helicopter swings round the hull to the caisson end of the dock
+    lv.group("Caisson", None, (0, 0, 70), None,
+             members=[enemy("EnemyForeman", (-2, 0, 68), (0, 0, 54)), enemy("EnemyDocker", (2.5, 0, 70), (0, 0, 54)),
+                      enemy("EnemyDocker", (-0.5, 0, 74), (0, 0, 54)), enemy(M, (4, 0, 76), (0, 0, 54))],
+             spline=True)
+    lv.spot(3, (2.8, 0, 59), (4.6, 0, 58.6))
+    lv.spot(3, (-4.5, 0, 60), (-2.5, 0, 59.5))
+    lv.money_case((-5, 0, 78), 40, 150)
+    lv.walk("Caisson Gate", None, (0, 0, 84), [(-3 + i * 1.5, 0, 84 + (i % 2)) for i in range(WALK_POINTS)])
+    lv.groups_desc = ["fight", "fight", "fight", "walk"]
+    return lv
+
+
+LEVELS = [level6, level7, level8]
