@@ -39,6 +39,11 @@ def quay_edge(name, x, z0, z1):
     return [obj(name, (x, 0, zc), None, [collider((0.6, 0.3, length), (0, 0.15, 0))], kids, layer=GROUND_LAYER), water]
 
 
+def quay_ground(x0, zc, length, colour="#a09c93"):
+    """The quay's slab from x0 to the quay edge, so the water beyond shows."""
+    return ground("Quay", ((x0 + QUAY_EDGE_X) / 2, 0, zc), (QUAY_EDGE_X - x0, length), colour)
+
+
 def quay_crane(name, pos, span=11, h=16, boom=26, colour="#c0392b"):
     """A ship-to-shore crane: two leg frames astride the quay road, a boom reaching over the water
     (+x) and a machine house on top."""
@@ -219,7 +224,7 @@ def level7():
     boats are pulled up. Dockers and the town's hired guns; the squad kneels behind the stalls."""
     lv = Level(7, "Fish Market", 728, 4, look=LOOK)
     lv.spawn = (0, 0, -2)
-    lv.scenery.append(ground("Quay", (0, 0, 40), (100, 150), "#a39f95"))
+    lv.scenery.append(quay_ground(-50, 40, 150, "#a39f95"))
     lv.scenery += quay_edge("Quay Edge", QUAY_EDGE_X, -30, 110)
     quay_road(lv, -20, 90, width=9)
     awnings = ["#c0392b", "#1f618d", "#d68910", "#1e8449"]
@@ -341,4 +346,205 @@ def level8():
     return lv
 
 
-LEVELS = [level6, level7, level8]
+def level9():
+    """Ferry Terminal: two passengers to bring aboard, through the car lanes, past the ticket hall
+    where one of the gang holds a gun on them, to the boarding gate and the ferry's ramp."""
+    lv = Level(9, "Ferry Terminal", 744, 4, look=LOOK)
+    lv.spawn = (0, 0, -2)
+    lv.scenery.append(quay_ground(-50, 40, 150, "#a7a49c"))
+    lv.scenery += quay_edge("Quay Edge", QUAY_EDGE_X, -30, 110)
+    quay_road(lv, -20, 90, width=12)
+    # the ferry lies alongside, bow to the end of the quay, her ramp down onto it
+    lv.scenery.append(ship_hull("Ferry", (QUAY_EDGE_X + 0.8, 0, 50), length=62, beam=15, freeboard=10, colour="#f4f6f7"))
+    lv.scenery.append(obj("Ferry Ramp", (21, 0.6, 76), (0, 0, 8), [mesh("box", (12, 0.3, 7), "#566573")]))
+    # car lanes: painted bays with queued cars, the booths between them
+    for i, x in enumerate((-11, -8)):
+        lv.scenery.append(obj("Lane Line %d" % i, (x, 0.02, 16), None, [mesh("box", (0.2, 0.02, 24), "#f4f6f7")]))
+    lv.scenery += [car("Queued Car %d" % i, p, yaw, c) for i, (p, yaw, c) in enumerate([((-9.5, 0, 8), 0, "#2e86c1"), ((-9.5, 0, 14), 0, "#ecf0f1"),
+                                                                                   ((-9.5, 0, 20), 0, "#c0392b"), ((-12.5, 0, 11), 0, "#27ae60"),
+                                                                                   ((-3.5, 0, 13), 8, "#7f8c8d"), ((3.6, 0, 26), 172, "#f1c40f")])]
+    lv.scenery += [house("Booth %d" % i, (x, 0, 30), 2.4, 2.8, 2.4, "#dfe3e6", "flat", "#1f618d", windows=False) for i, x in enumerate((-9, -14))]
+    lv.scenery.append(house("Ticket Hall", (-16, 0, 44), 12, 7, 18, "#dcd3c0", "flat", "#7b7d7d"))
+    lv.scenery.append(obj("Canopy", (-7.5, 4.2, 44), None, [mesh("box", (5, 0.3, 16), "#1f618d")]))
+    lv.scenery += [block("Canopy Post %d" % i, (-5.6, 0, z), (0.25, 4.1, 0.25), "#7f8c8d") for i, z in enumerate((37, 44, 51))]
+    lv.scenery += [container_stack("Stack 0", (-10, 0, 56), 2, 0, 4), container_stack("Stack 1", (-13, 0, 62), 1, 0, 1)]
+    lv.scenery += [crate("Luggage %d" % i, p, 0.8, 15 * i, "#5d6d7e") for i, p in enumerate([(2.8, 0, 10), (3.6, 0, 10.5), (-2.8, 0, 34),
+                                                                                           (3, 0, 40), (2.6, 0, 57), (-2.5, 0, 60)])]
+    lv.scenery.append(doorway_wall("Boarding Gate", (0, 0, 52), 16, 3.4, h=2.8, color="#aeb6bf", cover=lv.cover, min_group=3))
+    lv.scenery += [fence("Fence 0", (-8, 0, 52), (-8, 0, 70), color="#95a5a6"), fence("Fence 1", (8, 0, 52), (8, 0, 64), color="#95a5a6")]
+    lv.scenery += [bollard("Bollard %d" % i, (QUAY_EDGE_X - 0.9, 0, z)) for i, z in enumerate(range(-4, 96, 12))]
+    lv.scenery += [lamp("Lamp %d" % i, (7.5, 0, z)) for i, z in enumerate((2, 28, 54, 80))]
+    lv.hostage((-1.2, 0, -4.5))
+    lv.hostage((1.2, 0, -4.5))
+
+    # group 1: the car lanes
+    lv.group("Car Lanes", None, (0, 0, 22), None,
+             members=[enemy("EnemyDocker", (-2, 0, 21), lv.spawn), enemy("EnemyDocker", (2.5, 0, 22), lv.spawn),
+                      enemy(B, (-4.5, 0, 26), lv.spawn), enemy("EnemyDocker", (1, 0, 28), lv.spawn)])
+    lv.spot(1, (-3.6, 0, 11), (-5.4, 0, 11))
+    lv.spot(1, (3.2, 0, 8.6), (5, 0, 8.6))
+    # group 2: under the ticket hall's canopy; one of them goes for the passengers
+    lv.group("Ticket Hall", None, (0, 0, 42), None,
+             members=[enemy(H, (-1, 0, 41), lv.spawn, shoot_hostage=True, name="Hostage-taker"),
+                      enemy("EnemyForeman", (3, 0, 43), lv.spawn), enemy("EnemyDocker", (-3.5, 0, 45), lv.spawn),
+                      enemy(M, (2, 0, 47), lv.spawn)])
+    lv.spot(2, (-2.4, 0, 32.6), (-0.6, 0, 32))
+    lv.spot(2, (3.6, 0, 38.5), (5.2, 0, 38))
+    lv.money_case((-4, 0, 48.5), 60, 140)
+    # group 3: behind the boarding gate; a gunman on the stack before it (top at 5.2)
+    lv.group("Boarding", None, (0, 0, 61), None,
+             members=[enemy("EnemyDocker", (-1, 0, 60), (0, 0, 52)), enemy("EnemyForeman", (3, 0, 62), (0, 0, 52)),
+                      enemy("EnemyDocker", (-4, 0, 64), (0, 0, 52)),
+                      enemy(S, (-10, 5.2, 56), (0, 0, 48), unreachable=True, name="Stack Gunman")])
+    lv.spot(3, (0.9, 0, 50.7), (0, 0, 51.3))  # in line with the gate: it sees through
+    lv.spot(3, (3.5, 0, 55.4), (1.7, 0, 55))
+    lv.waypoint((5.5, 0, 46), 3)
+    lv.barrel((-4.5, 0, 66.5))
+    lv.barrel((-5.5, 0, 69.5))
+    lv.barrel((-1.8, 0, 68.5))
+    lv.money_case((5, 0, 66), 40, 200)
+    lv.walk("Ferry Ramp", None, (6, 0, 74), [(2 + i * 1.5, 0, 74 + (i % 2)) for i in range(WALK_POINTS)])
+    lv.groups_desc = ["fight", "fight", "fight", "walk"]
+    return lv
+
+
+def level10():
+    """Oil Jetty: under the pipe racks, through the tank farm's bund wall, past the pump house to the
+    jetty head, where everyone sees everyone; barrels stand in chains along the way."""
+    lv = Level(10, "Oil Jetty", 750, 4, look=LOOK)
+    lv.spawn = (0, 0, -2)
+    lv.scenery.append(quay_ground(-50, 40, 150, "#9b978c"))
+    lv.scenery += quay_edge("Quay Edge", QUAY_EDGE_X, -30, 110)
+    quay_road(lv, -20, 96, width=9)
+    lv.scenery += [pipe_rack("Pipe Rack 0", (9, 0, 20), 30), pipe_rack("Pipe Rack 1", (9, 0, 62), 40)]
+    lv.scenery += [storage_tank("Tank %d" % i, (x, 0, z), d, h, c) for i, (x, z, d, h, c) in
+                   enumerate([(-15, 14, 10, 8, "#e5e7e9"), (-14, 40, 9, 7, "#d5dbdb"), (-26, 40, 11, 9, "#e5e7e9"),
+                              (-15, 58, 9, 7, "#f2f3f4"), (-27, 64, 12, 10, "#d5dbdb")])]
+    lv.scenery.append(doorway_wall("Bund Wall", (0, 0, 35), 16, 3.2, h=1.1, color="#b3b6b7", cover=lv.cover, min_group=2))
+    lv.scenery.append(house("Pump House", (-11, 0, 74), 6, 4.5, 8, "#c8c2b3", "flat", "#7b7d7d"))
+    lv.scenery.append(house("Control Room", (13, 0, 4), 6, 5, 6, "#dcd6c8", "flat", "#8d8d8d"))
+    # the jetty head: a loading arm over a tanker alongside
+    lv.scenery.append(ship_hull("Tanker", (QUAY_EDGE_X + 0.8, 0, 78), length=70, beam=18, freeboard=8, colour="#1c2833"))
+    lv.scenery += [block("Loading Arm", (18, 0, 86), (0.8, 9, 0.8), "#d68910"),
+                   obj("Loading Boom", (22, 9.2, 86), (0, 0, -12), [mesh("box", (9, 0.5, 0.5), "#d68910")])]
+    lv.scenery += [pipes("Pipes 0", (-3.8, 0, 12), 6, "#7f8c8d"), pipes("Pipes 1", (3.6, 0, 9), -8, "#a04000"),
+                   pipes("Pipes 2", (-3.5, 0, 58), 0, "#7f8c8d")]
+    lv.scenery += [crate("Crate %d" % i, p, 0.9, 12 * i, "#7e5a3a") for i, p in enumerate([(2.6, 0, 31), (3.4, 0, 58.5), (-2.4, 0, 76),
+                                                                                         (2.8, 0, 77.5)])]
+    lv.scenery += [cone("Cone %d" % i, (x, 0, z)) for i, (x, z) in enumerate([(-1.5, 4), (1.5, 4), (-2.5, 33), (2.5, 33)])]
+    lv.scenery += [bollard("Bollard %d" % i, (QUAY_EDGE_X - 0.9, 0, z)) for i, z in enumerate(range(-4, 100, 12))]
+    lv.scenery += [lamp("Lamp %d" % i, (-6, 0, z)) for i, z in enumerate((6, 30, 54, 80))]
+
+    # group 1: under the pipe racks, the squad kneels behind the pipes (ForceCrouch)
+    lv.group("Pipe Rack", None, (0, 0, 23), {"ForceCrouch": True},
+             members=[enemy("EnemyDocker", (-2, 0, 21), lv.spawn), enemy("EnemyForeman", (2, 0, 24), lv.spawn),
+                      enemy("EnemyDocker", (-3.5, 0, 28), lv.spawn)])
+    lv.spot(1, (-2.6, 0, 9.6), (-0.8, 0, 9.2))
+    lv.spot(1, (3.8, 0, 12.4), (5.4, 0, 12.2))
+    lv.barrel((3, 0, 26.5))
+    lv.barrel((4.5, 0, 29))
+    # group 2: the tank farm behind the bund wall; a gunman on a tank's top (at 7)
+    lv.group("Tank Farm", None, (0, 0, 45), None,
+             members=[enemy("EnemyDocker", (-1, 0, 44), (0, 0, 35)), enemy("EnemyDocker", (3, 0, 46), (0, 0, 35)),
+                      enemy("EnemyForeman", (-3, 0, 49), (0, 0, 35)),
+                      enemy(S, (-14, 7, 40), (0, 0, 35), unreachable=True, name="Tank Gunman")])
+    lv.spot(2, (-3, 0, 33.8), (-1.2, 0, 33.6))
+    lv.spot(2, (3, 0, 33.8), (1.2, 0, 33.6))
+    lv.barrel((-5, 0, 47))
+    lv.barrel((-6, 0, 50.5))
+    lv.barrel((-2.8, 0, 52))
+    lv.money_case((5, 0, 51), 60, 200)
+    # group 3: the helicopter swings out over the water to the pump house
+    lv.group("Pump House", None, (0, 0, 66), None,
+             members=[enemy("EnemyDocker", (-2, 0, 64), (0, 0, 50)), enemy("EnemyForeman", (2.5, 0, 66), (0, 0, 50)),
+                      enemy("EnemyDocker", (0, 0, 70), (0, 0, 50))],
+             spline=True)
+    lv.spot(3, (-3.6, 0, 56.2), (-1.8, 0, 55.8))
+    lv.spot(3, (2.4, 0, 57), (0.8, 0, 56.6))
+    lv.barrel((3.5, 0, 68.5))
+    lv.barrel((4.8, 0, 71.5))
+    # group 4: the jetty head, everyone in sight of everyone; the last kill rides the bullet camera
+    lv.group("Jetty Head", None, (0, 0, 83), {"ShootOut": True},
+             members=[enemy("EnemyForeman", (-2, 0, 82), (0, 0, 70)), enemy("EnemyForeman", (3, 0, 84), (0, 0, 70)),
+                      enemy("EnemyDocker", (0.5, 0, 87), (0, 0, 70)), enemy("EnemyDocker", (-4, 0, 86), (0, 0, 70))])
+    lv.spot(4, (-3.2, 0, 74.4), (-1.4, 0, 74))
+    lv.spot(4, (3.6, 0, 75.8), (1.8, 0, 75.4))
+    lv.barrel((-5.5, 0, 88))
+    lv.barrel((-3, 0, 90))
+    lv.money_case((5.5, 0, 89), 50, 220)
+    lv.groups_desc = ["fight", "fight", "fight", "fight"]
+    return lv
+
+
+def level11():
+    """Shipyard Berth: the yard's block stacks, a stand-off on the crane rails, and at the berth the
+    first heavy: slow, armoured, standing among the barrels."""
+    lv = Level(11, "Shipyard Berth", 756, 4, look=LOOK)
+    lv.spawn = (0, 0, -2)
+    lv.scenery.append(quay_ground(-50, 45, 160, "#a09c93"))
+    lv.scenery += quay_edge("Quay Edge", QUAY_EDGE_X, -30, 120)
+    quay_road(lv, -20, 104, width=10)
+    # crane rails along the road and the cranes standing on them, the ship at the berth
+    for i, x in enumerate((8.5, 24)):
+        lv.scenery.append(obj("Crane Rail %d" % i, (x, 0.04, 50), None, [mesh("box", (0.3, 0.08, 140), "#4d5656")]))
+    lv.scenery += [quay_crane("Crane 0", (16.25, 0, 30), span=15.5, colour="#c0392b"),
+                   quay_crane("Crane 1", (16.25, 0, 64), span=15.5, colour="#d68910"),
+                   quay_crane("Crane 2", (16.25, 0, 96), span=15.5, colour="#2874a6")]
+    lv.scenery.append(ship_hull("Ship", (QUAY_EDGE_X + 0.8, 0, 70), length=80, beam=18, freeboard=10, colour="#17202a"))
+    # steel blocks for the hull sections: stacks of containers and steel plates on the land side
+    k = 0
+    for z, highs in [(8, (1, 2)), (20, (2, 1)), (34, (3, 2)), (50, (1, 1)), (70, (2, 3)), (86, (1, 2))]:
+        for x, high in zip((-10, -13), highs):
+            lv.scenery.append(container_stack("Stack %d" % k, (x, 0, z), high, 0, k))
+            k += 1
+    lv.scenery += [obj("Plates %d" % i, (x, 0.3, z), (0, yaw, 0), [mesh("box", (2.4, 0.6, 5), "#6e6e6e"), collider((2.4, 0.6, 5))], layer=GROUND_LAYER)
+                   for i, (x, z, yaw) in enumerate([(-3.5, 14, 8), (3.4, 60, -6)])]
+    lv.scenery.append(warehouse("Block Shop", (-6, 0, 112), 32, 12, 14, "#95a5a6", yaw=90))
+    lv.scenery += [forklift("Forklift", (3.4, 0, 12), -20), car("Yard Truck", (-3.6, 0, 44), 8, "#e67e22")]
+    lv.scenery += [crate("Crate %d" % i, p, 0.9) for i, p in enumerate([(2.8, 0, 30), (3.6, 0, 30.5), (-2.6, 0, 56), (2.6, 0, 76),
+                                                                       (-2.8, 0, 78)])]
+    lv.scenery.append(doorway_wall("Yard Gate", (0, 0, 38), 16, 3.4, h=2.8, color="#7f8c8d", cover=lv.cover, min_group=2))
+    lv.scenery += [fence("Fence 0", (-8, 0, 38), (-8, 0, 46), color="#95a5a6"), fence("Fence 1", (8, 0, 38), (8, 0, 54), color="#95a5a6")]
+    lv.scenery += [bollard("Bollard %d" % i, (QUAY_EDGE_X - 0.9, 0, z)) for i, z in enumerate(range(-4, 110, 12))]
+    lv.scenery += [lamp("Lamp %d" % i, (-6.5, 0, z)) for i, z in enumerate((4, 28, 58, 84))]
+
+    # group 1: the yard's entrance among the stacks
+    lv.group("Yard", None, (0, 0, 22), None,
+             members=[enemy("EnemyDocker", (-2, 0, 20), lv.spawn), enemy("EnemyDocker", (2, 0, 22), lv.spawn),
+                      enemy("EnemyForeman", (-3, 0, 27), lv.spawn), enemy(T, (3.5, 0, 28), lv.spawn)])
+    lv.spot(1, (-3.6, 0, 11.6), (-5.2, 0, 11.4))
+    lv.spot(1, (3.4, 0, 9.8), (5.2, 0, 9.6))
+    # group 2: behind the yard gate; a gunman on the three-high stack before it (top at 7.8)
+    lv.group("Block Stacks", None, (0, 0, 47), None,
+             members=[enemy("EnemyDocker", (-1, 0, 45), (0, 0, 38)), enemy("EnemyForeman", (3, 0, 47), (0, 0, 38)),
+                      enemy("EnemyDocker", (-4, 0, 51), (0, 0, 38)),
+                      enemy(S, (-10, 7.8, 34), (0, 0, 38), unreachable=True, name="Stack Gunman")])
+    lv.spot(2, (-0.9, 0, 36.7), (0, 0, 37.3))  # in line with the gate: it sees through
+    lv.spot(2, (3.4, 0, 41.6), (1.6, 0, 41.2))
+    lv.waypoint((5.5, 0, 32), 2)
+    lv.barrel((-4.5, 0, 53.5))
+    lv.barrel((-5.5, 0, 57))
+    lv.money_case((5, 0, 51.5), 60, 200)
+    # group 3: a stand-off on the crane rails: they aim, nobody fires until the sniper acts
+    lv.group("Crane Rails", None, (0, 0, 66), {"WaitForPlayer": True},
+             members=[enemy("EnemyDocker", (-2, 0, 65), (0, 0, 55)), enemy("EnemyDocker", (2.5, 0, 66), (0, 0, 55)),
+                      enemy("EnemyForeman", (0, 0, 70), (0, 0, 55))])
+    lv.spot(3, (-3.6, 0, 56.6), (-1.8, 0, 56.2))
+    lv.spot(3, (3.8, 0, 58), (2, 0, 57.6))
+    # group 4: at the berth the first heavy waits among the barrels; the helicopter swings out over
+    # the ship; the last kill rides the bullet camera
+    lv.group("Berth", None, (0, 0, 85), None,
+             members=[enemy("EnemyHeavy", (0, 0, 86), (0, 0, 70), name="Heavy"), enemy("EnemyDocker", (-3, 0, 83), (0, 0, 70)),
+                      enemy("EnemyForeman", (3, 0, 84), (0, 0, 70)), enemy("EnemyDocker", (-1, 0, 90), (0, 0, 70))],
+             spline=True)
+    lv.spot(4, (-2.8, 0, 76.6), (-1, 0, 76.2))
+    lv.spot(4, (2.8, 0, 74.6), (1, 0, 74.2))
+    lv.barrel((2.5, 0, 88))
+    lv.barrel((4, 0, 91))
+    lv.barrel((0.5, 0, 92))
+    lv.money_case((-5, 0, 92), 50, 160)
+    lv.groups_desc = ["fight", "fight", "fight", "fight"]
+    return lv
+
+
+LEVELS = [level6, level7, level8, level9, level10, level11]
