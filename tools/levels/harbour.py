@@ -409,13 +409,13 @@ def level9():
 
 
 def level10():
-    """Oil Jetty: under the pipe racks, through the tank farm's bund wall, past the pump house to the
-    jetty head, where everyone sees everyone; barrels stand in chains along the way."""
+    """Oil Jetty: under the pipe racks, through the tank farm's bund wall, past the pump house and the
+    manifold to the jetty head, where everyone sees everyone; barrels stand in chains along the way."""
     lv = Level(10, "Oil Jetty", 750, 4, look=LOOK)
     lv.spawn = (0, 0, -2)
-    lv.scenery.append(quay_ground(-50, 40, 150, "#9b978c"))
-    lv.scenery += quay_edge("Quay Edge", QUAY_EDGE_X, -30, 110)
-    quay_road(lv, -20, 96, width=9)
+    lv.scenery.append(quay_ground(-50, 50, 170, "#9b978c"))
+    lv.scenery += quay_edge("Quay Edge", QUAY_EDGE_X, -30, 130)
+    quay_road(lv, -20, 116, width=9)
     lv.scenery += [pipe_rack("Pipe Rack 0", (9, 0, 20), 30), pipe_rack("Pipe Rack 1", (9, 0, 62), 40)]
     lv.scenery += [storage_tank("Tank %d" % i, (x, 0, z), d, h, c) for i, (x, z, d, h, c) in
                    enumerate([(-15, 14, 10, 8, "#e5e7e9"), (-14, 40, 9, 7, "#d5dbdb"), (-26, 40, 11, 9, "#e5e7e9"),
@@ -424,16 +424,17 @@ def level10():
     lv.scenery.append(house("Pump House", (-11, 0, 74), 6, 4.5, 8, "#c8c2b3", "flat", "#7b7d7d"))
     lv.scenery.append(house("Control Room", (13, 0, 4), 6, 5, 6, "#dcd6c8", "flat", "#8d8d8d"))
     # the jetty head: a loading arm over a tanker alongside
-    lv.scenery.append(ship_hull("Tanker", (QUAY_EDGE_X + 0.8, 0, 78), length=70, beam=18, freeboard=8, colour="#1c2833"))
-    lv.scenery += [block("Loading Arm", (18, 0, 86), (0.8, 9, 0.8), "#d68910"),
-                   obj("Loading Boom", (22, 9.2, 86), (0, 0, -12), [mesh("box", (9, 0.5, 0.5), "#d68910")])]
+    lv.scenery.append(ship_hull("Tanker", (QUAY_EDGE_X + 0.8, 0, 94), length=74, beam=18, freeboard=8, colour="#1c2833"))
+    lv.scenery += [block("Loading Arm", (18, 0, 104), (0.8, 9, 0.8), "#d68910"),
+                   obj("Loading Boom", (22, 9.2, 104), (0, 0, -12), [mesh("box", (9, 0.5, 0.5), "#d68910")])]
+    lv.scenery += [pipes("Manifold %d" % i, (-6, 0, z), 0, "#d4ac0d") for i, z in enumerate((84, 88.5))]
     lv.scenery += [pipes("Pipes 0", (-3.8, 0, 12), 6, "#7f8c8d"), pipes("Pipes 1", (3.6, 0, 9), -8, "#a04000"),
                    pipes("Pipes 2", (-3.5, 0, 58), 0, "#7f8c8d")]
     lv.scenery += [crate("Crate %d" % i, p, 0.9, 12 * i, "#7e5a3a") for i, p in enumerate([(2.6, 0, 31), (3.4, 0, 58.5), (-2.4, 0, 76),
-                                                                                         (2.8, 0, 77.5)])]
+                                                                                         (2.8, 0, 77.5), (-2.6, 0, 94), (3, 0, 95.5)])]
     lv.scenery += [cone("Cone %d" % i, (x, 0, z)) for i, (x, z) in enumerate([(-1.5, 4), (1.5, 4), (-2.5, 33), (2.5, 33)])]
-    lv.scenery += [bollard("Bollard %d" % i, (QUAY_EDGE_X - 0.9, 0, z)) for i, z in enumerate(range(-4, 100, 12))]
-    lv.scenery += [lamp("Lamp %d" % i, (-6, 0, z)) for i, z in enumerate((6, 30, 54, 80))]
+    lv.scenery += [bollard("Bollard %d" % i, (QUAY_EDGE_X - 0.9, 0, z)) for i, z in enumerate(range(-4, 120, 12))]
+    lv.scenery += [lamp("Lamp %d" % i, (-6, 0, z)) for i, z in enumerate((6, 30, 54, 78, 100))]
 
     # group 1: under the pipe racks, the squad kneels behind the pipes (ForceCrouch)
     lv.group("Pipe Rack", None, (0, 0, 23), {"ForceCrouch": True},
@@ -463,16 +464,22 @@ def level10():
     lv.spot(3, (2.4, 0, 57), (0.8, 0, 56.6))
     lv.barrel((3.5, 0, 68.5))
     lv.barrel((4.8, 0, 71.5))
-    # group 4: the jetty head, everyone in sight of everyone; the last kill rides the bullet camera
-    lv.group("Jetty Head", None, (0, 0, 83), {"ShootOut": True},
-             members=[enemy("EnemyForeman", (-2, 0, 82), (0, 0, 70)), enemy("EnemyForeman", (3, 0, 84), (0, 0, 70)),
-                      enemy("EnemyDocker", (0.5, 0, 87), (0, 0, 70)), enemy("EnemyDocker", (-4, 0, 86), (0, 0, 70))])
+    # group 4: the manifold where the pipes come down to the jetty
+    lv.group("Manifold", None, (0, 0, 85), None,
+             members=[enemy("EnemyDocker", (-2, 0, 83), (0, 0, 72)), enemy("EnemyDocker", (2.5, 0, 85), (0, 0, 72)),
+                      enemy("EnemyForeman", (0, 0, 88), (0, 0, 72))])
     lv.spot(4, (-3.2, 0, 74.4), (-1.4, 0, 74))
     lv.spot(4, (3.6, 0, 75.8), (1.8, 0, 75.4))
-    lv.barrel((-5.5, 0, 88))
-    lv.barrel((-3, 0, 90))
-    lv.money_case((5.5, 0, 89), 50, 220)
-    lv.groups_desc = ["fight", "fight", "fight", "fight"]
+    # group 5: the jetty head, everyone in sight of everyone; the last kill rides the bullet camera
+    lv.group("Jetty Head", None, (0, 0, 103), {"ShootOut": True},
+             members=[enemy("EnemyForeman", (-2, 0, 102), (0, 0, 90)), enemy("EnemyForeman", (3, 0, 104), (0, 0, 90)),
+                      enemy("EnemyDocker", (0.5, 0, 107), (0, 0, 90)), enemy("EnemyDocker", (-4, 0, 106), (0, 0, 90))])
+    lv.spot(5, (-3.4, 0, 92.4), (-1.6, 0, 92))
+    lv.spot(5, (3.8, 0, 93.8), (2, 0, 93.4))
+    lv.barrel((-5.5, 0, 108))
+    lv.barrel((-3, 0, 110))
+    lv.money_case((5.5, 0, 109), 50, 220)
+    lv.groups_desc = ["fight", "fight", "fight", "fight", "fight"]
     return lv
 
 
@@ -481,32 +488,33 @@ def level11():
     first heavy: slow, armoured, standing among the barrels."""
     lv = Level(11, "Shipyard Berth", 756, 4, look=LOOK)
     lv.spawn = (0, 0, -2)
-    lv.scenery.append(quay_ground(-50, 45, 160, "#a09c93"))
-    lv.scenery += quay_edge("Quay Edge", QUAY_EDGE_X, -30, 120)
-    quay_road(lv, -20, 104, width=10)
+    lv.scenery.append(quay_ground(-50, 55, 180, "#a09c93"))
+    lv.scenery += quay_edge("Quay Edge", QUAY_EDGE_X, -30, 140)
+    quay_road(lv, -20, 124, width=10)
     # crane rails along the road and the cranes standing on them, the ship at the berth
-    for i, x in enumerate((8.5, 24)):
-        lv.scenery.append(obj("Crane Rail %d" % i, (x, 0.04, 50), None, [mesh("box", (0.3, 0.08, 140), "#4d5656")]))
-    lv.scenery += [quay_crane("Crane 0", (16.25, 0, 30), span=15.5, colour="#c0392b"),
-                   quay_crane("Crane 1", (16.25, 0, 64), span=15.5, colour="#d68910"),
-                   quay_crane("Crane 2", (16.25, 0, 96), span=15.5, colour="#2874a6")]
-    lv.scenery.append(ship_hull("Ship", (QUAY_EDGE_X + 0.8, 0, 70), length=80, beam=18, freeboard=10, colour="#17202a"))
+    # (the rail nearer the road stays clear of the helicopter's line onto the fights)
+    for i, x in enumerate((10, 25.5)):
+        lv.scenery.append(obj("Crane Rail %d" % i, (x, 0.04, 60), None, [mesh("box", (0.3, 0.08, 160), "#4d5656")]))
+    lv.scenery += [quay_crane("Crane 0", (17.75, 0, 30), span=15.5, colour="#c0392b"),
+                   quay_crane("Crane 1", (17.75, 0, 64), span=15.5, colour="#d68910"),
+                   quay_crane("Crane 2", (17.75, 0, 110), span=15.5, colour="#2874a6")]
+    lv.scenery.append(ship_hull("Ship", (QUAY_EDGE_X + 0.8, 0, 85), length=90, beam=18, freeboard=10, colour="#17202a"))
     # steel blocks for the hull sections: stacks of containers and steel plates on the land side
     k = 0
-    for z, highs in [(8, (1, 2)), (20, (2, 1)), (34, (3, 2)), (50, (1, 1)), (70, (2, 3)), (86, (1, 2))]:
+    for z, highs in [(8, (1, 2)), (20, (2, 1)), (34, (3, 2)), (50, (1, 1)), (70, (2, 3)), (86, (1, 2)), (104, (2, 1))]:
         for x, high in zip((-10, -13), highs):
             lv.scenery.append(container_stack("Stack %d" % k, (x, 0, z), high, 0, k))
             k += 1
     lv.scenery += [obj("Plates %d" % i, (x, 0.3, z), (0, yaw, 0), [mesh("box", (2.4, 0.6, 5), "#6e6e6e"), collider((2.4, 0.6, 5))], layer=GROUND_LAYER)
                    for i, (x, z, yaw) in enumerate([(-3.5, 14, 8), (3.4, 60, -6)])]
-    lv.scenery.append(warehouse("Block Shop", (-6, 0, 112), 32, 12, 14, "#95a5a6", yaw=90))
+    lv.scenery.append(warehouse("Block Shop", (-6, 0, 132), 32, 12, 14, "#95a5a6", yaw=90))
     lv.scenery += [forklift("Forklift", (3.4, 0, 12), -20), car("Yard Truck", (-3.6, 0, 44), 8, "#e67e22")]
     lv.scenery += [crate("Crate %d" % i, p, 0.9) for i, p in enumerate([(2.8, 0, 30), (3.6, 0, 30.5), (-2.6, 0, 56), (2.6, 0, 76),
-                                                                       (-2.8, 0, 78)])]
+                                                                       (-2.8, 0, 78), (2.6, 0, 95), (-2.8, 0, 97)])]
     lv.scenery.append(doorway_wall("Yard Gate", (0, 0, 38), 16, 3.4, h=2.8, color="#7f8c8d", cover=lv.cover, min_group=2))
     lv.scenery += [fence("Fence 0", (-8, 0, 38), (-8, 0, 46), color="#95a5a6"), fence("Fence 1", (8, 0, 38), (8, 0, 54), color="#95a5a6")]
-    lv.scenery += [bollard("Bollard %d" % i, (QUAY_EDGE_X - 0.9, 0, z)) for i, z in enumerate(range(-4, 110, 12))]
-    lv.scenery += [lamp("Lamp %d" % i, (-6.5, 0, z)) for i, z in enumerate((4, 28, 58, 84))]
+    lv.scenery += [bollard("Bollard %d" % i, (QUAY_EDGE_X - 0.9, 0, z)) for i, z in enumerate(range(-4, 130, 12))]
+    lv.scenery += [lamp("Lamp %d" % i, (-6.5, 0, z)) for i, z in enumerate((4, 28, 58, 84, 108))]
 
     # group 1: the yard's entrance among the stacks
     lv.group("Yard", None, (0, 0, 22), None,
@@ -531,19 +539,25 @@ def level11():
                       enemy("EnemyForeman", (0, 0, 70), (0, 0, 55))])
     lv.spot(3, (-3.6, 0, 56.6), (-1.8, 0, 56.2))
     lv.spot(3, (3.8, 0, 58), (2, 0, 57.6))
-    # group 4: at the berth the first heavy waits among the barrels; the helicopter swings out over
-    # the ship; the last kill rides the bullet camera
-    lv.group("Berth", None, (0, 0, 85), None,
-             members=[enemy("EnemyHeavy", (0, 0, 86), (0, 0, 70), name="Heavy"), enemy("EnemyDocker", (-3, 0, 83), (0, 0, 70)),
-                      enemy("EnemyForeman", (3, 0, 84), (0, 0, 70)), enemy("EnemyDocker", (-1, 0, 90), (0, 0, 70))],
-             spline=True)
+    # group 4: the gangway's foot
+    lv.group("Gangway", None, (0, 0, 86), None,
+             members=[enemy("EnemyDocker", (-2, 0, 84), (0, 0, 72)), enemy("EnemyForeman", (2.5, 0, 85), (0, 0, 72)),
+                      enemy("EnemyDocker", (0.5, 0, 89), (0, 0, 72))])
     lv.spot(4, (-2.8, 0, 76.6), (-1, 0, 76.2))
     lv.spot(4, (2.8, 0, 74.6), (1, 0, 74.2))
-    lv.barrel((2.5, 0, 88))
-    lv.barrel((4, 0, 91))
-    lv.barrel((0.5, 0, 92))
-    lv.money_case((-5, 0, 92), 50, 160)
-    lv.groups_desc = ["fight", "fight", "fight", "fight"]
+    # group 5: at the berth the first heavy waits among the barrels; the helicopter swings out over
+    # the ship; the last kill rides the bullet camera
+    lv.group("Berth", None, (0, 0, 105), None,
+             members=[enemy("EnemyHeavy", (0, 0, 106), (0, 0, 90), name="Heavy"), enemy("EnemyDocker", (-3, 0, 103), (0, 0, 90)),
+                      enemy("EnemyForeman", (3, 0, 104), (0, 0, 90)), enemy("EnemyDocker", (-1, 0, 110), (0, 0, 90))],
+             spline=True)
+    lv.spot(5, (-2.8, 0, 95.6), (-1, 0, 95.2))
+    lv.spot(5, (2.8, 0, 93.6), (1, 0, 93.2))
+    lv.barrel((2.5, 0, 108))
+    lv.barrel((4, 0, 111))
+    lv.barrel((0.5, 0, 112))
+    lv.money_case((-5, 0, 112), 50, 160)
+    lv.groups_desc = ["fight", "fight", "fight", "fight", "fight"]
     return lv
 
 
