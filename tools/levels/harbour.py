@@ -413,8 +413,11 @@ def level10():
     manifold to the jetty head, where everyone sees everyone; barrels stand in chains along the way."""
     lv = Level(10, "Oil Jetty", 750, 4, look=LOOK)
     lv.spawn = (0, 0, -2)
-    lv.scenery.append(quay_ground(-50, 50, 170, "#9b978c"))
-    lv.scenery += quay_edge("Quay Edge", QUAY_EDGE_X, -30, 130)
+    lv.scenery.append(quay_ground(-50, 45, 150, "#9b978c"))
+    lv.scenery += quay_edge("Quay Edge", QUAY_EDGE_X, -30, 120)
+    # the jetty ends in open water: a railing across its head, the sea beyond
+    lv.scenery.append(obj("Sea", (-10, -1.6, 170), None, [mesh("box", (160, 0.2, 100), "#2f6690")]))
+    lv.scenery.append(fence("Head Railing", (-22, 0, 119.5), (27, 0, 119.5), h=1.1, color="#d4ac0d"))
     quay_road(lv, -20, 116, width=9)
     lv.scenery += [pipe_rack("Pipe Rack 0", (9, 0, 20), 30), pipe_rack("Pipe Rack 1", (9, 0, 62), 40)]
     lv.scenery += [storage_tank("Tank %d" % i, (x, 0, z), d, h, c) for i, (x, z, d, h, c) in
@@ -428,6 +431,11 @@ def level10():
     lv.scenery += [block("Loading Arm", (18, 0, 104), (0.8, 9, 0.8), "#d68910"),
                    obj("Loading Boom", (22, 9.2, 104), (0, 0, -12), [mesh("box", (9, 0.5, 0.5), "#d68910")])]
     lv.scenery += [pipes("Manifold %d" % i, (-6, 0, z), 0, "#d4ac0d") for i, z in enumerate((84, 88.5))]
+    lv.scenery += [storage_tank("Day Tank %d" % i, p, 7, 5.5, "#f2f3f4") for i, p in enumerate([(-15, 0, 98), (-24, 0, 106)])]
+    lv.scenery.append(house("Jetty Hut", (-10, 0, 112), 4, 3, 5, "#e5e8e8", "flat", "#c0392b", windows=False))
+    lv.scenery += [obj("Fire Monitor %d" % i, (x, 1.2, 114), None, [mesh("cylinder", (0.3, 2.4, 0.3), "#c0392b", 8)],
+                       [obj("Nozzle", (0.3, 1.1, 0), (0, 0, -60), [mesh("cylinder", (0.18, 0.9, 0.18), "#c0392b", 8)])])
+                   for i, x in enumerate((-6, 6))]
     lv.scenery += [pipes("Pipes 0", (-3.8, 0, 12), 6, "#7f8c8d"), pipes("Pipes 1", (3.6, 0, 9), -8, "#a04000"),
                    pipes("Pipes 2", (-3.5, 0, 58), 0, "#7f8c8d")]
     lv.scenery += [crate("Crate %d" % i, p, 0.9, 12 * i, "#7e5a3a") for i, p in enumerate([(2.6, 0, 31), (3.4, 0, 58.5), (-2.4, 0, 76),
