@@ -1,5 +1,7 @@
 """The harbour: a container terminal on the quay, gantry cranes over the water, warehouses, a grey
-sea-haze day with the sun high over the water."""
+sea-haze day with the sun high over the water (Level6..11: the terminal, the fish market, the dry
+dock, the ferry terminal, the oil jetty, the shipyard berth). Dockers and foremen hold it, with the
+town's hired guns among them in the first levels and the first heavy at the shipyard's berth."""
 from .kit import *  # noqa: F401,F403 the building blocks read like a vocabulary here
 from .kit import B, M, T, R, H, S
 
