@@ -456,8 +456,7 @@ def level10():
     lv.barrel((4.5, 0, 29))
     # group 2: the tank farm behind the bund wall; a gunman on a tank's top (at 7)
     lv.group("Tank Farm", None, (0, 0, 45), None,
-             members=[enemy("EnemyDocker", (-1, 0, 44), (0, 0, 35)), enemy("EnemyDocker", (3, 0, 46), (0, 0, 35)),
-                      enemy("EnemyForeman", (-3, 0, 49), (0, 0, 35)),
+             members=[enemy("EnemyDocker", (-1, 0, 44), (0, 0, 35)), enemy("EnemyForeman", (-3, 0, 49), (0, 0, 35)),
                       enemy(S, (-14, 7, 40), (0, 0, 35), unreachable=True, name="Tank Gunman")])
     lv.spot(2, (-3, 0, 33.8), (-1.2, 0, 33.6))
     lv.spot(2, (3, 0, 33.8), (1.2, 0, 33.6))
@@ -467,8 +466,7 @@ def level10():
     lv.money_case((5, 0, 51), 60, 200)
     # group 3: the helicopter swings out over the water to the pump house
     lv.group("Pump House", None, (0, 0, 66), None,
-             members=[enemy("EnemyDocker", (-2, 0, 64), (0, 0, 50)), enemy("EnemyForeman", (2.5, 0, 66), (0, 0, 50)),
-                      enemy("EnemyDocker", (0, 0, 70), (0, 0, 50))],
+             members=[enemy("EnemyDocker", (-2, 0, 64), (0, 0, 50)), enemy("EnemyForeman", (2.5, 0, 66), (0, 0, 50))],
              spline=True)
     lv.spot(3, (-3.6, 0, 56.2), (-1.8, 0, 55.8))
     lv.spot(3, (2.4, 0, 57), (0.8, 0, 56.6))
@@ -476,14 +474,13 @@ def level10():
     lv.barrel((4.8, 0, 71.5))
     # group 4: the manifold where the pipes come down to the jetty
     lv.group("Manifold", None, (0, 0, 85), None,
-             members=[enemy("EnemyDocker", (-2, 0, 83), (0, 0, 72)), enemy("EnemyDocker", (2.5, 0, 85), (0, 0, 72)),
-                      enemy("EnemyForeman", (0, 0, 88), (0, 0, 72))])
+             members=[enemy("EnemyDocker", (-2, 0, 83), (0, 0, 72)), enemy("EnemyForeman", (1.5, 0, 87), (0, 0, 72))])
     lv.spot(4, (-3.2, 0, 74.4), (-1.4, 0, 74))
     lv.spot(4, (3.6, 0, 75.8), (1.8, 0, 75.4))
     # group 5: the jetty head, everyone in sight of everyone; the last kill rides the bullet camera
     lv.group("Jetty Head", None, (0, 0, 103), {"ShootOut": True},
-             members=[enemy("EnemyForeman", (-2, 0, 102), (0, 0, 90)), enemy("EnemyForeman", (3, 0, 104), (0, 0, 90)),
-                      enemy("EnemyDocker", (0.5, 0, 107), (0, 0, 90)), enemy("EnemyDocker", (-4, 0, 106), (0, 0, 90))])
+             members=[enemy("EnemyForeman", (-2, 0, 102), (0, 0, 90)), enemy("EnemyDocker", (2.5, 0, 105), (0, 0, 90)),
+                      enemy("EnemyDocker", (-4, 0, 106), (0, 0, 90))])
     lv.spot(5, (-3.4, 0, 92.4), (-1.6, 0, 92))
     lv.spot(5, (3.8, 0, 93.8), (2, 0, 93.4))
     lv.barrel((-5.5, 0, 108))
@@ -529,13 +526,12 @@ def level11():
     # group 1: the yard's entrance among the stacks
     lv.group("Yard", None, (0, 0, 22), None,
              members=[enemy("EnemyDocker", (-2, 0, 20), lv.spawn), enemy("EnemyDocker", (2, 0, 22), lv.spawn),
-                      enemy("EnemyForeman", (-3, 0, 27), lv.spawn), enemy(T, (3.5, 0, 28), lv.spawn)])
+                      enemy("EnemyForeman", (-1, 0, 27), lv.spawn)])
     lv.spot(1, (-3.6, 0, 11.6), (-5.2, 0, 11.4))
     lv.spot(1, (3.4, 0, 9.8), (5.2, 0, 9.6))
     # group 2: behind the yard gate; a gunman on the three-high stack before it (top at 7.8)
     lv.group("Block Stacks", None, (0, 0, 47), None,
              members=[enemy("EnemyDocker", (-1, 0, 45), (0, 0, 38)), enemy("EnemyForeman", (3, 0, 47), (0, 0, 38)),
-                      enemy("EnemyDocker", (-4, 0, 51), (0, 0, 38)),
                       enemy(S, (-10, 7.8, 34), (0, 0, 38), unreachable=True, name="Stack Gunman")])
     lv.spot(2, (-0.9, 0, 36.7), (0, 0, 37.3))  # in line with the gate: it sees through
     lv.spot(2, (3.4, 0, 41.6), (1.6, 0, 41.2))
@@ -551,15 +547,14 @@ def level11():
     lv.spot(3, (3.8, 0, 58), (2, 0, 57.6))
     # group 4: the gangway's foot
     lv.group("Gangway", None, (0, 0, 86), None,
-             members=[enemy("EnemyDocker", (-2, 0, 84), (0, 0, 72)), enemy("EnemyForeman", (2.5, 0, 85), (0, 0, 72)),
-                      enemy("EnemyDocker", (0.5, 0, 89), (0, 0, 72))])
+             members=[enemy("EnemyDocker", (-2, 0, 84), (0, 0, 72)), enemy("EnemyForeman", (2.5, 0, 86), (0, 0, 72))])
     lv.spot(4, (-2.8, 0, 76.6), (-1, 0, 76.2))
     lv.spot(4, (2.8, 0, 74.6), (1, 0, 74.2))
     # group 5: at the berth the first heavy waits among the barrels; the helicopter swings out over
     # the ship; the last kill rides the bullet camera
     lv.group("Berth", None, (0, 0, 105), None,
              members=[enemy("EnemyHeavy", (0, 0, 106), (0, 0, 90), name="Heavy"), enemy("EnemyDocker", (-3, 0, 103), (0, 0, 90)),
-                      enemy("EnemyForeman", (3, 0, 104), (0, 0, 90)), enemy("EnemyDocker", (-1, 0, 110), (0, 0, 90))],
+                      enemy("EnemyDocker", (3, 0, 104), (0, 0, 90))],
              spline=True)
     lv.spot(5, (-2.8, 0, 95.6), (-1, 0, 95.2))
     lv.spot(5, (2.8, 0, 93.6), (1, 0, 93.2))
