@@ -145,6 +145,9 @@ int RunAutoplay(const Options& opt, World& world, Runtime* runtime) {
     j["reward"] = a.reward;
     j["money"] = a.money;
     j["seconds"] = std::round(a.seconds * 100) / 100;
+    j["kills"] = a.kills;
+    j["units_lost"] = a.unitsLost;
+    j["hostages_lost"] = a.hostagesLost;
     char trace[17];
     std::snprintf(trace, sizeof trace, "%016llx", static_cast<unsigned long long>(a.trace));
     j["trace"] = trace;

@@ -19,6 +19,7 @@
 #include "autorun.h"
 #include "data_check.h"
 #include "check_layout.h"
+#include "check_levels.h"
 #include "options.h"
 #include "runtime.h"
 
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
   Random::Seed(opt.seed.value_or(std::random_device{}()));
   game::AdNetwork::Get().config = opt.ads;
   game::GameData::SetDevMode(opt.dev);
+  if (opt.checkLevels) return RunCheckLevels(opt);  // profiles of its own, in a scratch folder
   if (!opt.profile.empty()) SetDataFolder(opt.profile);
   OpenPrefs(DataFolder());
   if (opt.level >= 0) {

@@ -59,11 +59,20 @@ const char* UsageText() {
          "                        that do not fit and the safe area; one line per problem and exit 1,\n"
          "                        else one JSON line (with --screenshot DIR: a picture of each screen;\n"
          "                        with --level: that level's screens)\n"
+         "  --check-levels        check every level of the list (it loads; every enemy can be seen from a\n"
+         "                        helicopter stop; nobody starts in a wall or in the air; cover exits and\n"
+         "                        way points stand on ground and can be walked to), then let the bot play\n"
+         "                        each level --seeds times from the progress a player would have there; one\n"
+         "                        line per problem, one JSON line per level and a summary; exit 1 when a\n"
+         "                        check fails or a level is won in fewer than 60 % of its seeds\n"
+         "  --seeds N             --check-levels: attempts per level (default 5; 0: the checks only, no play)\n"
+         "  --out DIR             --check-levels: where levels.csv and levels.svg go (default: here)\n"
          "  --version             print the version\n"
          "  --help                print this help\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+  bool seedsGiven = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -81,6 +90,18 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--promo") o.promo = true;
     else if (a == "--exit-at-menu") o.exitAtMenu = true;
     else if (a == "--check-layout") o.checkLayout = true;
+    else if (a == "--check-levels") o.checkLevels = true;
+    else if (a == "--seeds") {
+      const char* v = value("--seeds");
+      if (!v) return false;
+      if (!ToInt(v, n) || n < 0 || n > 1000) return error = "--seeds needs a whole number of seeds (0 to 1000), got " + std::string(v), false;
+      o.seeds = int(n);
+      seedsGiven = true;
+    } else if (a == "--out") {
+      const char* v = value("--out");
+      if (!v) return false;
+      o.out = v;
+    }
     else if (a == "--safe-area") {
       const char* v = value("--safe-area");
       if (!v) return false;
@@ -166,6 +187,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                         !o.profile.empty()))
     return error = "--check-layout visits every screen itself, as a fresh profile sees it; it takes only --data, --safe-area, "
                    "--level, --seed and --screenshot DIR", false;
+  if (o.checkLevels && (o.checkLayout || o.autostart || o.autoplay || o.headless || !o.screen.empty() || o.frames >= 0 ||
+                        o.scene != game::scenes::kMain || !o.profile.empty() || o.level >= 0 || o.seed || !o.screenshot.empty()))
+    return error = "--check-levels plays every level itself, from the progress the bot makes; it takes only --data, --seeds, "
+                   "--out and --max-seconds", false;
+  if (!o.checkLevels && (seedsGiven || !o.out.empty())) return error = "--seeds and --out go with --check-levels", false;
   if (o.autostart && o.autoplay) return error = "--autostart and --autoplay do not go together", false;
   const bool unattended = o.autostart || o.autoplay;
   const char* mode = o.autostart ? "--autostart" : "--autoplay";

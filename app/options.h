@@ -30,6 +30,9 @@ struct Options {
   float maxSeconds = 300;       // game seconds before an attempt counts as a timeout
   std::optional<eng::SafeInsets> safeArea;  // --safe-area: a simulated notch, game-area pixels
   bool checkLayout = false;     // --check-layout: every screen at every shape, checked
+  bool checkLevels = false;     // --check-levels: every level of the list checked, then played by the bot
+  int seeds = 5;                // --check-levels: seeds (attempts) the bot plays each level with
+  std::string out;              // --check-levels: folder for levels.csv and levels.svg (default: here)
   game::AdConfig ads;           // --ads: how the local ad network behaves
 };
 

@@ -196,7 +196,7 @@ def level6():
 
     # group 1: the checkpoint before the gate
     lv.group("Checkpoint", (24, 10, 6), (0, 0, 22), None,
-             members=[enemy(B, (-1.5, 0, 22), lv.spawn), enemy(B, (2.5, 0, 27), lv.spawn)])
+             members=[enemy(B, (-1.5, 0, 22), lv.spawn), enemy(B, (2.5, 0, 27.6), lv.spawn)])
     lv.spot(1, (-1.6, 0, 12.4), (-0.5, 0, 10.5))
     lv.spot(1, (2.8, 0, 9.6), (4.8, 0, 9.6))
     # group 2: the stacks behind the gate; a gunman on the three-high stack before it (top at 7.8),

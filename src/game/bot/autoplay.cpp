@@ -262,6 +262,13 @@ Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
     self->won_ = won;
     self->endTime_ = World::Current().time();
   });
+  kills_ = unitsLost_ = hostagesLost_ = 0;
+  const int deaths = gm->roster.onDied.Add([self = Ref<AutoplayBot>(this)](Entity* e) {
+    if (!self || !e) return;
+    if (e->IsEnemy()) ++self->kills_;
+    else if (e->type == EntityType::PlayerUnit) ++self->unitsLost_;
+    else if (e->type == EntityType::Hostage) ++self->hostagesLost_;
+  });
   co_await PressStart(gm);
 
   const double startTime = World::Current().time();
@@ -276,7 +283,11 @@ Routine AutoplayBot::PlayLevel(AutoplayAttempt& a) {
   a.seconds = (ended_ ? endTime_ : World::Current().time()) - startTime;
   tracing_ = false;
   a.trace = trace_;
+  a.kills = kills_;
+  a.unitsLost = unitsLost_;
+  a.hostagesLost = hostagesLost_;
   if (gm) gm->onGameEnded.Remove(handler);
+  if (gm) gm->roster.onDied.Remove(deaths);
 
   if (ended_) co_await TakeRewardOffer(gm, a);
   co_await LeaveLevel(gm);

@@ -24,6 +24,8 @@ struct AutoplayAttempt {
   int reward = 0;              // stored money gained by the attempt
   int money = 0;               // stored money afterwards
   double seconds = 0;          // game time from the start button to the end
+  /// Deaths during the fight, by side: enemies down (by anyone), squad units and hostages lost.
+  int kills = 0, unitsLost = 0, hostagesLost = 0;
   /// A fingerprint of the fight: every second of game time, the name, position and hit points of
   /// every active combatant are folded in. A run with a given seed gives the same trace.
   uint64_t trace = 0;
@@ -108,6 +110,7 @@ class AutoplayBot : public Component {
   bool ended_ = false;
   bool won_ = false;
   double endTime_ = 0;
+  int kills_ = 0, unitsLost_ = 0, hostagesLost_ = 0;  // deaths in the attempt being fought
   bool tracing_ = false;
   double traceStart_ = 0;
   int traceSeconds_ = 0;  // whole seconds folded into trace_ so far
