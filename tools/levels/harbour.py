@@ -172,7 +172,7 @@ def level6():
     crane where the ship waits."""
     lv = Level(6, "Container Terminal", 720, 3, look=LOOK)
     lv.spawn = (0, 0, -2)
-    lv.scenery.append(ground("Quay", (0, 0, 45), (110, 160), "#a09c93"))
+    lv.scenery.append(quay_ground(-55, 45, 160))
     lv.scenery += quay_edge("Quay Edge", QUAY_EDGE_X, -30, 120)
     quay_road(lv, -20, 100)
     # container rows on the land side, stacks of one to three; a few on the water side
