@@ -113,6 +113,13 @@ int RunAutostart(const Options& opt, World& world, Runtime* runtime) {
     result = open ? "timeout" : "quit";
     endTime = world.time();
   }
+  // The attempt ended before --after: the picture asked for is of its last frame, never none.
+  if (shoot && !shot && open) {
+    std::fprintf(stderr, "longshot: the attempt ended %.2f s into the fight, before --after %.2f; the picture is of its end\n",
+                 endTime - startTime, double(opt.after));
+    if (!runtime->renderer().SaveScreenshot(opt.screenshot))
+      std::fprintf(stderr, "longshot: could not write the screenshot %s\n", opt.screenshot.c_str());
+  }
   out["result"] = result;
   out["seconds"] = std::round((endTime - startTime) * 100) / 100;
   out["frames"] = frames.count();

@@ -84,6 +84,19 @@ TEST(Autostart, WithAScreenshotItDrawsTheFightOffscreen) {
   EXPECT_NE(int(ground[0] + ground[1] + ground[2]), int(sky[0] + sky[1] + sky[2]));
 }
 
+// An attempt that ends before --after still leaves the picture asked for: of its end, said so.
+TEST(Autostart, AFightOverBeforeTheScreenshotIsPicturedAtItsEnd) {
+  TempDir dir;
+  const std::string png = dir.path() + "/fight.png";
+  const RunResult r = RunLongshot({"--autostart", "--level", "0", "--profile", dir.path(), "--seed", "3", "--screenshot",
+                                   png, "--after", "5", "--max-seconds", "0.5", "--size", "160x90"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(LastJsonLine(r.out).value("result", ""), "timeout") << r.out;
+  ASSERT_TRUE(std::filesystem::exists(png)) << r.err;
+  EXPECT_GT(std::filesystem::file_size(png), 100u);
+  EXPECT_NE(r.err.find("before --after"), std::string::npos) << r.err;
+}
+
 TEST(UnattendedFlags, BadCombinationsAndValuesAreRefused) {
   TempDir dir;
   const std::string png = dir / "x.png";
