@@ -125,14 +125,7 @@ std::vector<LevelEntry> ReadLevelList(const fs::path& root, Problems& problems) 
 // is in (or the main scene's, for the rest).
 bool CheckData(World& world, const std::vector<LevelEntry>& levels, Problems& problems) {
   std::vector<std::string> errors;
-  const std::string fingerprint = app::DataFingerprint(world.dataRoot);
-  const bool passed = app::PassedBefore(fingerprint);
-  bool ok = Assets().LoadFolder(world.dataRoot, errors, !passed);
-  if (ok && !passed) {
-    ok = world.CheckScenes(errors);
-    if (ok) app::RememberPassed(fingerprint);
-  }
-  if (ok) return true;
+  if (app::CheckDesignerData(world, errors)) return true;
   for (const std::string& e : errors) {
     std::string owner = game::scenes::kMain;
     for (const LevelEntry& l : levels)

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/core.h"
 #include "engine/storage/storage.h"
 
 namespace app {
@@ -105,6 +106,18 @@ void RememberPassed(const std::string& fingerprint) {
   const std::string temp = path + ".tmp";
   std::string error;
   if (eng::WriteTextFile(temp, text, error)) std::filesystem::rename(temp, path, ec);
+}
+
+bool CheckDesignerData(eng::World& world, std::vector<std::string>& errors) {
+  // The builds of templates and scenes are skipped for data this build has passed before.
+  const std::string fingerprint = DataFingerprint(world.dataRoot);
+  const bool passed = PassedBefore(fingerprint);
+  bool ok = eng::Assets().LoadFolder(world.dataRoot, errors, !passed);
+  if (ok && !passed) {
+    ok = world.CheckScenes(errors);
+    if (ok) RememberPassed(fingerprint);
+  }
+  return ok;
 }
 
 }  // namespace app

@@ -6,8 +6,17 @@
 // change to a file, a new or removed file, or a new build gives another fingerprint, and the
 // check runs again; a missing or unreadable cache only means the check runs.
 #include <string>
+#include <vector>
+
+namespace eng {
+class World;
+}
 
 namespace app {
+
+/// The whole check of the world's data folder (every asset, template and scene), remembered
+/// when it passes; false with the refusals in `errors`.
+bool CheckDesignerData(eng::World& world, std::vector<std::string>& errors);
 
 /// A fingerprint of the folder's files (their paths below it and their bytes) and of the running
 /// program; empty when the folder can't be read.

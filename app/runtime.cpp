@@ -16,14 +16,7 @@ bool LoadDesignerData(World& world) {
   // scene built once without waking it, so a problem in a later level cannot wait for its turn.
   // The builds of templates and scenes are skipped for data this build has passed before (see
   // data_check.h).
-  const std::string fingerprint = app::DataFingerprint(world.dataRoot);
-  const bool passed = app::PassedBefore(fingerprint);
-  bool ok = Assets().LoadFolder(world.dataRoot, errors, !passed);
-  if (ok && !passed) {
-    ok = world.CheckScenes(errors);
-    if (ok) app::RememberPassed(fingerprint);
-  }
-  if (ok) return true;
+  if (app::CheckDesignerData(world, errors)) return true;
   for (const std::string& e : errors) std::fprintf(stderr, "longshot: %s\n", e.c_str());
   std::fprintf(stderr, "longshot: the designer data in %s was refused (%zu problem(s))\n", world.dataRoot.c_str(), errors.size());
   return false;

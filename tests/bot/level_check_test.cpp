@@ -21,13 +21,7 @@ using eng::Json;
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& s) {
-  std::vector<std::string> out;
-  std::istringstream in(s);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) out.push_back(line);
-  return out;
-}
+std::vector<std::string> Lines(const std::string& s) { return OutputLines(s); }
 
 std::vector<Json> JsonLines(const std::string& s) {
   std::vector<Json> out;

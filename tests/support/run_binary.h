@@ -47,6 +47,15 @@ inline RunResult RunLongshot(const std::vector<std::string>& args) {
   return r;
 }
 
+// The program's output line by line, empty lines left out.
+inline std::vector<std::string> OutputLines(const std::string& out) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 // The last line of the program's output, as JSON (null when it is not JSON).
 inline eng::Json LastJsonLine(const std::string& out) {
   std::istringstream in(out);
