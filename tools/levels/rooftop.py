@@ -4,6 +4,9 @@ blue sky and lit windows in the towers around."""
 from .kit import *  # noqa: F401,F403 the building blocks read like a vocabulary here
 from .kit import B, M, T, R, S
 
+# the rooftop crews and the late armoured kinds
+AG, HD, HV, SB = "EnemyRooftopAgent", "EnemyRooftopHood", "EnemyHeavy", "EnemyShieldBearer"
+
 LOOK = look("Dusk Sky", sky=("#1c2a56", "#f0894a", "#3a2b3e"), ambient=("#5d6496", "#b8745c", "#3b3040"),
             shadow="#3b3866", fog=("#b96f5c", 60, 240), sun_rotation=(11, 245, 0), sun_color="#ffb070", sun_intensity=1.15)
 
@@ -134,4 +137,148 @@ def level9():
     return lv
 
 
-LEVELS = [level9]
+# ---------------------------------------------------------------------------------------------
+# more of the district: the blocks of Level25..30
+
+STEEL, NEON_PINK, NEON_CYAN = "#4b5058", "#ff4fa3", "#43e0ff"
+
+
+def building(lv, name, x0, x1, z0, z1, y, color, seed=0, open_sides=()):
+    """A building the squad crosses: its body up to the roof at y and the tar roof with its parapet."""
+    lv.scenery.append(tower(name, ((x0 + x1) / 2, 0, (z0 + z1) / 2), x1 - x0, y - 0.4, z1 - z0, color, seed))
+    lv.scenery.append(roof_slab("Roof " + name, x0, x1, z0, z1, y, open_sides=open_sides))
+
+
+def skyline(lv, towers, street_z=(-20, 180)):
+    """The street far below and the towers round the fight, their tops out of reach:
+    `towers` holds (x, z, w, h, d, colour)."""
+    L, zc = street_z[1] - street_z[0], (street_z[0] + street_z[1]) / 2
+    lv.scenery.append(ground("Street", (0, 0, zc), (200, L), "#3c3d44"))
+    lv.scenery.append(obj("Road", (26, 0.01, zc), None, [mesh("box", (10, 0.02, L), "#2a2b30")]))
+    lv.scenery.append(obj("Road West", (-26, 0.01, zc), None, [mesh("box", (10, 0.02, L), "#2a2b30")]))
+    for i, (x, z, w, h, d, c) in enumerate(towers):
+        lv.scenery.append(tower("Tower %d" % i, (x, 0, z), w, h, d, c, i + 3))
+
+
+def skybridge(name, z0, z1, y, width=4.0, x=0.0):
+    """An open steel footbridge from one roof to the next across the gap: a deck with railings
+    (low enough to fire over) and a truss under it."""
+    L, zc = z1 - z0, (z0 + z1) / 2
+    s = (width, 0.3, L)
+    kids = []
+    for side in (-1, 1):
+        r = (0.12, 1.0, L)
+        kids.append(obj("Railing %d" % side, (side * (width / 2 - 0.06), 0.65, 0), None, [mesh("box", r, "#c9ccd1"), collider(r)], layer=GROUND_LAYER))
+        kids.append(obj("Truss %d" % side, (side * (width / 2 - 0.2), -0.9, 0), None, [mesh("box", (0.25, 1.4, L), STEEL)]))
+    for k in range(int(L // 3) + 1):
+        kids.append(obj("Strut %d" % k, (0, -0.9, -L / 2 + k * L / max(1, int(L // 3))), (0, 0, 40), [mesh("box", (0.15, 2.0, 0.15), STEEL)]))
+    return obj(name, (x, y - 0.15, zc), None, [mesh("box", s, "#7c8088"), collider(s)], kids, layer=GROUND_LAYER)
+
+
+def stair_hut(name, pos, yaw=0, color="#9c8f80"):
+    """The housing of the roof stairs: a small hut with a door, tall enough to hide behind."""
+    s = (3.0, 2.8, 3.2)
+    return obj(name, (pos[0], pos[1] + s[1] / 2, pos[2]), (0, yaw, 0), [mesh("box", s, color), collider(s)],
+               [obj("Door", (0, -0.3, -1.62), None, [mesh("box", (1.1, 2.1, 0.06), "#4a3b30")]),
+                obj("Lamp", (0, 0.95, -1.7), None, [mesh("box", (0.4, 0.2, 0.2), LIT)]),
+                obj("Cap", (0, 1.5, 0), None, [mesh("box", (3.3, 0.2, 3.5), CONCRETE)])], layer=GROUND_LAYER)
+
+
+def solar_row(name, pos, length=6.0, yaw=0):
+    """A row of tilted solar panels on a frame (knee-high cover)."""
+    kids = [obj("Panel %d" % i, (0, 0.25, -length / 2 + 0.75 + i * 1.5), (25, 0, 0), [mesh("box", (1.8, 0.06, 1.3), "#23355c")])
+            for i in range(int(length // 1.5))]
+    return obj(name, (pos[0], pos[1] + 0.35, pos[2]), (0, yaw, 0), [mesh("box", (1.6, 0.7, length), STEEL), collider((1.6, 0.7, length))],
+               kids, layer=GROUND_LAYER)
+
+
+def radio_mast(name, pos, h=12.0):
+    """A lattice radio mast with a red light at the top (no collider: thin)."""
+    kids = [obj("Light", (0, h / 2 + 0.2, 0), None, [mesh("sphere", (0.4, 0.4, 0.4), "#ff3b30", 8)])]
+    kids += [obj("Dish %d" % i, (0.5, -h / 2 + 3 + i * 3, 0), (0, 0, 90), [mesh("cylinder", (0.9, 0.2, 0.9), "#d7d9dc", 10)]) for i in range(2)]
+    return obj(name, (pos[0], pos[1] + h / 2, pos[2]), None, [mesh("cylinder", (0.35, h, 0.35), "#b03a2e", 6)], kids)
+
+
+def neon_sign(name, pos, text_w=6.0, yaw=0, color=NEON_PINK):
+    """A neon sign on the face of a tower: a dark board with glowing bars towards -z turned by yaw
+    (90 faces -x, -90 faces +x; scenery only)."""
+    kids = [obj("Bar %d" % i, (-text_w / 2 + 0.6 + i * (text_w - 1.2) / 4, 0, -0.12), None, [mesh("box", (0.5, 1.2, 0.05), color)]) for i in range(5)]
+    kids.append(obj("Underline", (0, -0.85, -0.12), None, [mesh("box", (text_w - 0.6, 0.12, 0.05), NEON_CYAN)]))
+    return obj(name, pos, (0, yaw, 0), [mesh("box", (text_w, 2.2, 0.15), "#1a1a24")], kids)
+
+
+def helipad(name, pos, r=5.0):
+    """A painted landing circle on a roof (flat, walked over)."""
+    return obj(name, (pos[0], pos[1] + 0.02, pos[2]), None, [mesh("cylinder", (r * 2, 0.04, r * 2), "#3f4a52", 24)],
+               [obj("Ring", (0, 0.01, 0), None, [mesh("cylinder", (r * 1.7, 0.04, r * 1.7), "#f1c40f", 24)]),
+                obj("Inner", (0, 0.02, 0), None, [mesh("cylinder", (r * 1.5, 0.04, r * 1.5), "#3f4a52", 24)]),
+                obj("H Left", (-0.9, 0.03, 0), None, [mesh("box", (0.35, 0.04, 2.6), "#f4f4f4")]),
+                obj("H Right", (0.9, 0.03, 0), None, [mesh("box", (0.35, 0.04, 2.6), "#f4f4f4")]),
+                obj("H Bar", (0, 0.03, 0), None, [mesh("box", (1.8, 0.04, 0.35), "#f4f4f4")])])
+
+
+def lift_frame(name, pos, rise):
+    """The steel frame of the outside lift up a tower's face: four posts from the lower roof to
+    above the upper one (no colliders: the cage rides inside it)."""
+    kids = [obj("Post %d" % i, (x, rise / 2 + 1.5, z), None, [mesh("box", (0.2, rise + 3, 0.2), "#e0a526")])
+            for i, (x, z) in enumerate([(-2.9, -2.8), (2.9, -2.8), (-2.9, 2.8), (2.9, 2.8)])]
+    kids.append(obj("Head", (0, rise + 3, 0), None, [mesh("box", (6.2, 0.4, 6.0), "#e0a526")]))
+    return obj(name, pos, None, None, kids)
+
+
+def walk_points(x, y, z):
+    return [(x - 3 + i * 1.5, y, z + (i % 2)) for i in range(WALK_POINTS)]
+
+
+def level25():
+    """Neon Mile: three buildings in a row under a neon sign; a stand-off on the first roof, a
+    barrel chain beyond the firewall, a shoot-out among the water tanks, and the walk to the stairs."""
+    lv = Level(25, "Neon Mile", 880, 4, look=LOOK)
+    y = 16.0
+    lv.spawn = (0, y, -2)
+    skyline(lv, [(-17, 12, 10, 22, 16, "#5e6b7d"), (-17, 44, 10, 19, 14, "#7d6a5e"), (-17, 78, 10, 26, 18, "#56606e"),
+                 (17, 24, 10, 20, 18, "#6d5f73"), (17, 60, 10, 17, 16, "#7b6e62"), (0, 116, 34, 30, 12, "#4e5566"),
+                 (-44, 96, 14, 42, 14, "#3f4659"), (46, 104, 16, 46, 16, "#444a5c"), (-50, 30, 12, 30, 12, "#4a4e60"),
+                 (48, 40, 12, 34, 14, "#484c5e")])
+    building(lv, "Corner House", -8, 8, -4, 34, y, "#8a6f63", 1, ("back",))
+    building(lv, "Middle House", -8, 8, 34, 66, y, "#6f6a78", 2, ("front", "back"))
+    building(lv, "Hotel", -8, 8, 66, 100, y, "#7a5f5a", 3, ("front",))
+    lv.scenery.append(doorway_wall("Firewall", (0, y, 34), 16, 3.0, h=2.8, color=BRICK, cover=lv.cover, min_group=2))
+    lv.scenery.append(neon_sign("Neon Sign", (-11.9, 24, 44), 8, -90))
+    lv.scenery.append(neon_sign("Neon Sign East", (11.9, 22, 24), 7, 90, NEON_CYAN))
+    lv.scenery += [ac_unit("AC 0", (-2.6, y, 12.4)), ac_unit("AC 1", (3.2, y, 9.6), 90), ac_unit("AC 2", (3.4, y, 40)),
+                   ac_unit("AC 3", (-3.2, y, 58)), ac_unit("AC 4", (3, y, 70))]
+    lv.scenery += [chimney("Chimney %d" % i, (x, y, z)) for i, (x, z) in enumerate([(-6.5, 2), (6.5, 30), (-6.6, 62), (6.5, 92)])]
+    lv.scenery += [solar_row("Solar 0", (-5.2, y, 22)), skylight("Skylight 0", (-1.5, y, 52))]
+    lv.scenery += [water_tower("Water Tank 0", (-5, y, 76)), water_tower("Water Tank 1", (5, y, 84)), water_tower("Water Tank 2", (-4.5, y, 90))]
+    lv.scenery.append(stair_hut("Stairs", (0, y, 97)))
+    lv.scenery.append(radio_mast("Mast", (-17, 26, 78)))
+
+    # group 1: the first roof; they aim and hold their fire until the sniper's first shot
+    lv.group("Stand-off", None, (0, y, 22), {"WaitForPlayer": True},
+             members=[enemy(AG, (-1.5, y, 22), lv.spawn), enemy(AG, (2.5, y, 24), lv.spawn), enemy(AG, (-3.5, y, 27), lv.spawn)])
+    lv.spot(1, (-2.6, y, 11.2), (-1, y, 10))
+    lv.spot(1, (3.2, y, 8.4), (5, y, 8.4))
+    # group 2: beyond the firewall, by the barrels; a gunman on the tower to the west (top at
+    # 19) before the wall, so the squad sees him from the first roof and moves up
+    lv.group("Barrels", None, (0, y, 46), None,
+             members=[enemy(AG, (-1, y, 45), (0, y, 34)), enemy(HD, (3, y, 48), (0, y, 34)), enemy(AG, (5, y, 52), (0, y, 34)),
+                      enemy(S, (-13.5, 19, 40), (0, y, 34), unreachable=True, name="Tower Gunman")])
+    lv.spot(2, (-0.9, y, 32.7), (0, y, 33.3))  # in line with the door: it sees through
+    lv.spot(2, (3.4, y, 38.8), (1.6, y, 38.4))
+    lv.barrel((4.2, y, 46))
+    lv.barrel((5.8, y, 49.5))
+    lv.barrel((6.2, y, 54))
+    lv.money_case((-5.5, y, 56), 90, 100)
+    # group 3: among the water tanks of the hotel, everyone in sight of everyone
+    lv.group("Water Tanks", None, (0, y, 80), {"ShootOut": True},
+             members=[enemy(AG, (-2, y, 80), (0, y, 64)), enemy(HD, (2.5, y, 79), (0, y, 64)), enemy(AG, (1, y, 86), (0, y, 64))])
+    lv.spot(3, (-3.2, y, 56.8), (-1.4, y, 56.2))
+    lv.spot(3, (3, y, 68.8), (1.2, y, 68.4))
+    lv.waypoint((5, y, 40), 2)
+    lv.walk("Stairs", None, (0, y, 90), walk_points(0, y, 88))
+    lv.groups_desc = ["fight", "fight", "fight", "walk"]
+    return lv
+
+
+LEVELS = [level9, level25]
