@@ -281,4 +281,143 @@ def level25():
     return lv
 
 
-LEVELS = [level9, level25]
+
+
+def parapet_gap(lv, name, z, x0, x1, y, gap=4.4, parapet=1.0):
+    """The parapet along a roof's edge at z, open in the middle (x 0) where a bridge or a lift
+    lands; use it on a side left open in roof_slab."""
+    side = ((x1 - x0) - gap) / 2
+    for i, xc in enumerate((x0 + side / 2, x1 - side / 2)):
+        lv.scenery.append(block("%s %d" % (name, i), (xc, y, z), (side, parapet, 0.3), CONCRETE))
+
+
+def planter(name, pos, length=3.0, yaw=0):
+    """A roof-garden planter: a timber box of earth with shrubs (low cover)."""
+    kids = [obj("Earth", (0, 0.36, 0), None, [mesh("box", (0.9, 0.04, length - 0.2), "#4a3a2a")])]
+    kids += [obj("Shrub %d" % i, (0, 0.75, -length / 2 + 0.6 + i * (length - 1.2) / 2), None, [mesh("sphere", (0.9, 0.8, 0.9), "#3f7a3a", 8)])
+             for i in range(3)]
+    return obj(name, (pos[0], pos[1] + 0.4, pos[2]), (0, yaw, 0), [mesh("box", (1.1, 0.8, length), "#8a5a35"), collider((1.1, 0.8, length))],
+               kids, layer=GROUND_LAYER)
+
+
+def level26():
+    """The Skybridge: two hostages out of a roof garden, across the footbridge where a gunman
+    holds a hostage in his sights, the penthouse and the helipad beyond."""
+    lv = Level(26, "The Skybridge", 920, 4, look=LOOK)
+    y = 18.0
+    lv.spawn = (0, y, -2)
+    skyline(lv, [(-18, 16, 10, 24, 18, "#56606e"), (-18, 50, 10, 21, 12, "#6e5e6a"), (-18, 84, 10, 28, 20, "#5e6b7d"),
+                 (18, 10, 10, 16, 14, "#7b6e62"), (18, 48, 10, 22, 14, "#6d5f73"), (18, 86, 10, 20, 16, "#7d6a5e"),
+                 (0, 122, 36, 34, 12, "#4e5566"), (-46, 60, 14, 44, 14, "#3f4659"), (46, 70, 16, 40, 16, "#444a5c")])
+    building(lv, "Garden House", -8, 8, -4, 40, y, "#7a6a5c", 1, ("back",))
+    building(lv, "Penthouse Tower", -9, 9, 54, 102, y, "#5f6778", 2, ("front",))
+    parapet_gap(lv, "Garden Edge", 39.85, -8, 8, y)
+    parapet_gap(lv, "Tower Edge", 54.15, -9, 9, y, gap=6.0)
+    lv.scenery.append(skybridge("Skybridge", 39.7, 54.3, y))
+    lv.scenery += [planter("Planter %d" % i, (x, y, z), 3.2, yaw) for i, (x, z, yaw) in
+                   enumerate([(-3, 11, 90), (3.2, 14, 0), (-5.5, 24, 0), (4.5, 30, 90), (0.5, 35.5, 90)])]
+    lv.scenery += [obj("Pergola Post %d" % i, (x, y + 1.4, z), None, [mesh("box", (0.2, 2.8, 0.2), "#6b4a32")])
+                   for i, (x, z) in enumerate([(-7, 4), (-7, 10), (-3, 4), (-3, 10)])]
+    lv.scenery.append(obj("Pergola Top", (-5, y + 2.9, 7), None, [mesh("box", (4.6, 0.15, 6.6), "#7d5a3c")]))
+    lv.scenery += [ac_unit("AC 0", (3.4, y, 36.4)), ac_unit("AC 1", (-3.6, y, 60)), ac_unit("AC 2", (4, y, 66), 90),
+                   ac_unit("AC 3", (-4, y, 82))]
+    lv.scenery += [stair_hut("Penthouse Stairs", (5.5, y, 74), 0, "#b5a48f"), skylight("Skylight", (-4.5, y, 72))]
+    lv.scenery += [chimney("Chimney %d" % i, (x, y, z)) for i, (x, z) in enumerate([(6.5, 2), (-7.5, 58), (7.5, 98)])]
+    lv.scenery.append(helipad("Helipad", (0, y, 92), 4.5))
+    lv.scenery.append(billboard("Billboard", (18, 22, 48), 9, 3.5, 90, "#8e44ad", "#f7dc6f"))
+    lv.scenery.append(neon_sign("Neon Sign", (-12.9, 26, 84), 9, -90))
+
+    lv.hostage((-1.2, y, -4.5))
+    lv.hostage((1.2, y, -4.5))
+    # group 1: among the planters of the roof garden
+    lv.group("Roof Garden", None, (0, y, 22), None,
+             members=[enemy(AG, (-1.5, y, 21), lv.spawn), enemy(HD, (2, y, 24), lv.spawn), enemy(AG, (-4.5, y, 28), lv.spawn)])
+    lv.spot(1, (-3, y, 9.4), (-1.2, y, 8.4))
+    lv.spot(1, (3.2, y, 12.4), (5, y, 12.4))
+    # group 2: the footbridge; the gunman at its far end goes for the hostages. The helicopter
+    # swings out over the gap to see down the bridge
+    lv.group("Skybridge", None, (0, y, 56), None,
+             members=[enemy(AG, (0.5, y, 51), (0, y, 40), shoot_hostage=True, name="Hostage Gunman"),
+                      enemy(AG, (1.5, y, 57.5), (0, y, 40)), enemy(HD, (-1.5, y, 59), (0, y, 40))],
+             spline=True)
+    # behind the planter at the bridge head, both in line with the gaps in the parapets: they see
+    # down the bridge
+    lv.spot(2, (-0.3, y, 34.3), (-0.3, y, 36.8))
+    lv.spot(2, (1.4, y, 34.3), (1.4, y, 36.8))
+    # group 3: the penthouse roof, a marksman on the tower to the east (top at 22)
+    lv.group("Penthouse", None, (0, y, 74), None,
+             members=[enemy(SB, (-1, y, 72), (0, y, 56)), enemy(AG, (3, y, 78), (0, y, 56)), enemy(AG, (-5, y, 77), (0, y, 56)),
+                      enemy(S, (15, 22, 52), (0, y, 60), unreachable=True, name="Billboard Gunman")])
+    lv.spot(3, (-3.6, y, 58.8), (-1.8, y, 58.4))
+    lv.spot(3, (4, y, 64.6), (2.2, y, 64.2))
+    lv.waypoint((1.5, y, 47), 2)
+    lv.money_case((-6.5, y, 70), 100, 90)
+    # group 4: round the helipad, everyone in sight of everyone; the level ends on it
+    lv.group("Helipad", None, (0, y, 90), {"ShootOut": True},
+             members=[enemy(HD, (-2.5, y, 89), (0, y, 74)), enemy(AG, (2.5, y, 92), (0, y, 74)), enemy(AG, (-1, y, 96), (0, y, 74))])
+    lv.spot(4, (-4, y, 80.8), (-2.2, y, 80.4))
+    lv.spot(4, (1.5, y, 76.2), (0, y, 77))
+    lv.groups_desc = ["fight", "fight", "fight", "fight"]
+    return lv
+
+
+def level27():
+    """The Service Lift: the low roof, the outside lift up the tower's face, the tower roof with a
+    heavy in the middle, the barrels at its far end and the walk to the helipad."""
+    lv = Level(27, "The Service Lift", 960, 4, preview=PREVIEW_UPGRADES, look=LOOK)
+    y, top = 12.0, 24.0
+    lv.spawn = (0, y, -2)
+    skyline(lv, [(-17, 14, 10, 15, 18, "#7d6a5e"), (-18, 60, 10, 30, 18, "#56606e"), (18, 20, 10, 18, 16, "#6d5f73"),
+                 (18, 72, 10, 27, 18, "#7b6e62"), (0, 126, 40, 40, 14, "#4e5566"), (-48, 96, 14, 48, 14, "#3f4659"),
+                 (48, 110, 16, 52, 16, "#444a5c"), (-50, 30, 12, 26, 12, "#4a4e60"), (48, 36, 12, 30, 14, "#484c5e")])
+    building(lv, "Low Block", -8, 8, -4, 45, y, "#8a6f63", 1, ("back",))
+    building(lv, "Tower", -9, 9, 45, 104, top, "#5e6470", 2, ("front",))
+    parapet_gap(lv, "Tower Edge", 45.15, -9, 9, top, gap=5.6)
+    lv.scenery += [ac_unit("AC 0", (-2.6, y, 12.6)), ac_unit("AC 1", (3.2, y, 9.8), 90), ac_unit("AC 2", (-4, y, 30)),
+                   ac_unit("AC 3", (-4.2, top, 52)), ac_unit("AC 4", (4.4, top, 55), 90), ac_unit("AC 5", (3, top, 77))]
+    lv.scenery += [solar_row("Solar 0", (5.4, y, 26)), solar_row("Solar 1", (-5.6, top, 70)), skylight("Skylight", (4.2, top, 64))]
+    lv.scenery += [chimney("Chimney %d" % i, (x, yy, z)) for i, (x, yy, z) in enumerate([(-6.5, y, 4), (6.5, y, 38), (7.6, top, 96)])]
+    lv.scenery += [water_tower("Water Tank", (-6.5, top, 92)), radio_mast("Mast", (7, top, 102), 14)]
+    lv.scenery.append(helipad("Helipad", (0, top, 96), 4.0))
+    lv.scenery.append(neon_sign("Neon Sign", (-9.1, 18, 62), 10, -90, NEON_CYAN))
+    elevator_at = (0, y, 42.5)
+    lv.scenery.append(lift_frame("Lift Frame", elevator_at, top - y))
+
+    # group 1: the low roof
+    lv.group("Low Roof", None, (0, y, 22), None,
+             members=[enemy(AG, (-1.5, y, 21), lv.spawn), enemy(AG, (2.5, y, 24), lv.spawn), enemy(HD, (-3, y, 27), lv.spawn),
+                      enemy(AG, (4, y, 31), lv.spawn)])
+    lv.spot(1, (-2.6, y, 11.4), (-1, y, 10.2))
+    lv.spot(1, (3.2, y, 8.6), (5, y, 8.6))
+    lv.barrel((-5.5, y, 33))
+    lv.barrel((-6.2, y, 36.5))
+    # group 2: into the lift, which carries the squad up the tower's face (the lift moves the
+    # level on itself)
+    has_elevator = have("Elevator")
+    if has_elevator:
+        lv.walk("Lift", None, (0, y, 42), [(elevator_at[0] - 0.9 + (i % 3) * 0.9, y, elevator_at[2] - 0.6 + (i // 3) * 1.1)
+                                          for i in range(WALK_POINTS)], {"TriggerElevator": True})
+        lv.props.append({"template": "Elevator", "name": "Elevator", "position": r3(elevator_at), "rotation": [0, 180, 0],
+                         "overrides": {"Elevator": {"HeightGain": top - y}}})
+        lv.data["Evelators"] = ["Props/Elevator"]
+    # group 3: the tower roof, a heavy among them and a marksman on the tower to the east (top at 27)
+    lv.group("Tower Roof", None, (0, top, 64), None,
+             members=[enemy(AG, (-2, top, 62), (0, top, 46)), enemy(HV, (2, top, 66), (0, top, 46)), enemy(AG, (-4.5, top, 68), (0, top, 46)),
+                      enemy(S, (15, 27, 66), (0, top, 50), unreachable=True, name="Tower Gunman")])
+    lv.spot(3, (-4.2, top, 50.8), (-2.4, top, 50.4))
+    lv.spot(3, (4.4, top, 53.6), (2.6, top, 53.2))
+    lv.money_case((6.5, top, 60), 100, 200)
+    # group 4: the far end by the barrels, everyone in sight of everyone
+    lv.group("Far End", None, (0, top, 86), {"ShootOut": True},
+             members=[enemy(HD, (-2, top, 84), (0, top, 66)), enemy(SB, (2, top, 87), (0, top, 66)), enemy(AG, (5, top, 90), (0, top, 66))])
+    lv.spot(4, (3, top, 75.8), (1.2, top, 75.4))
+    lv.spot(4, (-5.6, top, 66.6), (-3.8, top, 66.6))
+    lv.barrel((4.5, top, 84.5))
+    lv.barrel((6.5, top, 88))
+    lv.barrel((3.5, top, 92))
+    lv.walk("Helipad", None, (0, top, 96), walk_points(0, top, 95))
+    lv.groups_desc = (["fight", "walk", "fight", "fight", "walk"] if has_elevator else ["fight", "fight", "fight", "walk"])
+    return lv
+
+
+LEVELS = [level9, level25, level26, level27]
