@@ -301,8 +301,8 @@ def planter(name, pos, length=3.0, yaw=0):
 
 
 def level26():
-    """The Skybridge: two hostages out of a roof garden, across the footbridge where a gunman
-    holds a hostage in his sights, the penthouse and the helipad beyond."""
+    """The Skybridge: two hostages out of a roof garden, across the footbridge, the penthouse
+    and the helipad beyond."""
     lv = Level(26, "The Skybridge", 920, 4, look=LOOK)
     y = 18.0
     lv.spawn = (0, y, -2)
@@ -334,16 +334,19 @@ def level26():
              members=[enemy(AG, (-1.5, y, 21), lv.spawn), enemy(HD, (2, y, 24), lv.spawn), enemy(AG, (-4.5, y, 28), lv.spawn)])
     lv.spot(1, (-3, y, 9.4), (-1.2, y, 8.4))
     lv.spot(1, (3.2, y, 12.4), (5, y, 12.4))
-    # group 2: the footbridge; the gunman at its far end goes for the hostages. The helicopter
+    # group 2: the footbridge; its guard stands at the near end, where the squad sees him from the
+    # garden; the hostages cross behind the squad. The helicopter
     # swings out over the gap to see down the bridge
     lv.group("Skybridge", None, (0, y, 56), None,
-             members=[enemy(AG, (0.5, y, 51), (0, y, 40), shoot_hostage=True, name="Hostage Gunman"),
-                      enemy(AG, (1.5, y, 57.5), (0, y, 40)), enemy(HD, (-1.5, y, 59), (0, y, 40))],
+             members=[enemy(AG, (-4.5, y, 38), (0, y, 24), name="Bridge Guard"),
+                      enemy(AG, (0.5, y, 55.5), (0, y, 40), name="Bridge Gunman"),
+                      enemy(AG, (2.5, y, 58.5), (0, y, 40)), enemy(HD, (-2, y, 60), (0, y, 40))],
              spline=True)
-    # behind the planter at the bridge head, both in line with the gaps in the parapets: they see
-    # down the bridge
-    lv.spot(2, (-0.3, y, 34.3), (-0.3, y, 36.8))
-    lv.spot(2, (1.4, y, 34.3), (1.4, y, 36.8))
+    # behind the planter at the bridge head, in line with the gaps in the parapets, and half-way
+    # over the bridge: the squad fights its way across (a unit fires from a dozen metres or so)
+    lv.spot(2, (1.4, y, 34.3), (-1, y, 36.8))
+    lv.spot(2, (-0.8, y, 45.5), (0.8, y, 46.5))
+    lv.spot(2, (0.8, y, 47.5), (-0.8, y, 48))
     # group 3: the penthouse roof, a marksman on the tower to the east (top at 22)
     lv.group("Penthouse", None, (0, y, 74), None,
              members=[enemy(SB, (-1, y, 72), (0, y, 56)), enemy(AG, (3, y, 78), (0, y, 56)), enemy(AG, (-5, y, 77), (0, y, 56)),
@@ -354,9 +357,9 @@ def level26():
     lv.money_case((-6.5, y, 70), 100, 90)
     # group 4: round the helipad, everyone in sight of everyone; the level ends on it
     lv.group("Helipad", None, (0, y, 90), {"ShootOut": True},
-             members=[enemy(HD, (-2.5, y, 89), (0, y, 74)), enemy(AG, (2.5, y, 92), (0, y, 74)), enemy(AG, (-1, y, 96), (0, y, 74))])
+             members=[enemy(HD, (-2.5, y, 87), (0, y, 74)), enemy(AG, (2.5, y, 89), (0, y, 74)), enemy(AG, (-1, y, 92), (0, y, 74))])
     lv.spot(4, (-4, y, 80.8), (-2.2, y, 80.4))
-    lv.spot(4, (1.5, y, 76.2), (0, y, 77))
+    lv.spot(4, (1.5, y, 78.2), (0, y, 79))
     lv.groups_desc = ["fight", "fight", "fight", "fight"]
     return lv
 
@@ -420,4 +423,97 @@ def level27():
     return lv
 
 
-LEVELS = [level9, level25, level26, level27]
+
+def sawtooth(name, pos, length=12.0, teeth=3, yaw=0):
+    """The sawtooth roof lights of an old workshop: a row of glazed ridges (they block sight and
+    paths; walk round them)."""
+    w = length / teeth
+    kids = []
+    for i in range(teeth):
+        x = -length / 2 + w / 2 + i * w
+        kids.append(obj("Ridge %d" % i, (x, 0, 0), (0, 90, 0), [mesh("wedge", (5.0, 1.8, w), BRICK)]))
+        kids.append(obj("Glass %d" % i, (x + w / 2 - 0.05, 0, 0), None, [mesh("box", (0.06, 1.6, 4.8), "#9fc3d8")]))
+    return obj(name, (pos[0], pos[1] + 0.9, pos[2]), (0, yaw, 0), [collider((length, 1.8, 5.0))], kids, layer=GROUND_LAYER)
+
+
+def smokestack(name, pos, h=16.0):
+    """A factory smokestack standing on a roof: a tall brick cylinder with white bands."""
+    kids = [obj("Band %d" % i, (0, h / 2 - 1.2 - i * 2.2, 0), None, [mesh("cylinder", (1.95, 0.5, 1.95), "#e8e2d8", 12)]) for i in range(2)]
+    return obj(name, (pos[0], pos[1] + h / 2, pos[2]), None, [mesh("cylinder", (1.8, h, 1.8), BRICK, 12), collider((1.6, h, 1.6))],
+               kids, layer=GROUND_LAYER)
+
+
+def bar_set(name, pos, yaw=0):
+    """The counter of a rooftop bar with stools and a string of lights (low cover)."""
+    kids = [obj("Top", (0, 0.55, 0), None, [mesh("box", (3.4, 0.08, 1.0), "#3b2a20")])]
+    kids += [obj("Stool %d" % i, (-1.2 + i * 1.2, -0.15, -0.9), None, [mesh("cylinder", (0.4, 0.7, 0.4), "#c0392b", 8)]) for i in range(3)]
+    kids += [obj("Bulb %d" % i, (-1.6 + i * 0.8, 2.0, 0), None, [mesh("sphere", (0.16, 0.16, 0.16), LIT, 6)]) for i in range(5)]
+    kids += [obj("Pole %d" % i, (x, 0.6, 0), None, [mesh("box", (0.08, 2.8, 0.08), "#2c2c2c")]) for i, x in enumerate((-1.8, 1.8))]
+    return obj(name, (pos[0], pos[1] + 0.5, pos[2]), (0, yaw, 0), [mesh("box", (3.2, 1.0, 0.8), "#6b4a32"), collider((3.2, 1.0, 0.8))],
+               kids, layer=GROUND_LAYER)
+
+
+def level28():
+    """Billboard Heights: a rooftop bar, a hostage behind the billboard wall, a heavy among the
+    water tanks of the next roof and a shoot-out at the bar's far end."""
+    lv = Level(28, "Billboard Heights", 1000, 4, look=LOOK)
+    y = 20.0
+    lv.spawn = (0, y, -2)
+    skyline(lv, [(-17, 20, 10, 26, 20, "#5e6b7d"), (-18, 62, 10, 23, 16, "#7d6a5e"), (-17, 96, 10, 30, 18, "#56606e"),
+                 (17, 14, 10, 18, 16, "#6d5f73"), (17, 56, 10, 24, 14, "#7b6e62"), (18, 92, 10, 21, 18, "#6e5e6a"),
+                 (0, 124, 36, 38, 12, "#4e5566"), (-46, 50, 14, 46, 14, "#3f4659"), (48, 64, 16, 50, 16, "#444a5c")])
+    building(lv, "Bar House", -8, 8, -4, 38, y, "#7a5f5a", 1, ("back",))
+    building(lv, "Sign House", -8, 8, 38, 72, y, "#6f6a78", 2, ("front", "back"))
+    building(lv, "Tank House", -8, 8, 72, 108, y, "#8a6f63", 3, ("front",))
+    # the billboard's back across the roof, with a service door through it
+    lv.scenery.append(doorway_wall("Billboard Wall", (0, y, 38), 16, 3.0, h=3.4, color="#2f3440", cover=lv.cover, min_group=2))
+    lv.scenery.append(obj("Billboard Face", (0, y + 5.4, 38.4), None, [mesh("box", (16, 3.6, 0.2), "#1f1f1f")],
+                          [obj("Print", (0, 0, 0.12), None, [mesh("box", (15.4, 3.1, 0.04), "#e67e22")]),
+                           obj("Lamp Bar", (0, -1.9, 0.4), None, [mesh("box", (16, 0.12, 0.3), "#fff3c4")])]))
+    lv.scenery.append(doorway_wall("Firewall", (0, y, 72), 16, 3.0, h=2.6, color=BRICK, cover=lv.cover, min_group=4))
+    lv.scenery += [bar_set("Bar", (-3, y, 14)), bar_set("Bar Far", (2.5, y, 94), 180)]
+    lv.scenery += [ac_unit("AC 0", (3.2, y, 10)), ac_unit("AC 1", (-3.4, y, 33.5)), ac_unit("AC 2", (3.6, y, 48), 90),
+                   ac_unit("AC 3", (-3.5, y, 56)), ac_unit("AC 4", (3.2, y, 78))]
+    lv.scenery += [planter("Planter %d" % i, (x, y, z), 3.0, yaw) for i, (x, z, yaw) in enumerate([(5.8, 22, 0), (-5.8, 26, 0), (1.2, 68.5, 90)])]
+    lv.scenery += [water_tower("Water Tank %d" % i, (x, y, z)) for i, (x, z) in enumerate([(-5, 62), (5.2, 58), (-5.4, 84)])]
+    lv.scenery += [chimney("Chimney %d" % i, (x, y, z)) for i, (x, z) in enumerate([(-6.5, 2), (6.6, 44), (-6.6, 100)])]
+    lv.scenery.append(radio_mast("Mast", (17, 24, 56), 10))
+
+    lv.hostage((0, y, -4.5))
+    # group 1: the rooftop bar; they aim and wait for the sniper's first shot
+    lv.group("Rooftop Bar", None, (0, y, 22), {"WaitForPlayer": True},
+             members=[enemy(AG, (-1.5, y, 20), lv.spawn), enemy(AG, (2.5, y, 22), lv.spawn), enemy(HD, (-3, y, 25), lv.spawn),
+                      enemy(AG, (1, y, 26.5), lv.spawn)])
+    lv.spot(1, (-3, y, 12.8), (-1, y, 12.2))
+    lv.spot(1, (3.2, y, 8.8), (5, y, 8.8))
+    # group 2: behind the billboard; one of them goes for the hostage, a gunman waits before the
+    # wall where the squad sees him from the bar
+    lv.group("Billboard", None, (0, y, 48), None,
+             members=[enemy(AG, (4.5, y, 35.5), (0, y, 24), name="Wall Gunman"),
+                      enemy(AG, (-1, y, 46), (0, y, 38), shoot_hostage=True, name="Hostage Gunman"),
+                      enemy(SB, (2, y, 50), (0, y, 38)), enemy(AG, (-4, y, 52), (0, y, 38))])
+    lv.spot(2, (-0.9, y, 36.7), (0, y, 37.3))  # in line with the door: it sees through
+    lv.spot(2, (-3.4, y, 32.3), (-1.6, y, 31.8))
+    lv.money_case((6, y, 52), 110, 200)
+    # group 3: the water tanks of the sign house; the helicopter swings round to the east, where
+    # a marksman stands on the tower roof (top at 24)
+    lv.group("Water Tanks", None, (0, y, 62), None,
+             members=[enemy(HV, (1, y, 58), (0, y, 44)), enemy(AG, (-3, y, 62), (0, y, 44)), enemy(HD, (3, y, 61.5), (0, y, 44)),
+                      enemy(S, (14, 24, 60), (0, y, 50), unreachable=True, name="Mast Gunman")],
+             spline=True)
+    lv.spot(3, (3.6, y, 46.6), (1.8, y, 46.2))
+    lv.spot(3, (5.2, y, 56.6), (3.4, y, 56.2))
+    lv.spot(3, (-3.5, y, 54.8), (-1.7, y, 54.4))
+    # group 4: the far bar beyond the firewall, everyone in sight of everyone; the level ends on it
+    lv.group("Far Bar", None, (0, y, 88), {"ShootOut": True},
+             members=[enemy(AG, (-2, y, 78.5), (0, y, 68), name="Door Gunman"), enemy(SB, (-1.5, y, 84), (0, y, 72)),
+                      enemy(HD, (3.5, y, 83), (0, y, 72)), enemy(AG, (0.5, y, 88), (0, y, 72))])
+    lv.spot(4, (0.4, y, 67.3), (0.4, y, 70.2))  # behind the planter, in line with the door
+    lv.spot(4, (3.2, y, 76.8), (1.4, y, 76.4))
+    lv.money_case((-6, y, 94), 120, 90)
+    lv.waypoint((5, y, 42), 2)
+    lv.groups_desc = ["fight", "fight", "fight", "fight"]
+    return lv
+
+
+LEVELS = [level9, level25, level26, level27, level28]
