@@ -516,4 +516,150 @@ def level28():
     return lv
 
 
-LEVELS = [level9, level25, level26, level27, level28]
+
+def level29():
+    """The Chimney Yards: the old workshop roofs under the smokestacks; a barrel chain beyond the
+    first firewall, a stand-off by the loading hatch and a shoot-out on the mill roof."""
+    lv = Level(29, "The Chimney Yards", 1060, 4, look=LOOK)
+    y = 15.0
+    lv.spawn = (0, y, -2)
+    skyline(lv, [(-18, 30, 10, 19, 20, "#6e5e54"), (-18, 64, 10, 24, 16, "#56606e"), (-18, 98, 10, 21, 18, "#7d6a5e"),
+                 (18, 18, 10, 17, 16, "#6d5f73"), (18, 60, 10, 20, 18, "#7b6e62"), (18, 96, 10, 25, 16, "#5e6b7d"),
+                 (0, 128, 40, 30, 12, "#4e5566"), (-48, 80, 14, 40, 14, "#3f4659"), (48, 86, 16, 44, 16, "#444a5c")])
+    building(lv, "Workshop", -9, 9, -4, 40, y, "#8a5a46", 1, ("back",))
+    building(lv, "Press Shop", -9, 9, 40, 80, y, "#7a4e40", 2, ("front", "back"))
+    building(lv, "Mill", -9, 9, 80, 110, y, "#6e5048", 3, ("front",))
+    lv.scenery.append(doorway_wall("Firewall", (0, y, 40), 18, 3.0, h=2.8, color=BRICK, cover=lv.cover, min_group=2))
+    lv.scenery.append(doorway_wall("Mill Wall", (0, y, 80), 18, 3.0, h=3.2, color="#5e3c30", cover=lv.cover, min_group=4))
+    lv.scenery += [sawtooth("Sawtooth 0", (-5, y, 4), 7, 2), sawtooth("Sawtooth 1", (5.5, y, 62), 6, 2), sawtooth("Sawtooth 2", (-5.5, y, 100), 6, 2)]
+    lv.scenery += [smokestack("Smokestack 0", (-7, y, 33), 18), smokestack("Smokestack 1", (-7.2, y, 90), 22)]
+    lv.scenery += [ac_unit("AC 0", (-2.6, y, 12.6)), ac_unit("AC 1", (3.2, y, 9.8), 90), ac_unit("AC 2", (3.2, y, 35)),
+                   ac_unit("AC 3", (-3.4, y, 54)), ac_unit("AC 4", (-3.2, y, 74))]
+    lv.scenery += [skylight("Skylight 0", (3.5, y, 58.3)), skylight("Skylight 1", (3.5, y, 22)), water_tower("Water Tank", (6.2, y, 100))]
+    lv.scenery += [pipes("Pipes %d" % i, (x, y, z), yaw, "#7b6b5e") for i, (x, z, yaw) in enumerate([(6.5, 28, 0), (-6.5, 48, 0), (6.6, 90, 0)])]
+    lv.scenery.append(stair_hut("Stairs", (0, y, 106), 0, "#8c7b6a"))
+    lv.scenery.append(billboard("Billboard", (18, 20, 60), 10, 3.5, 90, "#16a085", "#f0f3f4"))
+
+    # group 1: the workshop roof behind the sawtooth lights
+    lv.group("Workshop", None, (0, y, 22), None,
+             members=[enemy(AG, (-1.5, y, 20), lv.spawn), enemy(HD, (2.5, y, 22), lv.spawn), enemy(AG, (-3.5, y, 25), lv.spawn),
+                      enemy(SB, (1, y, 27), lv.spawn)])
+    lv.spot(1, (-2.6, y, 11.4), (-1, y, 10.2))
+    lv.spot(1, (3.2, y, 8.6), (5, y, 8.6))
+    # group 2: beyond the firewall among the barrels, a gunman before the wall where the squad
+    # sees him, a marksman on the tower to the west (top at 19)
+    lv.group("Barrels", None, (0, y, 48), None,
+             members=[enemy(AG, (4.5, y, 37), (0, y, 24), name="Wall Gunman"), enemy(AG, (-1, y, 47), (0, y, 40)),
+                      enemy(HV, (3, y, 50), (0, y, 40)), enemy(S, (-14.5, 19, 38), (0, y, 36), unreachable=True, name="Tower Gunman")])
+    lv.spot(2, (-0.9, y, 38.7), (0, y, 39.3))  # in line with the door: it sees through
+    lv.spot(2, (3.2, y, 33.8), (1.4, y, 33.4))
+    for p in [(4.5, y, 45), (6, y, 48.5), (5.5, y, 52.5), (2, y, 54.5)]:
+        lv.barrel(p)
+    lv.waypoint((4.5, y, 42), 2)
+    # group 3: by the loading hatch; they aim and wait for the sniper's first shot
+    lv.group("Loading Hatch", None, (0, y, 64), {"WaitForPlayer": True},
+             members=[enemy(HD, (-2, y, 62), (0, y, 44)), enemy(HD, (2, y, 64.5), (0, y, 44)), enemy(AG, (-4, y, 67), (0, y, 44)),
+                      enemy(AG, (1.5, y, 68), (0, y, 44))])
+    lv.spot(3, (-3.4, y, 52.8), (-1.6, y, 52.4))
+    lv.spot(3, (3.5, y, 56.6), (1.7, y, 56.2))
+    lv.money_case((-7, y, 66), 110, 90)
+    # group 4: the mill roof beyond the second wall, everyone in sight of everyone
+    lv.group("Mill Roof", None, (0, y, 88), {"ShootOut": True},
+             members=[enemy(AG, (-2.5, y, 77), (0, y, 64), name="Door Gunman"), enemy(SB, (-1, y, 86), (0, y, 80)),
+                      enemy(HV, (3, y, 88), (0, y, 80)), enemy(AG, (0, y, 92), (0, y, 80)),
+                      enemy(S, (14.5, 25, 94), (0, y, 84), unreachable=True, name="Mill Gunman")])
+    lv.spot(4, (0.9, y, 78.7), (0, y, 79.3))
+    lv.spot(4, (-3.2, y, 72.8), (-1.4, y, 72.4))
+    lv.walk("Stairs", None, (0, y, 100), walk_points(0, y, 98))
+    lv.groups_desc = ["fight", "fight", "fight", "fight", "walk"]
+    return lv
+
+
+def level30():
+    """Last Light: the last fight, across three towers and two footbridges to the helipad of the
+    tallest, with a hostage behind the squad; an opening camera shows the way."""
+    lv = Level(30, "Last Light", 1150, 4, preview=PREVIEW_UPGRADES, look=LOOK)
+    y = 22.0
+    lv.spawn = (0, y, -2)
+    skyline(lv, [(-18, 20, 10, 27, 20, "#5e6b7d"), (-18, 62, 10, 26, 18, "#6e5e6a"), (-18, 112, 10, 32, 20, "#56606e"),
+                 (18, 14, 10, 20, 16, "#7b6e62"), (18, 60, 10, 24, 18, "#6d5f73"), (19, 120, 10, 29, 18, "#7d6a5e"),
+                 (0, 160, 44, 44, 14, "#4e5566"), (-50, 90, 14, 52, 14, "#3f4659"), (50, 100, 16, 56, 16, "#444a5c"),
+                 (-50, 30, 12, 36, 12, "#4a4e60"), (48, 36, 12, 40, 14, "#484c5e")], street_z=(-20, 200))
+    building(lv, "Hotel", -8, 8, -4, 40, y, "#7a5f5a", 1, ("back",))
+    building(lv, "Bank Tower", -9, 9, 52, 92, y, "#5f6778", 2, ("front", "back"))
+    building(lv, "Sky Tower", -10, 10, 104, 140, y, "#56606e", 3, ("front",))
+    parapet_gap(lv, "Hotel Edge", 39.85, -8, 8, y)
+    parapet_gap(lv, "Bank Edge", 52.15, -9, 9, y, gap=6.0)
+    parapet_gap(lv, "Bank Edge Back", 91.85, -9, 9, y)
+    parapet_gap(lv, "Sky Edge", 104.15, -10, 10, y, gap=6.0)
+    lv.scenery += [skybridge("Skybridge", 39.7, 52.3, y), skybridge("Skybridge 2", 91.7, 104.3, y)]
+    lv.scenery.append(doorway_wall("Vault Wall", (0, y, 76), 18, 3.0, h=2.8, color="#4a5060", cover=lv.cover, min_group=4))
+    lv.scenery += [ac_unit("AC 0", (-2.6, y, 12.6)), ac_unit("AC 1", (3.2, y, 9.8), 90), ac_unit("AC 2", (-3.6, y, 60)),
+                   ac_unit("AC 3", (4, y, 59), 90), ac_unit("AC 4", (3.6, y, 71.2)), ac_unit("AC 5", (-3.5, y, 114)), ac_unit("AC 6", (3.8, y, 118), 90)]
+    lv.scenery += [planter("Planter 0", (0.5, y, 35.5), 3.2, 90), planter("Planter 1", (0.3, y, 89.5), 3.2, 90),
+                   planter("Planter 2", (-5.5, y, 24), 3.0), bar_set("Bar", (4.5, y, 26), 90)]
+    lv.scenery += [chimney("Chimney %d" % i, (x, y, z)) for i, (x, z) in enumerate([(-6.5, 2), (7.5, 84), (-8.5, 136)])]
+    lv.scenery += [water_tower("Water Tank 0", (-6.5, y, 66)), water_tower("Water Tank 1", (7.5, y, 136))]
+    lv.scenery += [helipad("Helipad", (0, y, 128), 5.0), radio_mast("Mast", (-8, y, 108), 16)]
+    lv.scenery += [neon_sign("Neon Sign", (-12.9, 30, 62), 10, -90), neon_sign("Neon Sign East", (12.9, 32, 120), 9, 90, NEON_CYAN)]
+    lv.scenery.append(billboard("Billboard", (18, 24, 60), 10, 4.0, 90, "#c0392b"))
+
+    lv.hostage((0, y, -4.5))
+    # group 1: the hotel roof
+    lv.group("Hotel Roof", None, (0, y, 22), None,
+             members=[enemy(AG, (-1.5, y, 20), lv.spawn), enemy(AG, (2.5, y, 21.5), lv.spawn), enemy(HD, (-3, y, 25), lv.spawn),
+                      enemy(AG, (1, y, 28), lv.spawn)])
+    lv.spot(1, (-2.6, y, 11.4), (-1, y, 10.2))
+    lv.spot(1, (3.2, y, 8.6), (5, y, 8.6))
+    # group 2: the first footbridge; its guard stands at the near end, the shield bearer holds the
+    # far end, a marksman on the tower to the west (top at 26). The helicopter swings out over
+    # the gap
+    lv.group("First Bridge", None, (0, y, 50), None,
+             members=[enemy(AG, (-4.5, y, 37.5), (0, y, 24), name="Bridge Guard"), enemy(SB, (0.5, y, 53.5), (0, y, 40)),
+                      enemy(AG, (2.5, y, 56), (0, y, 40)), enemy(HD, (-2, y, 57), (0, y, 40)),
+                      enemy(S, (-14.5, 26, 48), (0, y, 40), unreachable=True, name="Tower Gunman")],
+             spline=True)
+    lv.spot(2, (1.4, y, 34.3), (-1, y, 36.8))
+    lv.spot(2, (-0.8, y, 43.5), (0.8, y, 44.5))
+    lv.spot(2, (0.8, y, 45.5), (-0.8, y, 46))
+    # group 3: the bank tower's roof, a heavy by the barrels
+    lv.group("Bank Roof", None, (0, y, 66), None,
+             members=[enemy(HV, (0, y, 64), (0, y, 50)), enemy(AG, (-3.5, y, 66), (0, y, 50)), enemy(AG, (3.5, y, 67), (0, y, 50)),
+                      enemy(HD, (-1, y, 70), (0, y, 50))])
+    lv.spot(3, (-3.6, y, 58.8), (-1.8, y, 58.4))
+    lv.spot(3, (4, y, 57.6), (2.2, y, 57.2))
+    for p in [(5.5, y, 63.5), (6.5, y, 67), (6, y, 71.5)]:
+        lv.barrel(p)
+    # group 4: behind the vault wall; a gunman before it where the squad sees him; they aim and
+    # wait for the sniper's first shot
+    lv.group("Vault Wall", None, (0, y, 82), {"WaitForPlayer": True},
+             members=[enemy(AG, (-4, y, 73.5), (0, y, 60), name="Wall Gunman"), enemy(SB, (-1, y, 82), (0, y, 76)),
+                      enemy(HD, (2, y, 84), (0, y, 76)), enemy(AG, (-4, y, 86), (0, y, 76))])
+    lv.spot(4, (-0.9, y, 74.7), (0, y, 75.3))  # in line with the door: it sees through
+    lv.spot(4, (3.6, y, 70), (1.8, y, 69.6))
+    lv.money_case((6.5, y, 86), 120, 200)
+    lv.waypoint((3, y, 79), 4)
+    # group 5: the second footbridge to the sky tower
+    lv.group("Second Bridge", None, (0, y, 102), None,
+             members=[enemy(AG, (-3.5, y, 90.5), (0, y, 80), name="Bridge Guard 2"), enemy(AG, (0.5, y, 105.5), (0, y, 92)),
+                      enemy(HD, (2, y, 107), (0, y, 92)), enemy(HV, (-2, y, 109), (0, y, 92))],
+             spline=True)
+    lv.spot(5, (1.2, y, 88.3), (-1, y, 88.8))
+    lv.spot(5, (-0.8, y, 95.5), (0.8, y, 96.5))
+    lv.spot(5, (0.8, y, 97.5), (-0.8, y, 98))
+    lv.money_case((-8, y, 112), 130, 90)
+    # group 6: round the helipad, everyone in sight of everyone; the game ends on its last kill
+    lv.group("Helipad", None, (0, y, 124), {"ShootOut": True},
+             members=[enemy(HV, (-2.5, y, 121), (0, y, 106)), enemy(SB, (2.5, y, 122), (0, y, 106)), enemy(HD, (0, y, 125), (0, y, 106)),
+                      enemy(AG, (-4, y, 127), (0, y, 106)), enemy(AG, (4, y, 128), (0, y, 106)),
+                      enemy(S, (15, 29, 116), (0, y, 110), unreachable=True, name="Sky Gunman")])
+    lv.spot(6, (-3.5, y, 112.8), (-1.7, y, 112.4))
+    lv.spot(6, (3.8, y, 116.8), (2, y, 116.4))
+    lv.camera_angles = [camera_angle("A0", (-24, y + 16, 150), (0, y, 110), delay=0.4),
+                        camera_angle("A1", (-26, y + 6, 70), (0, y, 46), speed=1.4),
+                        camera_angle("A2", (8, y + 5, -14), (0, y + 1, 20), speed=1.6, no_in=True)]
+    lv.groups_desc = ["fight", "fight", "fight", "fight", "fight", "fight"]
+    return lv
+
+
+LEVELS = [level9, level25, level26, level27, level28, level29, level30]
