@@ -55,6 +55,12 @@ const Design kDesigns[] = {
     {"Level12", 3, false, 0, false, false, false, 0, false, nullptr, 0},
     {"Level18", 4, true, 1, false, false, false, 0, false, nullptr, 0},
     {"Level24", 3, false, 0, false, false, false, 0, false, nullptr, 0},
+    {"Level25", 4, true, 1, false, false, false, 0, false, nullptr, 0},
+    {"Level26", 4, false, 0, false, true, false, 2, false, nullptr, 0},
+    {"Level27", 5, true, 2, false, false, true, 0, false, nullptr, 1},
+    {"Level28", 4, false, 0, false, true, false, 1, false, nullptr, 0},
+    {"Level29", 5, true, 1, false, false, false, 0, false, nullptr, 0},
+    {"Level30", 6, false, 0, true, true, false, 1, false, nullptr, 1},
 };
 
 class LevelScenes : public ::testing::Test {
@@ -254,7 +260,8 @@ TEST_F(LevelScenes, FlagsOfTheStagesAppearAcrossTheLevels) {
     if (lvl->ForceBulletTime) seen.insert("ForceBulletTime");
   }
   EXPECT_EQ(seen, (std::set<std::string>{"ShootOut", "WaitForPlayer", "ForceCrouch", "ForceBulletTime"}));
-  EXPECT_EQ(openings, 2);
+  const auto designed = std::ranges::count_if(kDesigns, [](const Design& d) { return d.openingCamera; });
+  EXPECT_EQ(openings, designed);
 }
 
 // What the levels offer beyond the fights: every card but the first (which a new player owns)

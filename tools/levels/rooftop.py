@@ -309,7 +309,7 @@ def level26():
     skyline(lv, [(-18, 16, 10, 24, 18, "#56606e"), (-18, 50, 10, 21, 12, "#6e5e6a"), (-18, 84, 10, 28, 20, "#5e6b7d"),
                  (18, 10, 10, 16, 14, "#7b6e62"), (18, 48, 10, 22, 14, "#6d5f73"), (18, 86, 10, 20, 16, "#7d6a5e"),
                  (0, 122, 36, 34, 12, "#4e5566"), (-46, 60, 14, 44, 14, "#3f4659"), (46, 70, 16, 40, 16, "#444a5c")])
-    building(lv, "Garden House", -8, 8, -4, 40, y, "#7a6a5c", 1, ("back",))
+    building(lv, "Garden House", -8, 8, -8, 40, y, "#7a6a5c", 1, ("back",))
     building(lv, "Penthouse Tower", -9, 9, 54, 102, y, "#5f6778", 2, ("front",))
     parapet_gap(lv, "Garden Edge", 39.85, -8, 8, y)
     parapet_gap(lv, "Tower Edge", 54.15, -9, 9, y, gap=6.0)
@@ -324,6 +324,9 @@ def level26():
     lv.scenery += [stair_hut("Penthouse Stairs", (5.5, y, 74), 0, "#b5a48f"), skylight("Skylight", (-4.5, y, 72))]
     lv.scenery += [chimney("Chimney %d" % i, (x, y, z)) for i, (x, z) in enumerate([(6.5, 2), (-7.5, 58), (7.5, 98)])]
     lv.scenery.append(helipad("Helipad", (0, y, 92), 4.5))
+    # a low wall of planters across the penthouse roof: the squad fires over it and goes through
+    # its gap
+    lv.scenery.append(doorway_wall("Planter Wall", (0, y, 68), 18, 3.0, h=0.9, color="#8a5a35", cover=lv.cover, min_group=3))
     lv.scenery.append(billboard("Billboard", (18, 22, 48), 9, 3.5, 90, "#8e44ad", "#f7dc6f"))
     lv.scenery.append(neon_sign("Neon Sign", (-12.9, 26, 84), 9, -90))
 
@@ -347,14 +350,16 @@ def level26():
     lv.spot(2, (1.4, y, 34.3), (-1, y, 36.8))
     lv.spot(2, (-0.8, y, 45.5), (0.8, y, 46.5))
     lv.spot(2, (0.8, y, 47.5), (-0.8, y, 48))
-    # group 3: the penthouse roof, a marksman on the tower to the east (top at 22)
+    # group 3: the penthouse roof, a marksman on the tower to the east (top at 20)
     lv.group("Penthouse", None, (0, y, 74), None,
              members=[enemy(SB, (-1, y, 72), (0, y, 56)), enemy(AG, (3, y, 78), (0, y, 56)), enemy(AG, (-5, y, 77), (0, y, 56)),
-                      enemy(S, (15, 22, 52), (0, y, 60), unreachable=True, name="Billboard Gunman")])
+                      enemy(S, (15, 20, 84), (0, y, 66), unreachable=True, name="Tower Gunman")])
     lv.spot(3, (-3.6, y, 58.8), (-1.8, y, 58.4))
     lv.spot(3, (4, y, 64.6), (2.2, y, 64.2))
     lv.waypoint((1.5, y, 47), 2)
     lv.money_case((-6.5, y, 70), 100, 90)
+    lv.barrel((5.5, y, 75))
+    lv.barrel((6.5, y, 78.5))
     # group 4: round the helipad, everyone in sight of everyone; the level ends on it
     lv.group("Helipad", None, (0, y, 90), {"ShootOut": True},
              members=[enemy(HD, (-2.5, y, 87), (0, y, 74)), enemy(AG, (2.5, y, 89), (0, y, 74)), enemy(AG, (-1, y, 92), (0, y, 74))])
@@ -385,6 +390,8 @@ def level27():
     lv.scenery.append(neon_sign("Neon Sign", (-9.1, 18, 62), 10, -90, NEON_CYAN))
     elevator_at = (0, y, 42.5)
     lv.scenery.append(lift_frame("Lift Frame", elevator_at, top - y))
+    # a knee-high duct run across the tower roof: fired over, crossed through its gap
+    lv.scenery.append(doorway_wall("Duct Run", (0, top, 80), 18, 3.0, h=0.9, color="#7f858b", cover=lv.cover, min_group=4))
 
     # group 1: the low roof
     lv.group("Low Roof", None, (0, y, 22), None,
@@ -462,7 +469,7 @@ def level28():
     skyline(lv, [(-17, 20, 10, 26, 20, "#5e6b7d"), (-18, 62, 10, 23, 16, "#7d6a5e"), (-17, 96, 10, 30, 18, "#56606e"),
                  (17, 14, 10, 18, 16, "#6d5f73"), (17, 56, 10, 24, 14, "#7b6e62"), (18, 92, 10, 21, 18, "#6e5e6a"),
                  (0, 124, 36, 38, 12, "#4e5566"), (-46, 50, 14, 46, 14, "#3f4659"), (48, 64, 16, 50, 16, "#444a5c")])
-    building(lv, "Bar House", -8, 8, -4, 38, y, "#7a5f5a", 1, ("back",))
+    building(lv, "Bar House", -8, 8, -8, 38, y, "#7a5f5a", 1, ("back",))
     building(lv, "Sign House", -8, 8, 38, 72, y, "#6f6a78", 2, ("front", "back"))
     building(lv, "Tank House", -8, 8, 72, 108, y, "#8a6f63", 3, ("front",))
     # the billboard's back across the roof, with a service door through it
@@ -495,6 +502,8 @@ def level28():
     lv.spot(2, (-0.9, y, 36.7), (0, y, 37.3))  # in line with the door: it sees through
     lv.spot(2, (-3.4, y, 32.3), (-1.6, y, 31.8))
     lv.money_case((6, y, 52), 110, 200)
+    lv.barrel((-5.5, y, 48))
+    lv.barrel((-6.2, y, 51.5))
     # group 3: the water tanks of the sign house; the helicopter swings round to the east, where
     # a marksman stands on the tower roof (top at 24)
     lv.group("Water Tanks", None, (0, y, 62), None,
@@ -585,7 +594,7 @@ def level30():
                  (18, 14, 10, 20, 16, "#7b6e62"), (18, 60, 10, 24, 18, "#6d5f73"), (19, 120, 10, 29, 18, "#7d6a5e"),
                  (0, 160, 44, 44, 14, "#4e5566"), (-50, 90, 14, 52, 14, "#3f4659"), (50, 100, 16, 56, 16, "#444a5c"),
                  (-50, 30, 12, 36, 12, "#4a4e60"), (48, 36, 12, 40, 14, "#484c5e")], street_z=(-20, 200))
-    building(lv, "Hotel", -8, 8, -4, 40, y, "#7a5f5a", 1, ("back",))
+    building(lv, "Hotel", -8, 8, -8, 40, y, "#7a5f5a", 1, ("back",))
     building(lv, "Bank Tower", -9, 9, 52, 92, y, "#5f6778", 2, ("front", "back"))
     building(lv, "Sky Tower", -10, 10, 104, 140, y, "#56606e", 3, ("front",))
     parapet_gap(lv, "Hotel Edge", 39.85, -8, 8, y)
@@ -617,7 +626,7 @@ def level30():
     lv.group("First Bridge", None, (0, y, 50), None,
              members=[enemy(AG, (-4.5, y, 37.5), (0, y, 24), name="Bridge Guard"), enemy(SB, (0.5, y, 53.5), (0, y, 40)),
                       enemy(AG, (2.5, y, 56), (0, y, 40)), enemy(HD, (-2, y, 57), (0, y, 40)),
-                      enemy(S, (-14.5, 26, 48), (0, y, 40), unreachable=True, name="Tower Gunman")],
+                      enemy(S, (-14.5, 26, 56), (0, y, 40), unreachable=True, name="Tower Gunman")],
              spline=True)
     lv.spot(2, (1.4, y, 34.3), (-1, y, 36.8))
     lv.spot(2, (-0.8, y, 43.5), (0.8, y, 44.5))
