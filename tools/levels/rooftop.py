@@ -461,7 +461,7 @@ def bar_set(name, pos, yaw=0):
 
 
 def level28():
-    """Billboard Heights: a rooftop bar, a hostage behind the billboard wall, a heavy among the
+    """Billboard Heights: a rooftop bar, a hostage gunman behind the screen wall, a heavy among the
     water tanks of the next roof and a shoot-out at the bar's far end."""
     lv = Level(28, "Billboard Heights", 1000, 4, look=LOOK)
     y = 20.0
@@ -472,11 +472,9 @@ def level28():
     building(lv, "Bar House", -8, 8, -8, 38, y, "#7a5f5a", 1, ("back",))
     building(lv, "Sign House", -8, 8, 38, 72, y, "#6f6a78", 2, ("front", "back"))
     building(lv, "Tank House", -8, 8, 72, 108, y, "#8a6f63", 3, ("front",))
-    # the billboard's back across the roof, with a service door through it
+    # a sign maker's screen wall across the roof, with a service door through it
     lv.scenery.append(doorway_wall("Billboard Wall", (0, y, 38), 16, 3.0, h=3.4, color="#2f3440", cover=lv.cover, min_group=2))
-    lv.scenery.append(obj("Billboard Face", (0, y + 5.4, 38.4), None, [mesh("box", (16, 3.6, 0.2), "#1f1f1f")],
-                          [obj("Print", (0, 0, 0.12), None, [mesh("box", (15.4, 3.1, 0.04), "#e67e22")]),
-                           obj("Lamp Bar", (0, -1.9, 0.4), None, [mesh("box", (16, 0.12, 0.3), "#fff3c4")])]))
+    lv.scenery.append(billboard("Billboard", (-18, 23, 62), 10, 3.5, -90, "#e67e22", "#2c3e50"))
     lv.scenery.append(doorway_wall("Firewall", (0, y, 72), 16, 3.0, h=2.6, color=BRICK, cover=lv.cover, min_group=4))
     lv.scenery += [bar_set("Bar", (-3, y, 14)), bar_set("Bar Far", (2.5, y, 94), 180)]
     lv.scenery += [ac_unit("AC 0", (3.2, y, 10)), ac_unit("AC 1", (-3.4, y, 33.5)), ac_unit("AC 2", (3.6, y, 48), 90),
@@ -499,11 +497,13 @@ def level28():
              members=[enemy(AG, (4.5, y, 35.5), (0, y, 24), name="Wall Gunman"),
                       enemy(AG, (-1, y, 46), (0, y, 38), shoot_hostage=True, name="Hostage Gunman"),
                       enemy(SB, (2, y, 50), (0, y, 38)), enemy(AG, (-4, y, 52), (0, y, 38))])
-    lv.spot(2, (-0.9, y, 36.7), (0, y, 37.3))  # in line with the door: it sees through
-    lv.spot(2, (-3.4, y, 32.3), (-1.6, y, 31.8))
+    # in line with the door, where they see through it, and just beyond it
+    lv.spot(2, (-0.9, y, 36.7), (0, y, 37.3))
+    lv.spot(2, (0.9, y, 36.7), (0, y, 37.3))
+    lv.spot(2, (-1.5, y, 40.4), (0, y, 39.8))
     lv.money_case((6, y, 52), 110, 200)
-    lv.barrel((-5.5, y, 48))
-    lv.barrel((-6.2, y, 51.5))
+    lv.barrel((0.5, y, 54))
+    lv.barrel((-2.5, y, 56))
     # group 3: the water tanks of the sign house; the helicopter swings round to the east, where
     # a marksman stands on the tower roof (top at 24)
     lv.group("Water Tanks", None, (0, y, 62), None,
