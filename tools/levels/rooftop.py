@@ -461,7 +461,7 @@ def bar_set(name, pos, yaw=0):
 
 
 def level28():
-    """Billboard Heights: a rooftop bar, a hostage gunman behind the screen wall, a heavy among the
+    """Billboard Heights: a rooftop bar, a hostage gunman behind the low screen, a heavy among the
     water tanks of the next roof and a shoot-out at the bar's far end."""
     lv = Level(28, "Billboard Heights", 1000, 4, look=LOOK)
     y = 20.0
@@ -472,8 +472,9 @@ def level28():
     building(lv, "Bar House", -8, 8, -8, 38, y, "#7a5f5a", 1, ("back",))
     building(lv, "Sign House", -8, 8, 38, 72, y, "#6f6a78", 2, ("front", "back"))
     building(lv, "Tank House", -8, 8, 72, 108, y, "#8a6f63", 3, ("front",))
-    # a sign maker's screen wall across the roof, with a service door through it
-    lv.scenery.append(doorway_wall("Billboard Wall", (0, y, 38), 16, 3.0, h=3.4, color="#2f3440", cover=lv.cover, min_group=2))
+    # a low screen across the roof with a gap in it: a gunman going for the hostage behind it
+    # stays in everyone's sight
+    lv.scenery.append(doorway_wall("Screen Wall", (0, y, 38), 16, 3.0, h=1.0, color="#2f3440", cover=lv.cover, min_group=2))
     lv.scenery.append(billboard("Billboard", (-18, 23, 62), 10, 3.5, -90, "#e67e22", "#2c3e50"))
     lv.scenery.append(doorway_wall("Firewall", (0, y, 72), 16, 3.0, h=2.6, color=BRICK, cover=lv.cover, min_group=4))
     lv.scenery += [bar_set("Bar", (-3, y, 14)), bar_set("Bar Far", (2.5, y, 94), 180)]
@@ -491,12 +492,11 @@ def level28():
                       enemy(AG, (1, y, 26.5), lv.spawn)])
     lv.spot(1, (-3, y, 12.8), (-1, y, 12.2))
     lv.spot(1, (3.2, y, 8.8), (5, y, 8.8))
-    # group 2: behind the billboard; one of them goes for the hostage, a gunman waits before the
-    # wall where the squad sees him from the bar
+    # group 2: just behind the low screen, near enough for the squad to see them from the bar;
+    # one of them goes for the hostage
     lv.group("Billboard", None, (0, y, 48), None,
-             members=[enemy(AG, (4.5, y, 35.5), (0, y, 24), name="Wall Gunman"),
-                      enemy(AG, (-1, y, 46), (0, y, 38), shoot_hostage=True, name="Hostage Gunman"),
-                      enemy(SB, (2, y, 50), (0, y, 38)), enemy(AG, (-4, y, 52), (0, y, 38))])
+             members=[enemy(AG, (-1, y, 42), (0, y, 38), shoot_hostage=True, name="Hostage Gunman"),
+                      enemy(SB, (2, y, 45), (0, y, 38)), enemy(AG, (-4, y, 47), (0, y, 38))])
     # in line with the door, where they see through it, and just beyond it
     lv.spot(2, (-0.9, y, 36.7), (0, y, 37.3))
     lv.spot(2, (0.9, y, 36.7), (0, y, 37.3))
