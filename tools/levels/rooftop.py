@@ -666,7 +666,7 @@ def level30():
     lv.spot(6, (3.8, y, 116.8), (2, y, 116.4))
     lv.camera_angles = [camera_angle("A0", (-24, y + 16, 150), (0, y, 110), delay=0.4),
                         camera_angle("A1", (-26, y + 6, 70), (0, y, 46), speed=1.4),
-                        camera_angle("A2", (8, y + 5, -14), (0, y + 1, 20), speed=1.6, no_in=True)]
+                        camera_angle("A2", (4, y + 4, -13), (0, y + 1, 16), speed=1.6, no_in=True)]
     lv.groups_desc = ["fight", "fight", "fight", "fight", "fight", "fight"]
     return lv
 
