@@ -70,6 +70,12 @@ const Design kDesigns[] = {
     {"Level22", 5, true, 1, false, true, false, 2, false, nullptr, 0},
     {"Level23", 5, false, 0, true, true, false, 0, false, nullptr, 0},
     {"Level24", 3, false, 0, false, false, false, 0, false, nullptr, 0},
+    {"Level25", 4, true, 1, false, false, false, 0, false, nullptr, 0},
+    {"Level26", 4, false, 0, false, true, false, 2, false, nullptr, 0},
+    {"Level27", 5, true, 2, false, false, true, 0, false, nullptr, 1},
+    {"Level28", 4, false, 0, false, true, false, 1, false, nullptr, 0},
+    {"Level29", 5, true, 1, false, false, false, 0, false, nullptr, 0},
+    {"Level30", 6, false, 0, true, true, false, 1, false, nullptr, 1},
 };
 
 class LevelScenes : public ::testing::Test {
