@@ -551,7 +551,7 @@ def level29():
 
     # group 1: the workshop roof behind the sawtooth lights
     lv.group("Workshop", None, (0, y, 22), None,
-             members=[enemy(AG, (-1.5, y, 20), lv.spawn), enemy(HD, (2.5, y, 22), lv.spawn), enemy(AG, (-3.5, y, 25), lv.spawn),
+             members=[enemy(AG, (-1.5, y, 20), lv.spawn), enemy(HD, (1.2, y, 22), lv.spawn), enemy(AG, (-3.5, y, 25), lv.spawn),
                       enemy(SB, (1, y, 27), lv.spawn)])
     lv.spot(1, (-2.6, y, 11.4), (-1, y, 10.2))
     lv.spot(1, (3.2, y, 8.6), (5, y, 8.6))
@@ -564,7 +564,7 @@ def level29():
     lv.spot(2, (3.2, y, 33.8), (1.4, y, 33.4))
     for p in [(4.5, y, 45), (6, y, 48.5), (5.5, y, 52.5), (2, y, 54.5)]:
         lv.barrel(p)
-    lv.waypoint((4.5, y, 42), 2)
+    lv.waypoint((2, y, 43), 2)
     # group 3: by the loading hatch; they aim and wait for the sniper's first shot
     lv.group("Loading Hatch", None, (0, y, 64), {"WaitForPlayer": True},
              members=[enemy(HD, (-2, y, 62), (0, y, 44)), enemy(HD, (2, y, 64.5), (0, y, 44)), enemy(AG, (-4, y, 67), (0, y, 44)),
