@@ -1,15 +1,19 @@
-// Start-up cost of the sound packs: every recipe under data/assets/sounds read and synthesised,
-// as the designer data load does when the game starts (the budget for all of them is 100 ms).
-// The JSON files are read and parsed once beforehand; what is timed is reading the recipe
-// fields and rendering the samples. BM_SynthesiseOne/<clip> breaks the total down.
+// Start-up cost of the sound packs. BM_LoadSoundFolder loads the shipped recipe files through the
+// asset database as the game's start does: the recipes are read and checked, their sound is made
+// on first use. BM_LoadSoundFolderEager also makes every sound at once, as loading used to.
+// BM_SynthesiseAllPacks times reading and rendering every recipe from JSON parsed beforehand (the
+// budget for all of them is 100 ms); BM_SynthesiseOne/<clip> breaks that total down.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/audio/audio.h"
 #include "engine/core/json.h"
@@ -79,6 +83,49 @@ void BM_SynthesiseAllPacks(benchmark::State& state) {
   state.counters["sound_s"] = seconds;  // seconds of sound made per pass
 }
 BENCHMARK(BM_SynthesiseAllPacks)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// A data folder holding only the shipped recipe files (the sound holder is game data), removed
+// when the program ends.
+std::filesystem::path SoundFolderPath() {
+  return std::filesystem::temp_directory_path() / ("longshot-audio-bench-" + std::to_string(::getpid()));
+}
+void RemoveSoundFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(SoundFolderPath(), ec);
+}
+const std::string& SoundFolder() {
+  static const std::string root = [] {
+    namespace fs = std::filesystem;
+    const fs::path dir = SoundFolderPath();
+    std::atexit(RemoveSoundFolder);
+    fs::create_directories(dir / "assets/sounds");
+    for (const RecipeJson& r : Recipes()) {
+      const fs::path to = dir / "assets/sounds" / fs::path(r.file).filename();
+      if (!fs::exists(to)) fs::copy_file(r.file, to);
+    }
+    return dir.string();
+  }();
+  return root;
+}
+
+void LoadSoundFolder(benchmark::State& state, bool eager) {
+  if (Recipes().empty()) return state.SkipWithError("no recipe found under data/assets/sounds");
+  size_t clips = 0;
+  for (auto _ : state) {
+    eng::AssetDatabase db;
+    std::vector<std::string> errors;
+    if (!db.LoadFolder(SoundFolder(), errors)) return state.SkipWithError(errors.front().c_str());
+    const std::vector<eng::SoundRecipe*> recipes = db.All<eng::SoundRecipe>();
+    if (eager)
+      for (const eng::SoundRecipe* r : recipes) r->Synthesise();
+    clips = recipes.size();
+  }
+  state.counters["clips"] = double(clips);
+}
+void BM_LoadSoundFolder(benchmark::State& state) { LoadSoundFolder(state, false); }
+void BM_LoadSoundFolderEager(benchmark::State& state) { LoadSoundFolder(state, true); }
+BENCHMARK(BM_LoadSoundFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadSoundFolderEager)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesiseOne(benchmark::State& state, size_t index) {
   const RecipeJson& r = Recipes()[index];

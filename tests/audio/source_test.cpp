@@ -81,6 +81,41 @@ TEST_F(SilentSourceTest, RunsItsClipOnTheFrameClock) {
   }
 }
 
+// A recipe's sound is made on first use; a source without a voice plays it for its length all
+// the same, whether or not the samples were made yet.
+TEST_F(SilentSourceTest, RecipesPlayForTheirLengthBeforeTheirSoundIsMade) {
+  struct Case {
+    const char* what;
+    const char* recipe;
+    bool loop;
+  };
+  const Case cases[] = {
+      {"set length", R"({"length": 0.5, "layers": [{"length": 1}]})", false},
+      {"length found by rendering", R"({"layers": [{"length": 0.48, "envelope": {"release": 0.02}}]})", false},
+      {"loop", R"({"loop": true, "length": 0.5, "layers": [{"length": 0.5}]})", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SoundRecipe recipe;
+    LoadContext ctx;
+    const Json json = Json::parse(c.recipe);
+    Fields f(json, "", ctx);
+    recipe.Read(f);
+    ASSERT_TRUE(ctx.errors.empty()) << ctx.errors.front();
+    AudioSource* s = NewSource(&recipe);
+    s->loop = c.loop;
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    Frames(24);
+    EXPECT_TRUE(s->isPlaying());
+    Frames(7);
+    EXPECT_EQ(s->isPlaying(), c.loop);
+    EXPECT_NEAR(recipe.length(), 0.5f, 1e-3f);
+    Destroy(s->gameObject());
+    Frames(1);
+  }
+}
+
 TEST_F(SilentSourceTest, PauseHoldsTheTimeAndStopRewinds) {
   AudioSource* s = NewSource(clip.get());
   s->Play();

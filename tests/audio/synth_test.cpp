@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "audio/signal.h"
 #include "engine/audio/audio.h"
+#include "engine/audio/synth.h"
 #include "engine/core/json.h"
 
 using namespace eng;
@@ -80,12 +82,19 @@ TEST(SynthTest, LengthFollowsTheEnvelopesNotesAndLoop) {
       {"a length cuts", R"({"length": 0.5, "layers": [{"length": 2}]})", 0.5f, 1e-4f},
       {"a loop is exactly its period", R"({"loop": true, "length": 1.0, "layers": [{"length": 1.5, "envelope": {"release": 0.4}}],
           "reverb": {"time": 1}})", 1.0f, 1e-4f},
+      {"an odd length at the low rate", R"({"rate": 22050, "length": 0.33371, "layers": [{"length": 2}]})", 0.33371f, 1e-4f},
+      {"an odd loop period", R"({"loop": true, "length": 0.77713, "layers": [{"length": 0.2}], "echo": {"delay": 0.3}})",
+       0.77713f, 1e-4f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // The length is asked before the sound is made, as a headless run does; it must be the
+    // length of the samples made afterwards to the sample.
     Synth s = Render(Parse(c.recipe));
     ASSERT_TRUE(s.errors.empty()) << s.errors.front();
-    EXPECT_NEAR(s.clip->length(), c.seconds, c.tolerance);
+    const float before = s.clip->length();
+    EXPECT_NEAR(before, c.seconds, c.tolerance);
+    EXPECT_EQ(before, float(double(s.clip->samples().size()) / s.clip->frequency()));
   }
 }
 
@@ -189,6 +198,7 @@ TEST(SynthTest, RefusesBadFieldsNamingFileAndPointer) {
       {R"({"name": "x"})", "/layers", "missing field"},
       {R"({"layers": [{"length": 1}], "echo": {"feedback": 1.2}})", "/echo/feedback", "must be within"},
       {R"({"layers": [{"length": 1, "volume": 0}]})", "/", "renders silence"},
+      {R"({"layers": [{"notes": "C4:1:0 E4:1:0"}, {"length": 1, "volume": 0}]})", "/", "renders silence"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.recipe);
@@ -220,6 +230,17 @@ TEST(SynthTest, ShippedRecipesLoadAndSoundRight) {
       SCOPED_TRACE(asset.value("name", "?"));
       Synth s = Render(asset, entry.path().string());
       ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+      // Made on first use, after the length was asked: the very samples the synthesiser makes
+      // straight from the recipe, bit for bit, and the length asked first is theirs.
+      LoadContext ctx;
+      Fields f(asset, "", ctx);
+      synth::Recipe recipe;
+      ASSERT_TRUE(synth::ReadRecipe(f, recipe));
+      const std::vector<float> eager = synth::Render(recipe);
+      const float lengthFirst = s.clip->length();
+      ASSERT_EQ(s.clip->samples().size(), eager.size());
+      EXPECT_EQ(std::memcmp(s.clip->samples().data(), eager.data(), eager.size() * sizeof(float)), 0);
+      EXPECT_EQ(lengthFirst, float(double(eager.size()) / recipe.rate));
       const Signal sig(s.clip->samples());
       EXPECT_LE(sig.Peak(), 1.0f);
       EXPECT_GT(sig.Rms(), 0.01f);

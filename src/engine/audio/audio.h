@@ -12,6 +12,8 @@
 // position and orientation, panned between the ears and fading with distance (inverse distance,
 // clamped: full volume up to minDistance, then minDistance / (minDistance + rolloff * (d -
 // minDistance)), no further fading past maxDistance). Clips are mono: only mono sound is placed.
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,10 @@
 #include "engine/core/serialize.h"
 
 namespace eng {
+
+namespace synth {
+struct Recipe;
+}
 
 /// Mono PCM sound. Designer data names clips by asset name; code can make them from samples.
 class AudioClip : public Asset {
@@ -36,28 +42,47 @@ class AudioClip : public Asset {
   /// Writes the clip as a mono 16-bit PCM WAV file.
   bool SaveWav(const std::string& path, std::string& error) const;
 
-  const std::vector<float>& samples() const { return samples_; }
+  /// The sound, made now if it is still to be made (see SetLater).
+  const std::vector<float>& samples() const {
+    if (later_) Settle();
+    return samples_;
+  }
   /// Samples per second.
   int frequency() const { return frequency_; }
-  /// Length in seconds.
+  /// Length in seconds; exact without making a sound still to be made when its length is known.
   float length() const;
+  /// False for a clip with no sound; a sound still to be made counts as one.
+  bool HasSound() const { return later_ || !samples_.empty(); }
 
   /// {"type": "AudioClip", "name": ..., "file": "glass.wav"}: a WAV file beside the JSON file.
   void Read(Fields& f) override;
 
+ protected:
+  /// Replaces the sound with one `make` makes the first time the samples are needed; `count` is
+  /// the number of samples it will make, or 0 when only making them tells.
+  void SetLater(std::function<std::vector<float>()> make, size_t count, int frequency);
+
  private:
   friend class AudioDevice;
-  std::vector<float> samples_;
+  void Settle() const;  // makes the sound left for later
+  // The clip is logically const while its sound is made on first use.
+  mutable std::vector<float> samples_;
+  mutable std::function<std::vector<float>()> later_;
+  size_t laterCount_ = 0;
   int frequency_ = 44100;
   unsigned buffer_ = 0;  // the device's copy, made the first time the clip plays
 };
 
-/// A clip synthesised as it loads from a designer recipe: layers of oscillators or noise with
-/// envelopes, sweeps, filters and note sequences, mixed and levelled (format in
-/// data/assets/sounds/README.md). A recipe with a bad field is refused like any designer data.
+/// A clip synthesised from a designer recipe: layers of oscillators or noise with envelopes,
+/// sweeps, filters and note sequences, mixed and levelled (format in
+/// data/assets/sounds/README.md). A recipe with a bad field is refused like any designer data
+/// as it loads; the samples are made the first time they are needed (playing it, or asking the
+/// length of one whose length only its sound tells), so loading the packs only reads them.
 class SoundRecipe : public AudioClip {
  public:
   void Read(Fields& f) override;
+  /// Makes the sound now rather than on first use (the same samples either way).
+  void Synthesise() const { samples(); }
 };
 
 /// The volume group a source belongs to: each group has its own volume under the master volume

@@ -23,11 +23,29 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 
 void AudioClip::SetData(std::vector<float> samples, int frequency) {
   AudioDevice::Get().ForgetClip(*this, false);
+  later_ = nullptr;
+  laterCount_ = 0;
   samples_ = std::move(samples);
   frequency_ = std::max(frequency, 1);
 }
 
-float AudioClip::length() const { return float(double(samples_.size()) / frequency_); }
+void AudioClip::SetLater(std::function<std::vector<float>()> make, size_t count, int frequency) {
+  SetData({}, frequency);
+  later_ = std::move(make);
+  laterCount_ = count;
+}
+
+void AudioClip::Settle() const {
+  // Taken out first: making the sound never comes back here.
+  const std::function<std::vector<float>()> make = std::move(later_);
+  later_ = nullptr;
+  samples_ = make();
+}
+
+float AudioClip::length() const {
+  const size_t count = later_ && laterCount_ ? laterCount_ : samples().size();
+  return float(double(count) / frequency_);
+}
 
 // ---- WAV files ----
 
@@ -110,7 +128,8 @@ bool AudioClip::LoadWav(const std::string& path, std::string& error) {
 }
 
 bool AudioClip::SaveWav(const std::string& path, std::string& error) const {
-  const uint32_t dataBytes = uint32_t(samples_.size() * 2);
+  const std::vector<float>& samples = this->samples();
+  const uint32_t dataBytes = uint32_t(samples.size() * 2);
   std::string out;
   out.reserve(44 + dataBytes);
   out += "RIFF";
@@ -125,7 +144,7 @@ bool AudioClip::SaveWav(const std::string& path, std::string& error) const {
   Put16(out, 16);
   out += "data";
   Put32(out, dataBytes);
-  for (float s : samples_) Put16(out, uint16_t(int16_t(std::clamp(std::lround(s * 32768.0f), -32768L, 32767L))));
+  for (float s : samples) Put16(out, uint16_t(int16_t(std::clamp(std::lround(s * 32768.0f), -32768L, 32767L))));
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file || !file.write(out.data(), std::streamsize(out.size()))) {
     error = path + ": cannot write file";

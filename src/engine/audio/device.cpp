@@ -163,7 +163,7 @@ void AudioDevice::Close() {
 }
 
 unsigned AudioDevice::BufferFor(AudioClip& clip) {
-  if (!live_ || clip.samples_.empty()) return 0;
+  if (!live_ || clip.samples().empty()) return 0;
   if (clip.buffer_) return clip.buffer_;
   alGetError();
   ALuint b = 0;

@@ -8,6 +8,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/synth.h"
 #include "engine/core/json.h"
+#include "engine/core/log.h"
 
 namespace eng {
 namespace synth {
@@ -288,11 +289,20 @@ bool ReadRecipe(Fields& f, Recipe& out) {
 }  // namespace synth
 
 void SoundRecipe::Read(Fields& f) {
-  synth::Recipe recipe;
-  if (!synth::ReadRecipe(f, recipe)) return;
-  std::vector<float> samples = synth::Render(recipe);
-  if (samples.empty()) return f.Error("the recipe renders silence");
-  SetData(std::move(samples), recipe.rate);
+  auto recipe = std::make_shared<synth::Recipe>();
+  if (!synth::ReadRecipe(f, *recipe)) return;
+  if (synth::Silent(*recipe)) return f.Error("the recipe renders silence");
+  // Rendering waits for the first use: loading the packs at start-up only reads them.
+  const std::string where = f.Context().file + ": " + (f.Pointer().empty() ? "/" : f.Pointer());
+  const size_t count = synth::SampleCount(*recipe);
+  const int rate = recipe->rate;
+  SetLater(
+      [this, recipe, where] {
+        std::vector<float> samples = synth::Render(*recipe);
+        if (samples.empty()) LogError(where, ": the sound \"", name, "\" renders silence; it plays nothing");
+        return samples;
+      },
+      count, rate);
 }
 
 LONGSHOT_ASSET(SoundRecipe);

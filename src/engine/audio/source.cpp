@@ -58,7 +58,7 @@ float AudioSource::ClipLength() const { return playing_ ? playing_->length() : 0
 
 void AudioSource::Play() {
   Stop();
-  if (!clip || clip->samples().empty() || !isActiveAndEnabled()) return;
+  if (!clip || !clip->HasSound() || !isActiveAndEnabled()) return;
   playing_ = clip;
   state_ = State::Playing;
   time_ = 0;

@@ -398,6 +398,30 @@ float Sweep::At(float t01) const {
   return a * std::pow(b / a, pos - float(i));
 }
 
+namespace {
+
+// How many samples hold `seconds` of a set length; Render and SampleCount must agree exactly.
+size_t FixedSamples(float seconds, float fs) { return size_t(std::ceil(seconds * fs)) + 1; }
+size_t LoopSamples(float period, float fs) { return std::max<size_t>(1, size_t(std::lround(period * fs))); }
+
+}  // namespace
+
+size_t SampleCount(const Recipe& recipe) {
+  const float fs = float(recipe.rate);
+  if (recipe.loop) return LoopSamples(recipe.length, fs);
+  return recipe.length > 0 ? FixedSamples(recipe.length, fs) : 0;
+}
+
+bool Silent(const Recipe& recipe) {
+  for (const Layer& L : recipe.layers) {
+    if (!(L.volume > 0)) continue;
+    if (L.sequence.empty()) return false;
+    for (const Note& n : L.sequence)
+      if (n.velocity > 0) return false;
+  }
+  return true;
+}
+
 std::vector<float> Render(const Recipe& recipe) {
   const int rate = recipe.rate;
   const float fs = float(rate);
@@ -420,7 +444,7 @@ std::vector<float> Render(const Recipe& recipe) {
   // A loop renders past its end so that whatever rings on can be folded back onto its start.
   const float total = recipe.loop ? std::max(end, recipe.length) + tail
                                   : (recipe.length > 0 ? recipe.length : end + tail);
-  const size_t samples = size_t(std::ceil(total * fs)) + 1;
+  const size_t samples = FixedSamples(total, fs);
   std::vector<float> mix(samples + kBlock, 0.0f);  // events write whole blocks
 
   std::vector<float> env;
@@ -440,7 +464,7 @@ std::vector<float> Render(const Recipe& recipe) {
   if (recipe.hasReverb) ApplyReverb(mix, rate, recipe.reverb);
 
   if (recipe.loop) {
-    const size_t len = std::max<size_t>(1, size_t(std::lround(recipe.length * fs)));
+    const size_t len = LoopSamples(recipe.length, fs);
     for (size_t i = len; i < mix.size(); ++i) mix[i % len] += mix[i];
     mix.resize(len);
   }

@@ -126,6 +126,12 @@ bool ReadRecipe(Fields& f, Recipe& out);
 /// Renders the recipe to mono samples at its rate (the same samples every time); empty when
 /// the recipe renders silence.
 std::vector<float> Render(const Recipe& recipe);
+/// The number of samples Render makes, when the recipe fixes it (a loop, or a set length); 0
+/// when it depends on where the sound dies away, which only rendering finds.
+size_t SampleCount(const Recipe& recipe);
+/// True when no layer can make a sound (every layer at volume 0, or only silent notes), so the
+/// recipe renders silence whatever else it says.
+bool Silent(const Recipe& recipe);
 /// Parses a note sequence ("C4:1 E4+G4:0.5 r:1 x:0.25:0.6"); false with `error` naming the token.
 bool ParseNotes(const std::string& text, float tempo, float gate, std::vector<Note>& out, std::string& error);
 
