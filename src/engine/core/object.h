@@ -239,7 +239,7 @@ class Component : public Object {
   /// This component as a T (its own class, a base class or an interface), or nullptr: what
   /// dynamic_cast answers, remembered per concrete class so the common case neither casts nor
   /// compares type names.
-  template <typename T> T* As();
+  template <typename T> inline T* As();
 
   /// Registered type name (set by the registry; empty for components added by code).
   const std::string& TypeName() const { return typeName_; }
@@ -289,16 +289,24 @@ template <typename T> T* FindObjectOfType(bool includeInactive = false);
 
 // ---- template implementations ----
 
+namespace detail {
+// The first time a class is asked about T: cast once and remember where T sits.
+template <typename T>
+[[gnu::noinline]] std::ptrdiff_t LearnOffset(Component* c, ComponentType& type, int id) {
+  T* t = dynamic_cast<T*>(c);
+  const std::ptrdiff_t offset =
+      t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : ComponentType::kNotA;
+  type.Learn(id, offset);
+  return offset;
+}
+}  // namespace detail
+
 template <typename T>
 T* Component::As() {
   if (!type_) [[unlikely]] return dynamic_cast<T*>(this);  // not on an object yet
   const int id = detail::LookupId<std::remove_cv_t<T>>();
   std::ptrdiff_t offset = type_->OffsetOf(id);
-  if (offset == ComponentType::kUnknown) [[unlikely]] {
-    T* t = dynamic_cast<T*>(this);
-    offset = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(this) : ComponentType::kNotA;
-    type_->Learn(id, offset);
-  }
+  if (offset == ComponentType::kUnknown) [[unlikely]] offset = detail::LearnOffset<T>(this, *type_, id);
   if (offset == ComponentType::kNotA) return nullptr;
   return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + offset);
 }
