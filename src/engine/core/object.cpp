@@ -2,11 +2,41 @@
 
 #include <algorithm>
 #include <cassert>
+#include <map>
+#include <typeinfo>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
 namespace eng {
+
+// ---- component types ----
+
+int detail::NextLookupId() {
+  static int next = 0;
+  return next++;
+}
+
+void ComponentType::Learn(int lookupId, std::ptrdiff_t offset) {
+  if (size_t(lookupId) >= offsets_.size()) offsets_.resize(size_t(lookupId) + 1, kUnknown);
+  offsets_[size_t(lookupId)] = offset;
+}
+
+namespace {
+// One record per concrete class and Component part (a class that holds Component twice has two);
+// facts about C++ types, the same for every world, kept to the end of the program so components
+// freed during shutdown can still be looked up.
+ComponentType* ComponentTypeOf(Component& c) {
+  using Key = std::pair<const std::type_info*, std::ptrdiff_t>;
+  static auto* known = new std::map<Key, std::unique_ptr<ComponentType>>();
+  const std::ptrdiff_t toTop =
+      reinterpret_cast<const char*>(&c) - static_cast<const char*>(dynamic_cast<const void*>(&c));
+  auto& slot = (*known)[Key{&typeid(c), toTop}];
+  if (!slot) slot = std::make_unique<ComponentType>();
+  return slot.get();
+}
+}  // namespace
 
 // ---- Transform ----
 
@@ -224,6 +254,7 @@ void GameObject::PropagateActive(bool parentActive) {
 Component* GameObject::AddComponentInternal(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->type_ = ComponentTypeOf(*raw);
   components_.push_back(std::move(c));
   if (activeInHierarchy_ && World::Exists()) World::Current().AwakeComponent(raw);
   return raw;

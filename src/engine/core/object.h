@@ -4,8 +4,11 @@
 // Ownership: a Scene owns its root objects, an object owns its children and its components.
 // Destroy() never frees at once: the object is freed at the end of the frame, after which every
 // Ref to it (or to one of its components) reads as empty.
+#include <cstddef>
+#include <limits>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -21,6 +24,33 @@ class Fields;
 struct Collision;
 class Collider;
 class SceneBuilder;
+
+/// What lookups have learnt about one concrete component class: for each type asked about, where
+/// that base or interface sits from the Component part, or that the class is not one. Shared by
+/// every component of the class, so the cast runs once per (class, type) for the whole program.
+class ComponentType {
+ public:
+  static constexpr std::ptrdiff_t kUnknown = std::numeric_limits<std::ptrdiff_t>::min();  // not asked yet
+  static constexpr std::ptrdiff_t kNotA = std::numeric_limits<std::ptrdiff_t>::max();     // not one
+
+  std::ptrdiff_t OffsetOf(int lookupId) const {
+    return size_t(lookupId) < offsets_.size() ? offsets_[size_t(lookupId)] : kUnknown;
+  }
+  void Learn(int lookupId, std::ptrdiff_t offset);
+
+ private:
+  std::vector<std::ptrdiff_t> offsets_;  // by lookup id
+};
+
+namespace detail {
+int NextLookupId();
+/// A small number per C++ type that lookups ask about, handed out on first use.
+template <typename T>
+int LookupId() {
+  static const int id = NextLookupId();
+  return id;
+}
+}  // namespace detail
 
 /// Shared liveness flag: the object clears it as it is freed.
 struct LifeToken {
@@ -206,6 +236,11 @@ class Component : public Object {
   void StopCoroutine(RoutineId id);
   void StopAllCoroutines();
 
+  /// This component as a T (its own class, a base class or an interface), or nullptr: what
+  /// dynamic_cast answers, remembered per concrete class so the common case neither casts nor
+  /// compares type names.
+  template <typename T> inline T* As();
+
   /// Registered type name (set by the registry; empty for components added by code).
   const std::string& TypeName() const { return typeName_; }
 
@@ -238,6 +273,7 @@ class Component : public Object {
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroying_ = false;
   int worldIndex_ = -1;         // slot in the world's update list
+  ComponentType* type_ = nullptr;  // set once the component is added to an object
   std::string typeName_;
 };
 
@@ -253,10 +289,33 @@ template <typename T> T* FindObjectOfType(bool includeInactive = false);
 
 // ---- template implementations ----
 
+namespace detail {
+// The first time a class is asked about T: cast once and remember where T sits.
+template <typename T>
+[[gnu::noinline]] std::ptrdiff_t LearnOffset(Component* c, ComponentType& type, int id) {
+  T* t = dynamic_cast<T*>(c);
+  const std::ptrdiff_t offset =
+      t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : ComponentType::kNotA;
+  type.Learn(id, offset);
+  return offset;
+}
+}  // namespace detail
+
+template <typename T>
+T* Component::As() {
+  if (!type_) [[unlikely]] return dynamic_cast<T*>(this);  // not on an object yet
+  const int id = detail::LookupId<std::remove_cv_t<T>>();
+  std::ptrdiff_t offset = type_->OffsetOf(id);
+  if (offset == ComponentType::kUnknown) [[unlikely]] offset = detail::LearnOffset<T>(this, *type_, id);
+  if (offset == ComponentType::kNotA) return nullptr;
+  return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + offset);
+}
+
 template <typename T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+    if (!c->destroying_)
+      if (T* t = c->As<T>()) return t;
   return nullptr;
 }
 
@@ -264,7 +323,8 @@ template <typename T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+    if (!c->destroying_)
+      if (T* t = c->As<T>()) out.push_back(t);
   return out;
 }
 
@@ -282,7 +342,8 @@ template <typename T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool first) const {
   if (!includeInactive && !activeInHierarchy()) return;
   for (const auto& c : components_) {
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) {
+    if (c->destroying_) continue;
+    if (T* t = c->As<T>()) {
       out.push_back(t);
       if (first) return;
     }

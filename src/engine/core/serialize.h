@@ -269,7 +269,7 @@ void Fields::ReadValue(const Json& j, T& value, const std::string& ptr) {
         R* c = nullptr;
         for (const auto& comp : o->Components()) {
           if (!type.empty() && comp->TypeName() != type) continue;
-          if ((c = dynamic_cast<R*>(comp.get()))) break;
+          if ((c = comp->As<R>())) break;
         }
         if (!c) { ctx->Error(ptr, "object \"" + full + "\" has no component of the type this field needs"); return; }
         *target = c;

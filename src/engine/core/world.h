@@ -303,7 +303,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive) {
   std::vector<T*> out;
   World::Current().ForEachObject([&](GameObject* o) {
     for (const auto& c : o->Components())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = c->As<T>()) out.push_back(t);
   }, includeInactive);
   return out;
 }
