@@ -13,26 +13,10 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/storage.h"
+#include "bench_folder.h"
 #include "game/services/analytics.h"
 
 namespace {
-
-class BenchFolder {
- public:
-  BenchFolder() {
-    const char* root = std::getenv("LONGSHOT_BENCH_DIR");
-    std::string pattern = eng::JoinPath(root && *root ? root : "/tmp", "longshot-bench-XXXXXX");
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // A profile as the game has one: the preference store open in the folder the file goes beside.
 bool OpenProfile(benchmark::State& state, const BenchFolder& folder) {

@@ -12,25 +12,9 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/storage.h"
+#include "bench_folder.h"
 
 namespace {
-
-class BenchFolder {
- public:
-  BenchFolder() {
-    const char* root = std::getenv("LONGSHOT_BENCH_DIR");
-    std::string pattern = eng::JoinPath(root && *root ? root : "/tmp", "longshot-bench-XXXXXX");
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // A store shaped like a real profile: a few hundred keys.
 bool Fill(eng::PrefStore& store, benchmark::State& state, const BenchFolder& folder) {
