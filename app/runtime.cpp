@@ -64,6 +64,8 @@ bool Runtime::Start(World& world, PlatformMode mode, int width, int height) {
 }
 
 bool Runtime::StartWithDesignerData(World& world, PlatformMode mode, int width, int height) {
+  // Without a window there is nothing to wait for: no thread either.
+  if (mode == PlatformMode::Headless) return LoadDesignerData(world) && Start(world, mode, width, height);
   world_ = &world;
   // The worker touches the asset database and the log alone (the log takes a lock); opening the
   // window touches SDL, GL and the screen state alone. The worker's part is the fingerprint of
