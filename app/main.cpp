@@ -44,11 +44,21 @@ bool MenuReady(const World& world) {
 int RunUntilMenu(const Options& opt, World& world, Runtime* runtime) {
   for (int frames = 1; frames <= 600; ++frames) {
     world.Step(1.0f / 60.0f);
+    const bool ready = MenuReady(world);
+    // The picture is read while the frame is still in the back buffer (after the present it is
+    // gone and the request would wait for a frame that never comes); its time is not counted.
+    std::chrono::steady_clock::duration saving{};
+    if (ready && runtime && !opt.screenshot.empty()) {
+      const auto t0 = std::chrono::steady_clock::now();
+      if (!runtime->renderer().SaveScreenshot(opt.screenshot)) {
+        std::fprintf(stderr, "longshot: could not write the screenshot %s\n", opt.screenshot.c_str());
+        return 1;
+      }
+      saving = std::chrono::steady_clock::now() - t0;
+    }
     if (runtime) runtime->platform().Present();
-    if (!MenuReady(world)) continue;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
-    if (runtime && !opt.screenshot.empty() && !runtime->renderer().SaveScreenshot(opt.screenshot))
-      std::fprintf(stderr, "longshot: could not write the screenshot %s\n", opt.screenshot.c_str());
+    if (!ready) continue;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart - saving).count();
     Json j;
     j["menu_ms"] = std::round(ms * 10) / 10;
     j["frames"] = frames;
