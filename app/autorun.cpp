@@ -33,7 +33,7 @@ class FrameStepper {
       Platform& p = runtime_->platform();
       if (p.QuitRequested()) return false;
       world_.Step(fixed_ ? kFrameTime : p.WaitForNextFrame());
-      p.Present();
+      runtime_->Present();
     } else {
       world_.Step(kFrameTime);
     }

@@ -44,7 +44,7 @@ bool MenuReady(const World& world) {
 int RunUntilMenu(const Options& opt, World& world, Runtime* runtime) {
   for (int frames = 1; frames <= 600; ++frames) {
     world.Step(1.0f / 60.0f);
-    if (runtime) runtime->platform().Present();
+    if (runtime) runtime->Present();
     if (!MenuReady(world)) continue;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
     if (runtime && !opt.screenshot.empty() && !runtime->renderer().SaveScreenshot(opt.screenshot))
@@ -94,7 +94,7 @@ int RunScreenshot(const Options& opt, World& world, Runtime& runtime) {
     // start with the time scale at 0).
     const bool frozen = world.timeScale == 0 && world.realtime() >= opt.after - 1e-4;
     if (world.time() >= opt.after - 1e-4 || frozen || frames > 60 * 600) break;
-    runtime.platform().Present();
+    runtime.Present();
   } while (true);
   if (!runtime.renderer().SaveScreenshot(opt.screenshot)) {
     std::fprintf(stderr, "longshot: could not write the screenshot %s\n", opt.screenshot.c_str());
@@ -112,7 +112,7 @@ int RunWindow(World& world, Runtime& runtime) {
   Platform& platform = runtime.platform();
   while (!platform.QuitRequested()) {
     world.Step(platform.WaitForNextFrame());
-    platform.Present();
+    runtime.Present();
   }
   world.SendApplicationQuit();
   Prefs().Flush();
@@ -168,6 +168,8 @@ int main(int argc, char** argv) {
   Runtime runtime;
   if (opt.safeArea) Screen::SetSafeInsets(*opt.safeArea);
   if (!runtime.Start(world, mode, opt.width, opt.height)) return 1;
+  FrameProfile frameProfile;
+  if (opt.profileFrames) world.SetFrameProfile(&frameProfile);
   // The game's own main scene ("Main AD" in promotional-level mode) unless another was asked for.
   if ((opt.autostart || opt.autoplay) && opt.scene == game::scenes::kMain) opt.scene = game::MainSceneName();
   if (!world.LoadSceneNow(opt.scene)) {
@@ -187,5 +189,11 @@ int main(int argc, char** argv) {
     Prefs().Flush();
   }
   world.Shutdown();
+  if (opt.profileFrames) {
+    // On stderr: stdout's JSON lines stay the run's own.
+    frameProfile.EndFrame();
+    world.SetFrameProfile(nullptr);
+    std::fprintf(stderr, "%s\n", frameProfile.Json().c_str());
+  }
   return rc;
 }

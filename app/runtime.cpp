@@ -47,6 +47,12 @@ bool Runtime::Start(World& world, PlatformMode mode, int width, int height) {
   return true;
 }
 
+void Runtime::Present() {
+  PhaseTimer timer(world_ ? world_->frameProfile() : nullptr);
+  platform_.Present();
+  timer.Lap("present");
+}
+
 void Runtime::Stop() {
   if (!started_) return;
   started_ = false;
