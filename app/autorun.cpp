@@ -36,7 +36,7 @@ class FrameStepper {
       if (p.QuitRequested()) return false;
       world_.Step(fixed_ ? kFrameTime : p.WaitForNextFrame());
       if (beforePresent) beforePresent();  // the frame is still in the back buffer here
-      p.Present();
+      runtime_->Present();
     } else {
       world_.Step(kFrameTime);
     }

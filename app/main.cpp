@@ -56,7 +56,7 @@ int RunUntilMenu(const Options& opt, World& world, Runtime* runtime) {
       }
       saving = std::chrono::steady_clock::now() - t0;
     }
-    if (runtime) runtime->platform().Present();
+    if (runtime) runtime->Present();
     if (!ready) continue;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart - saving).count();
     Json j;
@@ -104,7 +104,7 @@ int RunScreenshot(const Options& opt, World& world, Runtime& runtime) {
     // start with the time scale at 0).
     const bool frozen = world.timeScale == 0 && world.realtime() >= opt.after - 1e-4;
     if (world.time() >= opt.after - 1e-4 || frozen || frames > 60 * 600) break;
-    runtime.platform().Present();
+    runtime.Present();
   } while (true);
   if (!runtime.renderer().SaveScreenshot(opt.screenshot)) {
     std::fprintf(stderr, "longshot: could not write the screenshot %s\n", opt.screenshot.c_str());
@@ -122,7 +122,7 @@ int RunWindow(World& world, Runtime& runtime) {
   Platform& platform = runtime.platform();
   while (!platform.QuitRequested()) {
     world.Step(platform.WaitForNextFrame());
-    platform.Present();
+    runtime.Present();
   }
   world.SendApplicationQuit();
   Prefs().Flush();
@@ -182,6 +182,8 @@ int main(int argc, char** argv) {
     // Footage for the store page shows the game, not our own banner under it.
     game::AdNetwork::Get().config.banner = false;
   }
+  FrameProfile frameProfile;
+  if (opt.profileFrames) world.SetFrameProfile(&frameProfile);
   // The game's own main scene ("Main AD" in promotional-level mode) unless another was asked for.
   if ((opt.autostart || opt.autoplay) && opt.scene == game::scenes::kMain) opt.scene = game::MainSceneName();
   if (!world.LoadSceneNow(opt.scene)) {
@@ -201,5 +203,11 @@ int main(int argc, char** argv) {
     Prefs().Flush();
   }
   world.Shutdown();
+  if (opt.profileFrames) {
+    // On stderr: stdout's JSON lines stay the run's own.
+    frameProfile.EndFrame();
+    world.SetFrameProfile(nullptr);
+    std::fprintf(stderr, "%s\n", frameProfile.Json().c_str());
+  }
   return rc;
 }

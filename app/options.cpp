@@ -55,6 +55,9 @@ const char* UsageText() {
          "  --promo               promotional-level mode (the \"Main AD\" scene) with its pointer hand\n"
          "  --exit-at-menu        exit at the first frame the menu can be pressed; print the milliseconds\n"
          "                        since the process started as one JSON line\n"
+         "  --profile-frames      at exit, print to stderr one JSON line {\"frame_profile\": ...}: the mean\n"
+         "                        and 99th-percentile milliseconds of each phase of the frame and of\n"
+         "                        the whole frame over the run\n"
          "  --safe-area L,T,R,B   simulate a notch and rounded corners: the safe area is the game area\n"
          "                        less these insets in pixels (left, top, right, bottom)\n"
          "  --check-layout        lay out every screen at 1280x720, 2400x1080, 1024x768 and 720x1280,\n"
@@ -92,6 +95,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--dev") o.dev = true;
     else if (a == "--promo") o.promo = true;
     else if (a == "--exit-at-menu") o.exitAtMenu = true;
+    else if (a == "--profile-frames") o.profileFrames = true;
     else if (a == "--check-layout") o.checkLayout = true;
     else if (a == "--check-levels") o.checkLevels = true;
     else if (a == "--seeds") {
@@ -192,6 +196,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       return false;
     }
   }
+  if (o.profileFrames && (o.checkLayout || o.checkLevels))
+    return error = "--profile-frames times the frames of one run; --check-layout and --check-levels run many", false;
   if (o.checkLayout && (o.autostart || o.autoplay || o.headless || !o.screen.empty() || o.frames >= 0 || o.scene != game::scenes::kMain ||
                         !o.profile.empty()))
     return error = "--check-layout visits every screen itself, as a fresh profile sees it; it takes only --data, --safe-area, "

@@ -14,6 +14,7 @@ struct Options {
   bool dev = false;              // --dev: the developer actions of the menus work
   bool promo = false;            // --promo: promotional-level mode and its pointer hand, as if the data said so
   bool exitAtMenu = false;       // --exit-at-menu: exit at the first frame the menu can be pressed
+  bool profileFrames = false;    // --profile-frames: each phase's mean and 99th percentile on stderr at exit
   int frames = -1;              // headless: frames to run (-1: until the run ends on its own)
   std::string profile;          // data folder override
   std::string data;             // designer-data folder override

@@ -92,6 +92,12 @@ bool Runtime::StartWithDesignerData(World& world, PlatformMode mode, int width, 
   return true;
 }
 
+void Runtime::Present() {
+  PhaseTimer timer(world_ ? world_->frameProfile() : nullptr);
+  platform_.Present();
+  timer.Lap("present");
+}
+
 void Runtime::Stop() {
   if (!started_) return;
   started_ = false;

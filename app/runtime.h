@@ -24,6 +24,9 @@ class Runtime {
   void Stop();
   ~Runtime() { Stop(); }
   eng::Platform& platform() { return platform_; }
+  /// Shows the frame (the buffer swap, where the GPU is waited for), timed as the frame's
+  /// "present" phase when the world records a frame profile.
+  void Present();
   eng::RenderSystem& renderer() { return renderer_; }
 
  private:

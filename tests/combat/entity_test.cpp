@@ -395,3 +395,30 @@ TEST(IsCBetweenAB, TrueOnlyStrictlyInsideTheBand) {
                  Case{{0, 0}, false}, Case{{0, 10}, false}, Case{{4, 0}, false}})
     EXPECT_EQ(Entity::IsCBetweenAB(a, b, k.c), k.between) << k.c.x << "," << k.c.y;
 }
+
+TEST(EntityGround, AStillCombatantKeepsItsPoseAndAMovedOneOrAMovedFloorStandsItAgain) {
+  Battle b;
+  // Nobody walks and nobody is hurt: the two stand and fire at each other for as long as it takes.
+  AddTemplates(Settings(100, 0, 30, 0), Settings(50, 0, 30, 0));
+  b.AddCard("UnitFixture");
+  Json extra = {{{"name", "Step"}, {"position", {10, 0.25, 10}}, {"components", {{{"type", "BoxCollider"}, {"size", {2, 0.5, 2}}}}}}};
+  b.LoadLevel({Json{EnemyAt({0, 0, 10})}}, 1, Json::array(), extra);
+  b.Start();
+  b.Frames(10);
+  Entity* enemy = EnemyOf(b, 0);
+  ASSERT_NE(enemy->state, Entity::State::Idle);
+
+  const Vec3 still = enemy->position();
+  b.Frames(30);
+  EXPECT_EQ(enemy->position(), still);
+
+  enemy->transform().SetPosition({10, 0.1f, 10});  // onto the step, a little into it
+  b.Frames(1);
+  EXPECT_NEAR(enemy->position().y, 0.5f, 1e-3f);
+
+  Transform& step = b.world->ActiveScene()->Find("Step")->transform;
+  step.SetPosition({10, 0.55f, 10});  // the step rises under the standing enemy
+  b.Frames(2);
+  EXPECT_NEAR(enemy->position().y, 0.8f, 1e-3f);
+  EXPECT_NEAR(enemy->position().x, 10, 1e-4f);
+}

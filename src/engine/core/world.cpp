@@ -143,26 +143,37 @@ World& World::Current() {
 bool World::Exists() { return gCurrent != nullptr; }
 
 void World::Step(float realDeltaTime) {
+  if (frameProfile_) frameProfile_->EndFrame();  // the last frame, with what was timed after it
+  PhaseTimer timer(frameProfile_);
   phase_ = Phase::SceneChanges;
   AdvanceClocks(realDeltaTime);
   ApplySceneRequests();
+  timer.Lap("scene_changes");
   phase_ = Phase::BeginFrame;
   RunSystemsBeginFrame();
+  timer.Lap("begin_frame");
   phase_ = Phase::FixedSteps;
   RunFixedSteps();
+  timer.Lap("fixed_steps");
   phase_ = Phase::Updates;
   RunStarts();
   RunUpdates();
+  timer.Lap("updates");
   phase_ = Phase::Routines;
   RunRoutines();
+  timer.Lap("routines");
   phase_ = Phase::Tweens;
   RunTweens();
+  timer.Lap("tweens");
   phase_ = Phase::LateUpdates;
   RunLateUpdates();
+  timer.Lap("late_updates");
   phase_ = Phase::Render;
   RunSystemsRender();
+  timer.Lap("render");
   phase_ = Phase::Destruction;
   FlushDestroyed();
+  timer.Lap("destruction");
   phase_ = Phase::Idle;
 }
 

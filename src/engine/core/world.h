@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/event.h"
+#include "engine/core/frame_profile.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/serialize.h"
@@ -106,6 +107,12 @@ class World {
 
   /// Runs one frame; `realDeltaTime` is the real time since the last frame (the injected clock).
   void Step(float realDeltaTime);
+
+  /// Records each frame's time per phase into `profile` (nullptr: none, the default). The
+  /// caller owns the profile; time it adds between two steps (the buffer swap) counts in the
+  /// frame before.
+  void SetFrameProfile(FrameProfile* profile) { frameProfile_ = profile; }
+  FrameProfile* frameProfile() const { return frameProfile_; }
 
   /// The part of the frame being run (Idle between frames).
   enum class Phase { Idle, SceneChanges, BeginFrame, FixedSteps, Updates, Routines, Tweens, LateUpdates, Render, Destruction };
@@ -249,6 +256,7 @@ class World {
   bool componentsDirty_ = false;
   bool inFixedStep_ = false;
   Phase phase_ = Phase::Idle;
+  FrameProfile* frameProfile_ = nullptr;
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;
   double time_ = 0, realtime_ = 0;
   double fixedAccumulator_ = 0;

@@ -312,6 +312,11 @@ class PhysicsWorld final : public EngineSystem {
   /// frame calls this in between (or sets autoSyncTransforms, which syncs before every query).
   void SyncTransforms();
   bool autoSyncTransforms = false;
+  /// A count that grows whenever a query on `mask` could find something else than before: an
+  /// object on one of those layers moved (by code, or by the simulation), or any collider was
+  /// built, removed or refiltered. Same count, same answers to the same query. Syncs first, as
+  /// a query does.
+  uint64_t ChangesOn(LayerMask mask);
 
   /// Runs one step of `dt` outside the frame loop (tools, tests), reports included.
   void Simulate(float dt);

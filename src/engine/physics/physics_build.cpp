@@ -127,6 +127,7 @@ void Impl::Register(Collider* c) {
 }
 
 void Impl::Unregister(ColliderRec* r, bool report) {
+  ++rebuilds;
   if (report) {
     ForgetPairs(r->id);
   } else {
@@ -165,6 +166,7 @@ void Impl::Register(Rigidbody* b) {
 }
 
 void Impl::Unregister(BodyRec* r) {
+  ++rebuilds;
   for (JointRec* j : std::vector<JointRec*>(r->joints)) {
     RemoveConstraint(j);
     j->needsBuild = true;
@@ -242,6 +244,7 @@ BodyRec* Impl::FindBody(const GameObject* o) const {
 void Impl::Flush() {
   if (!pending) return;
   pending = false;
+  ++rebuilds;
   // A new body claims the colliders below it (some may have been static, or another body's).
   for (auto& b : bodies) {
     if (!b->needsAdopt) continue;
@@ -490,6 +493,7 @@ void Impl::SetKinematic(BodyRec* b) {
     return;
   }
   // Out and back in so the broadphase and the solver see the new kind; joints stay.
+  ++rebuilds;
   btRigidBody& rb = *b->body;
   if (b->inWorld) dynamics.removeRigidBody(&rb);
   ApplyBodySettings(b);

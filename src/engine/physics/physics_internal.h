@@ -173,6 +173,12 @@ struct Impl {
   bool inStep = false;
   bool delivering = false;
   int addedSinceOptimize = 0;
+  // What queries on a layer could see differently: moves of that layer's objects, and any
+  // object built, removed or refiltered (counted for every layer).
+  std::array<uint64_t, kLayerCount> layerMoves{};
+  uint64_t rebuilds = 0;
+  void Moved(int layer) { ++layerMoves[size_t(layer) % kLayerCount]; }
+  void Moved(const BodyRec& b);
 
   std::unordered_map<uint64_t, PairState> pairs;
   uint32_t stepStamp = 0;

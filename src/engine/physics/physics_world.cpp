@@ -8,6 +8,7 @@
 //   5. compare the touching pairs with the last step's into enter and exit reports
 //   6. deliver the reports, now that the simulation is at rest
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -148,6 +149,7 @@ void Impl::Sync() {
     if (p.position == c->pose.position && p.rotation == c->pose.rotation) continue;
     // Bodies asleep on a static collider, or in the way of it, wake as it moves.
     if (!c->body) WakeAround(*c->object);
+    Moved(c->layer);
     c->pose = p;
     c->object->setWorldTransform(ToBt(p.position + p.rotation * (p.scale * comp.center), p.rotation));
     dynamics.updateSingleAabb(c->object.get());
@@ -168,6 +170,7 @@ void Impl::Sync() {
       if (p.position == b->readPos && p.rotation == b->readRot) continue;
       b->readPos = p.position;
       b->readRot = p.rotation;
+      Moved(*b);
       rb.setWorldTransform(ToBt(p.position, p.rotation) * b->principal);
       dynamics.updateSingleAabb(&rb);
     } else if (t.localPosition != b->writtenPos || t.localRotation != b->writtenRot || t.parent() != b->writtenParent) {
@@ -177,6 +180,7 @@ void Impl::Sync() {
       rb.setWorldTransform(T);
       rb.setInterpolationWorldTransform(T);
       b->prevPose = b->currPose = T;
+      Moved(*b);
       rb.activate(true);
       dynamics.updateSingleAabb(&rb);
       b->writtenPos = t.localPosition;
@@ -206,9 +210,14 @@ void Impl::Step(float dt) {
     }
   }
 
+  // Bodies awake before or after the step may have moved in it.
+  for (auto& bp : bodies)
+    if (bp->inWorld && !bp->comp->isKinematic_ && bp->body->isActive()) Moved(*bp);
   inStep = true;
   dynamics.stepSimulation(dt, 0);
   inStep = false;
+  for (auto& bp : bodies)
+    if (bp->inWorld && !bp->comp->isKinematic_ && bp->body->isActive()) Moved(*bp);
   aabbsStale = true;
 
   WriteBack();
@@ -457,7 +466,13 @@ void Impl::WakeAround(const btCollisionObject& co) {
   broadphase.aabbTest(mn, mx, waker);
 }
 
+void Impl::Moved(const BodyRec& b) {
+  Moved(b.layer);
+  for (LayerMask m = b.queryLayers; m; m &= m - 1) Moved(std::countr_zero(m));
+}
+
 void Impl::Refilter() {
+  ++rebuilds;
   // Taking every object out and back drops the pairs the matrix now rejects and lets the
   // broadphase form the ones it now allows among objects already overlapping.
   for (auto& c : colliders)
@@ -555,6 +570,14 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
   if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
   return !((impl_->matrix[a] >> b) & 1u);
+}
+
+uint64_t PhysicsWorld::ChangesOn(LayerMask mask) {
+  impl_->PrepareQuery();  // what a query would see now
+  uint64_t n = impl_->rebuilds;
+  for (size_t l = 0; l < kLayerCount; ++l)
+    if ((mask >> l) & 1u) n += impl_->layerMoves[l];
+  return n;
 }
 
 void PhysicsWorld::SyncTransforms() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <typeinfo>
 
 #include "engine/ui/ui_internal.h"
 
@@ -44,8 +43,9 @@ Sizes SizesOf(LayoutChild& c, int axis) {
 // The children a group arranges: active ones with a rect that do not ask to be left out.
 std::vector<LayoutChild> RectChildren(const RectTransform& rt, const Rect* rect) {
   std::vector<LayoutChild> out;
-  for (Transform* c : rt.transform().Children()) {
-    GameObject* o = c->gameObject();
+  const Transform& t = rt.transform();
+  for (size_t i = 0; i < t.childCount(); ++i) {
+    GameObject* o = t.GetChild(i)->gameObject();
     if (!o->activeInHierarchy()) continue;
     auto* crt = o->GetComponent<RectTransform>();
     if (!crt) continue;
@@ -77,27 +77,19 @@ float LayoutFlexibleSize(const RectTransform* rect, int axis) { return SizesOf(r
 namespace ui_detail {
 
 LayoutParts PartsOf(const GameObject& o) {
-  // One look over the components. Lookups by type (a failing dynamic_cast most of all) would be
-  // most of a pass's cost: the usual types are told apart by their exact type first.
+  // One look over the components; each As is an index into what the class has learnt, so
+  // neither a cast nor a type-name compare runs once the class has been asked about.
   LayoutParts p;
   for (const auto& comp : o.Components()) {
     Component* c = comp.get();
     if (!c->isActiveAndEnabled()) continue;
-    const std::type_info& type = typeid(*c);
-    if (type == typeid(RectTransform) || type == typeid(Image) || type == typeid(Button) || type == typeid(RectMask2D) ||
-        type == typeid(CanvasGroup) || type == typeid(ScrollRect))
-      continue;
-    if (type == typeid(LayoutElement)) {
-      if (!p.element) p.element = static_cast<LayoutElement*>(c);
-    } else if (type == typeid(ContentSizeFitter)) {
-      if (!p.fitter) p.fitter = static_cast<ContentSizeFitter*>(c);
-    } else if (type == typeid(Text)) {
-      if (!p.text) p.text = static_cast<Text*>(c);
-    } else if (type == typeid(HorizontalLayoutGroup) || type == typeid(VerticalLayoutGroup) || type == typeid(GridLayoutGroup)) {
-      if (!p.group) p.group = static_cast<LayoutGroup*>(c);
-    } else if (auto* g = dynamic_cast<LayoutGroup*>(c)) {
+    if (auto* e = c->As<LayoutElement>()) {
+      if (!p.element) p.element = e;
+    } else if (auto* f = c->As<ContentSizeFitter>()) {
+      if (!p.fitter) p.fitter = f;
+    } else if (auto* g = c->As<LayoutGroup>()) {
       if (!p.group) p.group = g;
-    } else if (auto* t = dynamic_cast<Text*>(c)) {
+    } else if (auto* t = c->As<Text>()) {
       if (!p.text) p.text = t;
     }
   }
@@ -151,9 +143,9 @@ void LayoutPass::Run(RectTransform& top, const Rect*) {
       here = int(nodes.size());
       nodes.push_back(std::move(n));
     }
-    const auto children = rt->transform().Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-      if (auto* c = (*it)->gameObject()->GetComponent<RectTransform>()) stack.push_back({c, here});
+    const Transform& t = rt->transform();
+    for (size_t i = t.childCount(); i-- > 0;)
+      if (auto* c = t.GetChild(i)->gameObject()->GetComponent<RectTransform>()) stack.push_back({c, here});
   }
   // Widths first, then heights: a label's height depends on the width its group gave it.
   for (int axis = 0; axis < 2; ++axis) {

@@ -2,7 +2,6 @@
 // screen points and rect-local points.
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 #include "engine/ui/ui_internal.h"
 
@@ -63,18 +62,21 @@ const Rect* RectTransform::AreaIn(const Rect* parent, Rect& safe) const {
   if (!parent || ignoreSafeArea) return parent;
   const Transform* p = transform().parent();
   if (!p) return parent;
-  // Asked for every rect of every pass: Canvas is final, so a type check finds it cheaply.
+  // Asked for every rect of every pass: As is an index into what the class has learnt.
   for (const auto& comp : p->gameObject()->Components())
-    if (typeid(*comp) == typeid(Canvas)) return static_cast<const Canvas&>(*comp).SafeRectIn(*parent, safe) ? &safe : parent;
+    if (const Canvas* c = comp->As<Canvas>()) return c->SafeRectIn(*parent, safe) ? &safe : parent;
   return parent;
 }
 
 Rect RectTransform::RectFor(const Rect* parent) const {
   Rect safe;
-  parent = AreaIn(parent, safe);
+  return RectInArea(AreaIn(parent, safe));
+}
+
+Rect RectTransform::RectInArea(const Rect* area) const {
   Vec2 parentSize{0, 0};
-  if (parent) {
-    parentSize = {parent->width, parent->height};
+  if (area) {
+    parentSize = {area->width, area->height};
   } else if (DrivenByCanvas(*this)) {
     // Always the current screen, even before the canvas's next layout pass.
     const Vec2 size = GetComponent<Canvas>()->RootSize();
@@ -94,7 +96,10 @@ Rect RectTransform::rect() const {
 
 void RectTransform::SyncWithin(const Rect* parent) {
   Rect safe;
-  parent = AreaIn(parent, safe);
+  SyncInArea(AreaIn(parent, safe));
+}
+
+void RectTransform::SyncInArea(const Rect* parent) {
   Vec3& lp = transform().localPosition;
   if (!parent) {
     if (DrivenByCanvas(*this)) return;
@@ -127,17 +132,58 @@ void RectTransform::SyncSelf() {
 }
 
 void RectTransform::SyncTree(const Rect* parent, bool laidOut) {
+  Rect safe;
+  SyncTreeIn(parent, AreaIn(parent, safe), laidOut);
+}
+
+void RectTransform::SyncTreeIn(const Rect* parent, const Rect* area, bool laidOut) {
   // The topmost layout group or fitter of a branch lays out its subtree first, so the mirror
   // below sees where the groups put things.
   if (layoutControllers_ > 0 && !laidOut) {
     ui_detail::LayoutPass::Run(*this, parent);
     laidOut = true;
   }
-  // One pass down the tree: each rect is worked out once, from its parent's.
-  SyncWithin(parent);
-  const Rect mine = RectFor(parent);
-  for (Transform* c : transform().Children())
-    if (auto* rt = c->gameObject()->GetComponent<RectTransform>()) rt->SyncTree(&mine, laidOut);
+  // One pass down the tree: each rect is worked out once, from its parent's, and the area the
+  // children anchor in (the safe area under a canvas that lays out in it) once for all of them.
+  unsynced_ = false;
+  if (ignoreSafeArea) area = parent;
+  SyncInArea(area);
+  const Rect mine = RectInArea(area);
+  const Transform& t = transform();
+  if (t.childCount() == 0) return;
+  Rect childSafe;
+  const Rect* childArea = &mine;
+  for (const auto& comp : gameObject()->Components())
+    if (const Canvas* c = comp->As<Canvas>()) {
+      if (c->SafeRectIn(mine, childSafe)) childArea = &childSafe;
+      break;
+    }
+  for (size_t i = 0; i < t.childCount(); ++i) {
+    GameObject* child = t.GetChild(i)->gameObject();
+    auto* rt = child->GetComponent<RectTransform>();
+    if (!rt) continue;
+    // An inactive branch is neither drawn nor pressed: it is brought in line as it comes back
+    // (OnEnable), not every frame while hidden.
+    if (!child->activeInHierarchy()) {
+      rt->unsynced_ = true;
+      continue;
+    }
+    rt->SyncTreeIn(&mine, childArea, laidOut);
+  }
+}
+
+void RectTransform::OnEnable() {
+  if (!unsynced_) return;
+  // Before anything under it wakes (the rect comes first on its object): the whole branch, as
+  // the passes it missed would have left it. Its layout groups run in the next pass, as they
+  // would have then too (a pass lays out active branches only).
+  SyncLayout();
+  if (const RectTransform* p = parentRect()) {
+    const Rect pr = p->rect();
+    SyncTree(&pr, true);
+  } else {
+    SyncTree(nullptr, true);
+  }
 }
 
 void RectTransform::SyncLayout() {
@@ -585,14 +631,12 @@ void WalkCanvas(Canvas* root, const std::function<void(Graphic*, const GroupStat
     std::vector<Graphic*> graphics;
     for (const auto& c : o->Components()) {
       Component* comp = c.get();
-      // RectTransform and CanvasGroup are final: a type check is far cheaper than a cast search.
-      const std::type_info& type = typeid(*comp);
-      if (type == typeid(RectTransform)) {
-        if (!rt) rt = static_cast<RectTransform*>(comp);
+      // Each As is an index into what the class has learnt: no cast, no type-name compare.
+      if (auto* r = comp->As<RectTransform>()) {
+        if (!rt) rt = r;
         continue;
       }
-      if (type == typeid(CanvasGroup)) {
-        auto* g = static_cast<CanvasGroup*>(comp);
+      if (auto* g = comp->As<CanvasGroup>()) {
         if (!g->enabled()) continue;
         if (g->ignoreParentGroups) state = {};
         if (g->ignoreParentMasks) clip = nullptr;
@@ -601,11 +645,11 @@ void WalkCanvas(Canvas* root, const std::function<void(Graphic*, const GroupStat
         state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
         continue;
       }
-      if (type == typeid(RectMask2D)) {
+      if (comp->As<RectMask2D>()) {
         masks = masks || comp->enabled();
         continue;
       }
-      if (auto* gr = dynamic_cast<Graphic*>(comp); gr && gr->isActiveAndEnabled()) graphics.push_back(gr);
+      if (auto* gr = comp->As<Graphic>(); gr && gr->isActiveAndEnabled()) graphics.push_back(gr);
     }
     const Transform& t = o->transform;
     Placement here;
@@ -619,7 +663,8 @@ void WalkCanvas(Canvas* root, const std::function<void(Graphic*, const GroupStat
       AddMask(below, clip, here);
       clip = &below;
     }
-    for (Transform* child : t.Children()) visit(child->gameObject(), state, rt ? &here.rect : nullptr, here.toWorld, clip);
+    for (size_t i = 0; i < t.childCount(); ++i)
+      visit(t.GetChild(i)->gameObject(), state, rt ? &here.rect : nullptr, here.toWorld, clip);
   };
   Transform* above = root->transform().parent();
   visit(root->gameObject(), GroupState{}, nullptr, above ? above->localToWorldMatrix() : Mat4{1}, nullptr);

@@ -69,6 +69,7 @@ class RectTransform final : public Component {
 
   void Read(Fields& f) override;
   void Awake() override;
+  void OnEnable() override;
 
   /// The rectangle in local space, relative to the pivot.
   Rect rect() const;
@@ -109,6 +110,10 @@ class RectTransform final : public Component {
   void SyncSelf();
   void SyncWithin(const Rect* parent);
   void SyncTree(const Rect* parent, bool laidOut = false);
+  /// SyncTree given the area this element anchors in already worked out (see AreaIn).
+  void SyncTreeIn(const Rect* parent, const Rect* area, bool laidOut);
+  void SyncInArea(const Rect* area);
+  Rect RectInArea(const Rect* area) const;
   /// The rect this element is anchored in given its parent's: the safe area under a canvas
   /// that lays out in it (written to `safe`), else the parent's rect itself.
   const Rect* AreaIn(const Rect* parent, Rect& safe) const;
@@ -116,6 +121,7 @@ class RectTransform final : public Component {
   Vec2 mirroredLocal_{0, 0};
   Vec2 mirroredAnchored_{0, 0};
   bool mirrored_ = false;
+  bool unsynced_ = false;  // left out of a layout pass while inactive
 };
 
 /// True when the screen point falls inside the rect. `camera` is the canvas's event camera

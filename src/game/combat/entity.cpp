@@ -672,11 +672,19 @@ void Entity::Move(Vec3 targetPos, float speed) {
 }
 
 void Entity::AlignToGround() {
-  RaycastHit hit;
   const Vec3 p = position();
-  if (!Physics().SphereCast(p + kUp, 0.2f, -kUp, hit, 5, kGroundMask)) return;
+  PhysicsWorld& physics = Physics();
+  const uint64_t floors = physics.ChangesOn(kGroundMask);
+  if (grounded_ && p == groundedAt_ && floors == groundChanges_) return;  // the sweep would put it where it stands
+  grounded_ = false;
+  RaycastHit hit;
+  if (!physics.SphereCast(p + kUp, 0.2f, -kUp, hit, 5, kGroundMask)) return;
+  // Over another combatant (a body falling past): no floor this time, so the next frame sweeps again.
   if (!hit.collider || hit.collider->gameObject()->GetComponentInParent<Entity>(true)) return;
   Own().SetPosition({p.x, hit.point.y, p.z});
+  groundedAt_ = position();
+  groundChanges_ = floors;
+  grounded_ = true;
 }
 
 bool Entity::IsCBetweenAB(Vec2 A, Vec2 B, Vec2 C) {

@@ -133,6 +133,9 @@ class Entity : public Component {
   void MoveAvoidable(Vec3 targetPos, EntityCoverExit* exclude, int depth);
   static bool IsCBetweenAB(Vec2 A, Vec2 B, Vec2 C);
   EntityCoverSpot* FindBestSpot();
+  /// Stands the entity on the floor below it (a short sphere sweep down). A combatant that has
+  /// not moved since it was last stood on a floor, over floors where nothing has moved or come
+  /// or gone since, keeps its pose without a sweep: the sweep would find the same floor.
   void AlignToGround();
 
   Vec3 position() const { return thisTransform ? thisTransform->transform.position() : transform().position(); }
@@ -156,6 +159,9 @@ class Entity : public Component {
   void StepPlayerUnit();
   void StepHuman();
   int deadCurHP_ = 0, deadMaxHP_ = 1;
+  bool grounded_ = false;  // stood on a floor at groundedAt_ when the floors' count was groundChanges_
+  Vec3 groundedAt_{0};
+  uint64_t groundChanges_ = 0;
 };
 
 /// Sits beside the entity's Animator; the shooting clips' "Attack" event fires the entity's shot.

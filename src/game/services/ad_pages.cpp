@@ -1,6 +1,8 @@
 #include "game/services/ad_pages.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/services/game_pause.h"
 
@@ -8,6 +10,13 @@ namespace game {
 
 namespace {
 const char* TemplateOf(AdPageKind kind) { return kind == AdPageKind::Rewarded ? "AdRewarded" : "AdInterstitial"; }
+
+// The pages on objects active in the hierarchy, in the order they came up: asked every frame
+// (the bot, the banner), so kept rather than searched for.
+std::vector<AdPage*>& ShownPages() {
+  static std::vector<AdPage*> pages;
+  return pages;
+}
 }  // namespace
 
 AdPage* AdPage::Open(AdPageKind kind, float seconds, std::function<void(bool earned)> onDone) {
@@ -28,10 +37,16 @@ AdPage* AdPage::Open(AdPageKind kind, float seconds, std::function<void(bool ear
 }
 
 AdPage* AdPage::Current() {
-  for (AdPage* p : FindObjectsOfType<AdPage>(false))
+  for (AdPage* p : ShownPages())
     if (!p->done_) return p;
   return nullptr;
 }
+
+void AdPage::OnEnable() {
+  if (std::find(ShownPages().begin(), ShownPages().end(), this) == ShownPages().end()) ShownPages().push_back(this);
+}
+
+void AdPage::OnDisable() { std::erase(ShownPages(), this); }
 
 void AdPage::Awake() {
   if (Transform* t = transform().Find("Close")) {
@@ -76,6 +91,7 @@ void AdPage::Finish(bool earned) {
 }
 
 void AdPage::OnDestroy() {
+  std::erase(ShownPages(), this);
   // Torn down with the world while showing: the game is not left held.
   if (!done_) {
     done_ = true;

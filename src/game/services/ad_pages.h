@@ -39,6 +39,8 @@ class AdPage : public Component {
   void Close();
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void OnDestroy() override;
 
