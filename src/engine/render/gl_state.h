@@ -115,6 +115,7 @@ struct RenderSystem::Impl {
   GLuint emptyVao = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
+  bool shadowSmooth = true;
   render_detail::Target scene, pingPong;
   render_detail::Target isolated;  // multisampled buffers of isolated passes, resolved into their texture
   std::map<std::string, render_detail::EffectProgram> effects;
