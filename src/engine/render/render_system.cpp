@@ -327,6 +327,8 @@ namespace render_detail {
 void DrawTransparent(RenderSystem::Impl& g, Camera* cam, const std::vector<const MeshItem*>& meshes, RenderStats& stats,
                      bool interfacePass);
 void RunImagePasses(RenderSystem::Impl& g, const std::vector<ImagePass*>& passes, const Rect& px, GLuint finalFbo, RenderStats& stats);
+/// The scaled scene target (resolved when multisampled) drawn filtered over the viewport `px`.
+void StretchScene(RenderSystem::Impl& g, const Rect& px, GLuint finalFbo, RenderStats& stats);
 }
 
 namespace {
@@ -609,6 +611,12 @@ void RenderSystem::Render() {
     if (o.fn) o.fn(ctx);
 
   if (drawing) {
+    // Targets idle for a couple of seconds go: the scope or a transition makes them again when
+    // it next runs, at the cost of one allocation then.
+    constexpr int kIdleFrames = 120;
+    Impl& g = *gl_;
+    if (++g.sceneIdle > kIdleFrames && (g.scene.fbo || g.pingPong.fbo)) g.scene.Release(), g.pingPong.Release();
+    if (++g.isolatedIdle > kIdleFrames && g.isolated.fbo) g.isolated.Release();
     frameInBackBuffer_ = true;
     presentCountAtRender_ = platform->PresentCount();
     std::vector<std::string> shots;
@@ -654,6 +662,7 @@ void RenderSystem::DrawCameraPass(Camera* cam, const Light* light) {
   const int sh = scaled ? std::max(1, int(std::lround(float(vh) * scale))) : vh;
   const bool offscreen = (scaled || !passes.empty()) && g.scene.Ensure(sw, sh, std::max(0, quality_.msaaSamples), true);
   if (offscreen) {
+    g.sceneIdle = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, g.scene.drawFbo());
     glViewport(0, 0, sw, sh);
     glDisable(GL_SCISSOR_TEST);
@@ -723,16 +732,7 @@ void RenderSystem::DrawCameraPass(Camera* cam, const Light* light) {
     glViewport(vx, vy, vw, vh);
     RunImagePasses(g, passes, Rect{float(vx), float(vy), float(vw), float(vh)}, finalFbo, stats_);
   } else if (offscreen) {
-    if (g.scene.msaaFbo) {  // a multisampled picture is resolved before it can be stretched
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scene.msaaFbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.scene.fbo);
-      glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scene.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFbo);
-    glBlitFramebuffer(0, 0, sw, sh, vx, vy, vx + vw, vy + vh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
-    glViewport(vx, vy, vw, vh);
+    StretchScene(g, Rect{float(vx), float(vy), float(vw), float(vh)}, finalFbo, stats_);
   }
 }
 
@@ -757,6 +757,7 @@ bool RenderSystem::DrawIsolated(RenderTexture& target, const std::vector<MeshRen
   const int w = target.width(), h = target.height();
   const int samples = std::max(0, quality_.msaaSamples);
   const bool msaa = samples > 0 && g.isolated.Ensure(w, h, samples, true) && g.isolated.msaaFbo;
+  if (msaa) g.isolatedIdle = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, msaa ? g.isolated.msaaFbo : fbo);
   glViewport(0, 0, w, h);
   glDisable(GL_SCISSOR_TEST);
