@@ -10,6 +10,8 @@
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "game/data/game_data.h"
+#include "game/data/graphics.h"
+#include "game/data/progress.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/scene_loader.h"
@@ -158,6 +160,8 @@ int main(int argc, char** argv) {
     Prefs().SetInt(game::LevelManager::PREFS_KEY_LAST_INDEX, opt.level);
     Prefs().SetInt(game::LevelManager::PREFS_KEY_LEVEL_ID, opt.level);
   }
+
+  if (opt.quality >= 0) game::progress::Set(game::Stored::GraphicsQuality, opt.quality);  // applied by the settings screen
 
   if (opt.checkLayout) return RunCheckLayout(opt);  // its own world and profile for each window shape
 

@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "game/data/graphics.h"
 #include "game/progression/menu_button.h"
 
 #include <cstdio>
@@ -41,6 +42,7 @@ const char* UsageText() {
          "                        finish); one JSON line per attempt (with --headless: no window)\n"
          "  --attempts N          --autoplay: attempts in a row, each reloading the main scene (default 1)\n"
          "  --level INDEX         play the level with this index of the level list (stored as the last level)\n"
+         "  --quality Q           graphics quality low, medium or high (stored like the settings screen's)\n"
          "  --max-seconds T       --autostart, --autoplay: game seconds before an attempt is a timeout\n"
          "                        (default 300)\n"
          "  --profile DIR         keep progress in DIR instead of the per-user data folder\n"
@@ -133,6 +135,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       if (!v) return false;
       if (!ToInt(v, n) || n < 1 || n > 100000) return error = "--attempts needs a whole number of attempts (1 or more), got " + std::string(v), false;
       o.attempts = int(n);
+    } else if (a == "--quality") {
+      const char* v = value("--quality");
+      if (!v) return false;
+      game::Quality q;
+      if (!game::graphics::QualityNamed(v, q)) return error = "--quality needs low, medium or high, got " + std::string(v), false;
+      o.quality = int(q);
     } else if (a == "--level") {
       const char* v = value("--level");
       if (!v) return false;

@@ -27,6 +27,7 @@ struct Options {
   int width = 1280, height = 720;
   bool autostart = false;       // start the stored (or --level) level and let the squad fight alone
   int level = -1;               // --level: the level index to store before the main scene loads
+  int quality = -1;             // --quality: the graphics quality to store (game::Quality), -1: leave it
   bool autoplay = false;        // the bot plays `attempts` attempts through injected touches
   int attempts = 1;
   float maxSeconds = 300;       // game seconds before an attempt counts as a timeout

@@ -10,14 +10,24 @@
 //   SDL_VIDEODRIVER=offscreen build/bench/render_bench            (with llvmpipe's own work)
 //
 // The argument is the shadow map size (0: shadows off).
+//
+// BM_LevelFrame/<quality> is a whole frame of the first level as the fight starts (its street,
+// enemies and props from the shipped data, the start camera's view) at 1280x720 at each of the
+// designer's graphics qualities (0 low, 1 medium, 2 high): the wall time from the start of the
+// frame until llvmpipe has finished it, so "fps" is what a window would show. Targets on the
+// software rasteriser: low at least 60 fps, high at least 25.
+//
+//   SDL_VIDEODRIVER=offscreen build/bench/render_bench --benchmark_filter=Level
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/core/core.h"
 #include "engine/core/json.h"
 #include "engine/render/render.h"
+#include "game/data/graphics.h"
 
 using namespace eng;
 
@@ -113,6 +123,57 @@ void RunFrames(benchmark::State& state, bool unique) {
   state.counters["renderMs"] = total / double(state.iterations());
 }
 
+void BM_LevelFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Log::SetPrint(false);
+  World world;
+  std::vector<std::string> errors;
+  if (!Assets().LoadFolder(world.dataRoot, errors, false)) {
+    state.SkipWithError("the designer data does not load");
+    return;
+  }
+  const game::GraphicsSettings* gs = game::GraphicsSettings::Loaded();
+  Platform platform;
+  RenderSystem renderer;
+  PlatformConfig cfg;
+  cfg.mode = PlatformMode::Offscreen;
+  cfg.width = 1280;
+  cfg.height = 720;
+  cfg.vsync = false;
+  if (!gs || !platform.Init(cfg) || !renderer.Init() || !renderer.HasGL() || !world.LoadSceneNow("Level1")) {
+    state.SkipWithError("no offscreen GL context or no level");
+    return;
+  }
+  world.AddSystem(&platform);
+  world.AddSystem(&renderer);
+  // The main scene's sun, and the level seen from the helicopter's side of the street.
+  GameObject* sun = GameObject::Create("Sun");
+  sun->transform.SetLocalEulerAngles({50, -35, 0});
+  sun->AddComponent<Light>()->intensity = 1.15f;
+  GameObject* cam = GameObject::Create("Camera");
+  cam->tag = "MainCamera";
+  cam->transform.localPosition = {7, 15, -4};
+  cam->transform.SetLocalEulerAngles({22, 0, 0});
+  cam->AddComponent<Camera>()->fieldOfView = 55;
+  renderer.SetQuality(gs->presets[state.range(0)].render);
+  for (int i = 0; i < 10; ++i) world.Step(1.0f / 60);  // uploads, first-use compiles, the level settles
+  glFinish();
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    world.Step(1.0f / 60);
+    glFinish();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["scale"] = renderer.stats().renderScale;
+  state.counters["drawCalls"] = renderer.stats().drawCalls;
+  state.SetLabel(game::graphics::QualityName(game::Quality(state.range(0))));
+  world.Shutdown();
+  renderer.Shutdown();
+  platform.Shutdown();
+  Assets().Clear();
+}
+
 void BM_Submit500SharedMeshes(benchmark::State& state) { RunFrames(state, false); }
 void BM_Submit500UniqueMeshes(benchmark::State& state) { RunFrames(state, true); }
 
@@ -120,5 +181,7 @@ void BM_Submit500UniqueMeshes(benchmark::State& state) { RunFrames(state, true);
 
 BENCHMARK(BM_Submit500SharedMeshes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2)->Arg(2048)->Arg(0);
 BENCHMARK(BM_Submit500UniqueMeshes)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2)->Arg(2048)->Arg(0);
+
+BENCHMARK(BM_LevelFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3)->Arg(0)->Arg(1)->Arg(2);
 
 BENCHMARK_MAIN();

@@ -56,14 +56,16 @@ COLUMNS = [[("Aim Sensitivity", "AIM SENSITIVITY", "AimSensitivity", True),
             ("Look Sensitivity", "LOOK SENSITIVITY", "LookSensitivity", True),
             ("Invert Aim", "INVERT VERTICAL AIM", "InvertAim", False),
             ("Aim Acceleration", "AIM ACCELERATION", "AimAcceleration", False),
-            ("Left Handed", "LEFT-HANDED LAYOUT", "LeftHanded", False)],
+            ("Left Handed", "LEFT-HANDED LAYOUT", "LeftHanded", False),
+            ("Graphics", "GRAPHICS", "GraphicsQuality", True)],
            [("Frame Rate", "FRAME RATE CAP", "FrameRateCap", True),
             ("Music", "MUSIC", "MusicVolume", True),
             ("Effects", "EFFECTS", "EffectsVolume", True),
             ("Vibration", "VIBRATION", "Vibration", False),
-            ("Skip Bullet Camera", "SKIP BULLET CAMERA", "SkipBulletCamera", False)]]
+            ("Skip Bullet Camera", "SKIP BULLET CAMERA", "SkipBulletCamera", False),
+            ("Dynamic Resolution", "DYNAMIC RESOLUTION", "DynamicResolution", False)]]
 ROWS = [row for column in COLUMNS for row in column]
-ROW_TOP, ROW_H, ROW_GAP = 250, 96, 16
+ROW_TOP, ROW_H, ROW_GAP = 250, 86, 10  # six rows a column between the title and the bottom buttons
 COLUMN_MARGIN, COLUMN_GAP = 40, 50  # from the card's sides, between the columns
 COLUMN_W = (SET_CARD_W - 2 * COLUMN_MARGIN - COLUMN_GAP) / 2
 STEP_W = 84                  # the - and + buttons

@@ -9,8 +9,10 @@
 
 #include "engine/audio/audio.h"
 #include "engine/platform/platform.h"
+#include "engine/render/render.h"
 #include "engine/storage/storage.h"
 #include "game/bot/autoplay.h"
+#include "game/data/graphics.h"
 #include "game/data/progress.h"
 #include "game/flow/game_manager.h"
 #include "game/progression/main_screen.h"
@@ -66,6 +68,9 @@ TEST_F(ShippedSettings, EachRowStoresItsSettingAtOnce) {
       {"Effects", "More", 3, Stored::EffectsVolume, 100, "100%", "Value"},  // already full
       {"Vibration", "More", 1, Stored::Vibration, 0, "OFF", "More/Label"},
       {"Skip Bullet Camera", "More", 1, Stored::SkipBulletCamera, 1, "ON", "More/Label"},
+      {"Graphics", "Less", 1, Stored::GraphicsQuality, 1, "MEDIUM", "Value"},  // from the screen's default, high
+      {"Graphics", "Less", 5, Stored::GraphicsQuality, 0, "LOW", "Value"},     // stops at low
+      {"Dynamic Resolution", "More", 1, Stored::DynamicResolution, 0, "OFF", "More/Label"},
   };
   OpenFromMainMenu();
   EXPECT_EQ(TextOf(kCard + "Aim Sensitivity/Value"), "1x");
@@ -74,6 +79,8 @@ TEST_F(ShippedSettings, EachRowStoresItsSettingAtOnce) {
   EXPECT_EQ(TextOf(kCard + "Music/Value"), "100%");
   EXPECT_EQ(TextOf(kCard + "Vibration/More/Label"), "ON");
   EXPECT_EQ(TextOf(kCard + "Skip Bullet Camera/More/Label"), "OFF");
+  EXPECT_EQ(TextOf(kCard + "Graphics/Value"), "HIGH") << "a 1280x720 screen";
+  EXPECT_EQ(TextOf(kCard + "Dynamic Resolution/More/Label"), "ON");
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.row) + " " + c.button + " x" + std::to_string(c.presses));
     for (int i = 0; i < c.presses; ++i) {
@@ -88,11 +95,55 @@ TEST_F(ShippedSettings, EachRowStoresItsSettingAtOnce) {
   }
   // The store keeps them past a reopened profile once the screen is left.
   TapOn(kCard + "Invert Aim/More");
+  TapOn(kCard + "Graphics/Less");
   TapOn(kCard + "Back");
   EXPECT_FALSE(Shown("HUD/Settings/Panel"));
   ClosePrefs();
   OpenPrefs(dir.path());
   EXPECT_EQ(progress::Get(Stored::InvertAim), 1);
+  EXPECT_EQ(graphics::Current(), Quality::Medium);
+}
+
+// The quality reaches the renderer at once, and a value the store should never hold (an older
+// build's, a hand-edited profile) falls back to the screen's default with a line naming the key.
+TEST_F(ShippedSettings, TheQualityIsAppliedAtOnceAndABadStoredOneFallsBack) {
+  RenderSystem renderer;  // no GL here: it takes the settings all the same
+  ASSERT_TRUE(renderer.Init());
+  const GraphicsSettings* gs = GraphicsSettings::Loaded();
+  ASSERT_NE(gs, nullptr);
+  progress::Set(Stored::GraphicsQuality, 7);
+  Log::Clear();
+  OpenFromMainMenu();
+  EXPECT_EQ(graphics::Current(), graphics::DefaultFor(Screen::drawableWidth() * Screen::drawableHeight()));
+  EXPECT_EQ(renderer.quality(), gs->presets[int(graphics::Current())].render);
+  bool named = false;
+  for (const LogLine& l : Log::Lines())
+    named |= l.level == LogLevel::Warning && l.text.find("Settings_GraphicsQuality") != std::string::npos;
+  EXPECT_TRUE(named) << "a warning names the key";
+  EXPECT_EQ(TextOf(kCard + "Graphics/Value"), "HIGH");
+
+  TapOn(kCard + "Graphics/Less");
+  TapOn(kCard + "Graphics/Less");
+  EXPECT_EQ(renderer.quality(), gs->presets[int(Quality::Low)].render);
+  EXPECT_LT(renderer.renderScale(), 1.0f);
+  EXPECT_TRUE(renderer.dynamicResolution().enabled);
+  TapOn(kCard + "Dynamic Resolution/More");
+  EXPECT_FALSE(renderer.dynamicResolution().enabled);
+  EXPECT_EQ(renderer.dynamicResolution().minScale, gs->dynamicResolution.settings.minScale);
+  renderer.Shutdown();
+}
+
+// A larger screen has more pixels to fill: its default is never a higher quality.
+TEST_F(ShippedSettings, LargerScreensDefaultToNoHigherQuality) {
+  const int screens[][2] = {{960, 540}, {1280, 720}, {1920, 1080}, {2400, 1080}, {2560, 1440}, {3200, 1440}, {3840, 2160}};
+  Quality last = Quality::High;
+  for (const auto& s : screens) {
+    const Quality q = graphics::DefaultFor(s[0] * s[1]);
+    EXPECT_LE(int(q), int(last)) << s[0] << "x" << s[1];
+    last = q;
+  }
+  EXPECT_EQ(graphics::DefaultFor(960 * 540), Quality::High);
+  EXPECT_EQ(graphics::DefaultFor(3840 * 2160), Quality::Low);
 }
 
 // What the aim does not read itself the screen applies at once: the stick's side, the frame rate.

@@ -130,8 +130,12 @@ struct RenderSystem::Impl {
   GLuint emptyVao = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
+  bool shadowSmooth = true;
   render_detail::Target scene, pingPong;
   render_detail::Target isolated;  // multisampled buffers of isolated passes, resolved into their texture
+  // Frames since each was last drawn into: the off-screen targets are large (a multisampled
+  // screen is tens of megabytes) and most frames need none, so an idle one is freed.
+  int sceneIdle = 0, isolatedIdle = 0;
   std::map<std::string, render_detail::EffectProgram> effects;
   int contextListener = -1;
 

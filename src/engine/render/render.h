@@ -700,6 +700,9 @@ struct RenderStats {
   int textureCameras = 0;   // cameras drawn into a RenderTexture
   int isolatedPasses = 0;   // DrawIsolated calls that drew (model previews)
   int particles = 0;
+  float renderScale = 1;    // the scale the screen cameras were asked to draw at
+  int sceneWidth = 0;       // pixels of the scaled scene target last drawn into (0: none this frame)
+  int sceneHeight = 0;
   double cpuMilliseconds = 0;  // time spent in Render() this frame
 };
 
@@ -732,6 +735,52 @@ struct IsolatedView {
   float lightIntensity = 1.0f;
   /// Flat ambient light (sRGB).
   Color ambient{0.55f, 0.57f, 0.62f, 1};
+};
+
+/// How much the renderer spends on a frame (the game sets it from its quality presets). Only the
+/// pixels change with it: nothing here moves a camera, a ray or a screen point.
+struct RenderQuality {
+  int shadowMapSize = 2048;   // a side; 0: no shadows
+  bool smoothShadows = true;  // each shadow tap filtered over its texels; false: hard texel edges
+  /// The 3D scene's resolution as a fraction of the screen's, per side (0.25..1): the screen
+  /// cameras draw into a smaller target that is stretched over their viewport. The overlays (the
+  /// UI) are drawn after it at the screen's full resolution.
+  float renderScale = 1;
+  /// Multisampling of the off-screen targets (image passes, scaled scenes, isolated passes); 0 off.
+  int msaaSamples = 4;
+  bool operator==(const RenderQuality&) const = default;
+};
+
+/// Holds the frame rate by lowering the render scale in steps while frames run late and raising
+/// it again once they keep time. A raise that makes frames late again is taken back, and the next
+/// raise waits twice as long (up to maxWait), so the scale settles instead of flickering.
+struct DynamicResolution {
+  bool enabled = false;
+  float minScale = 0.5f;     // never below this (nor above the quality's render scale)
+  float step = 0.1f;         // the scale changes by this much at a time
+  float lateFactor = 1.2f;   // a frame is late when it took longer than this times the target
+  int lateFrames = 8;        // this many late frames in a row lower the scale one step
+  int onTimeFrames = 90;     // this many on-time frames in a row raise it one step ...
+  int maxWait = 1440;        // ... doubled after each raise taken back, up to this many
+  bool operator==(const DynamicResolution&) const = default;
+};
+
+/// The dynamic-resolution decision, apart from GL so it can be driven by any frame times.
+class ResolutionController {
+ public:
+  void Configure(const DynamicResolution& settings, float maxScale);
+  /// One frame that took `frameSeconds` against a target of `targetSeconds` (0: no target, no
+  /// change); returns the scale to draw the next frame at.
+  float Update(float frameSeconds, float targetSeconds);
+  float scale() const { return scale_; }
+  /// Frames of keeping time the next raise waits for.
+  int wait() const { return wait_; }
+
+ private:
+  DynamicResolution settings_;
+  float maxScale_ = 1, scale_ = 1;
+  int late_ = 0, onTime_ = 0, wait_ = 0;
+  int sinceRaise_ = -1;  // frames since the last raise while it is on trial; -1: none
 };
 
 /// Draws every camera each frame in Render (after LateUpdate). Add it to the world after the
@@ -784,10 +833,22 @@ class RenderSystem final : public EngineSystem {
 
   const RenderStats& stats() const { return stats_; }
   /// Shadow map size a side (default 2048); applied on the next frame.
-  void SetShadowMapSize(int size) { shadowMapSize_ = size; }
-  int shadowMapSize() const { return shadowMapSize_; }
+  void SetShadowMapSize(int size) { quality_.shadowMapSize = size; }
+  int shadowMapSize() const { return quality_.shadowMapSize; }
   /// Multisampled off-screen targets for cameras with image passes and isolated passes (default 4, 0 off).
-  void SetMsaaSamples(int samples) { msaaSamples_ = samples; }
+  void SetMsaaSamples(int samples) { quality_.msaaSamples = samples; }
+  /// Every quality knob at once; applied on the next frame. The render scale is clamped to 0.25..1.
+  void SetQuality(const RenderQuality& q);
+  const RenderQuality& quality() const { return quality_; }
+  /// Dynamic resolution on the real frame times (World::unscaledDeltaTime against the world's
+  /// target frame rate); off by default. Starts again from the quality's render scale.
+  void SetDynamicResolution(const DynamicResolution& d);
+  const DynamicResolution& dynamicResolution() const { return dynamic_; }
+  /// The scale the screen cameras draw at now: the quality's, lowered by dynamic resolution.
+  float renderScale() const;
+  /// For this frame only (call it from a pre-render hook): `cam` draws at the screen's
+  /// resolution whatever the render scale (its pass holds interface that must stay sharp).
+  void KeepFullResolution(const Camera* cam);
 
   /// Writes the last drawn frame to a PNG: at once when it is still in the back buffer
   /// (after World::Step, before Platform::Present); otherwise at the end of the next Render.
@@ -811,8 +872,10 @@ class RenderSystem final : public EngineSystem {
   std::vector<std::pair<int, PreRenderFn>> preRenders_;
   int nextOverlayId_ = 0;
   RenderStats stats_;
-  int shadowMapSize_ = 2048;
-  int msaaSamples_ = 4;
+  RenderQuality quality_;
+  DynamicResolution dynamic_;
+  ResolutionController resolution_;
+  std::vector<const Camera*> fullResolution_;  // this frame's KeepFullResolution cameras
   bool frameInBackBuffer_ = false;
   uint64_t presentCountAtRender_ = 0;
   std::vector<std::string> pendingScreenshots_;

@@ -290,6 +290,34 @@ EffectProgram* GetEffect(RenderSystem::Impl& g, const std::string& name) {
 
 }  // namespace
 
+void StretchScene(RenderSystem::Impl& g, const Rect& px, GLuint finalFbo, RenderStats& stats) {
+  const int w = g.scene.width, h = g.scene.height;
+  if (g.scene.msaaFbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.scene.msaaFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.scene.fbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  EffectProgram* e = GetEffect(g, "copy");
+  glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
+  glViewport(int(px.x), int(px.y), int(px.width), int(px.height));
+  if (!e) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(g.emptyVao);
+  glActiveTexture(GL_TEXTURE0);
+  glUseProgram(e->program);
+  glUniform1i(e->mainTex, 0);
+  glUniform2f(e->screenSize, float(w), float(h));
+  glBindTexture(GL_TEXTURE_2D, g.scene.color);  // sampled linearly: the stretch is filtered
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
 void RunImagePasses(RenderSystem::Impl& g, const std::vector<ImagePass*>& passes, const Rect& px, GLuint finalFbo, RenderStats& stats) {
   const int w = g.scene.width, h = g.scene.height;
   if (g.scene.msaaFbo) {

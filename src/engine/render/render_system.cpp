@@ -262,12 +262,73 @@ void RenderSystem::RestrictRenderer(const Renderer* r, const Camera* camera) {
   if (gl_ && r) gl_->restricted[r] = camera;
 }
 
+void RenderSystem::SetQuality(const RenderQuality& q) {
+  const float before = quality_.renderScale;
+  quality_ = q;
+  quality_.renderScale = std::clamp(q.renderScale, 0.25f, 1.0f);
+  if (quality_.renderScale != before) resolution_.Configure(dynamic_, quality_.renderScale);
+}
+
+void RenderSystem::SetDynamicResolution(const DynamicResolution& d) {
+  if (d == dynamic_) return;  // applying the same settings again keeps the scale it found
+  dynamic_ = d;
+  resolution_.Configure(dynamic_, quality_.renderScale);
+}
+
+float RenderSystem::renderScale() const { return dynamic_.enabled ? resolution_.scale() : quality_.renderScale; }
+
+void RenderSystem::KeepFullResolution(const Camera* cam) {
+  if (cam) fullResolution_.push_back(cam);
+}
+
+void ResolutionController::Configure(const DynamicResolution& settings, float maxScale) {
+  settings_ = settings;
+  maxScale_ = std::clamp(maxScale, 0.25f, 1.0f);
+  scale_ = maxScale_;
+  late_ = onTime_ = 0;
+  wait_ = std::max(1, settings.onTimeFrames);
+  sinceRaise_ = -1;
+}
+
+float ResolutionController::Update(float frameSeconds, float targetSeconds) {
+  if (!settings_.enabled || targetSeconds <= 0) return scale_;
+  const float floor = std::min(std::max(settings_.minScale, 0.25f), maxScale_);
+  const float step = std::max(settings_.step, 0.01f);
+  if (sinceRaise_ >= 0 && ++sinceRaise_ > std::max(1, settings_.onTimeFrames)) {
+    sinceRaise_ = -1;  // the raise held: the next one needs only the usual wait
+    wait_ = std::max(1, settings_.onTimeFrames);
+  }
+  if (frameSeconds > targetSeconds * settings_.lateFactor) {
+    // Late frames add up; on-time ones wear them down, so a lone hitch (a load, a first draw)
+    // changes nothing but a run of mostly late frames does.
+    onTime_ = 0;
+    if (++late_ >= std::max(1, settings_.lateFrames)) {
+      late_ = 0;
+      if (sinceRaise_ >= 0) {  // the last raise did this: take it back, and wait longer next time
+        wait_ = std::min(wait_ * 2, std::max(settings_.maxWait, 1));
+        sinceRaise_ = -1;
+      }
+      scale_ = std::max(floor, scale_ - step);
+    }
+  } else {
+    late_ = std::max(0, late_ - 1);
+    if (scale_ < maxScale_ - 1e-4f && ++onTime_ >= wait_) {
+      onTime_ = 0;
+      scale_ = std::min(maxScale_, scale_ + step);
+      sinceRaise_ = 0;
+    }
+  }
+  return scale_;
+}
+
 namespace render_detail {
 /// The transparent objects of one camera, far to near. The interface pass draws only the
 /// renderers under the camera's canvases (after the canvases themselves); the other, the rest.
 void DrawTransparent(RenderSystem::Impl& g, Camera* cam, const std::vector<const MeshItem*>& meshes, RenderStats& stats,
                      bool interfacePass);
 void RunImagePasses(RenderSystem::Impl& g, const std::vector<ImagePass*>& passes, const Rect& px, GLuint finalFbo, RenderStats& stats);
+/// The scaled scene target (resolved when multisampled) drawn filtered over the viewport `px`.
+void StretchScene(RenderSystem::Impl& g, const Rect& px, GLuint finalFbo, RenderStats& stats);
 }
 
 namespace {
@@ -333,15 +394,33 @@ void FitShadow(RenderSystem::Impl& g, const Light& light, const Camera& cam, int
   g.frame.shadowParams = Vec4(light.shadowBias / (zFar - zNear), light.normalBias * texel, 1.0f / float(size), farD);
 }
 
-bool EnsureShadowMap(RenderSystem::Impl& g, int size) {
-  if (g.shadowTex && g.shadowSize == size) return true;
+void ReleaseShadowMap(RenderSystem::Impl& g) {
   if (g.shadowFbo) glDeleteFramebuffers(1, &g.shadowFbo);
   if (g.shadowTex) glDeleteTextures(1, &g.shadowTex);
+  g.shadowFbo = g.shadowTex = 0;
+  g.shadowSize = 0;
+}
+
+// Smooth: each of the shader's taps compares the texels around it and blends (hardware PCF);
+// hard: one texel a tap, cheaper on a phone's texture unit.
+void SetShadowFilter(RenderSystem::Impl& g, bool smooth) {
+  const GLint f = smooth ? GL_LINEAR : GL_NEAREST;
+  glBindTexture(GL_TEXTURE_2D, g.shadowTex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+  g.shadowSmooth = smooth;
+}
+
+bool EnsureShadowMap(RenderSystem::Impl& g, int size, bool smooth) {
+  if (g.shadowTex && g.shadowSize == size) {
+    if (g.shadowSmooth != smooth) SetShadowFilter(g, smooth);
+    return true;
+  }
+  ReleaseShadowMap(g);
   glGenTextures(1, &g.shadowTex);
   glBindTexture(GL_TEXTURE_2D, g.shadowTex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  SetShadowFilter(g, smooth);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -419,6 +498,14 @@ void RenderSystem::Render() {
   Platform* platform = Platform::Instance();
   const bool drawing = gl_ && platform && platform->HasGL();
   if (gl_) gl_->restricted.clear();
+  fullResolution_.clear();
+  // The last frame's real time decides this frame's scale (the clock is the injected one, so a
+  // run on a fixed step never sees a late frame).
+  if (dynamic_.enabled) {
+    const World& world = World::Current();
+    resolution_.Update(world.unscaledDeltaTime(), world.targetFrameRate > 0 ? 1.0f / float(world.targetFrameRate) : 0.0f);
+  }
+  stats_.renderScale = renderScale();
   // 0. What must be in place before anything is gathered.
   for (const auto& [id, fn] : decltype(preRenders_)(preRenders_))  // may add or remove hooks
     if (fn) fn(drawing);
@@ -449,9 +536,11 @@ void RenderSystem::Render() {
         if (!c->orthographic) { shadowCam = c; break; }
     }
     g.shadowsOn = false;
-    if (light && light->shadows && light->shadowStrength > 0 && shadowCam && shadowMapSize_ > 0 &&
-        EnsureShadowMap(g, shadowMapSize_)) {
-      FitShadow(g, *light, *shadowCam, shadowMapSize_);
+    const int shadowSize = quality_.shadowMapSize;
+    if (shadowSize <= 0 && g.shadowTex) ReleaseShadowMap(g);  // switched off: its memory goes too
+    if (light && light->shadows && light->shadowStrength > 0 && shadowCam && shadowSize > 0 &&
+        EnsureShadowMap(g, shadowSize, quality_.smoothShadows)) {
+      FitShadow(g, *light, *shadowCam, shadowSize);
       const Frustum lf(g.shadowViewProj);
       g.visible.clear();
       // Restricted renderers (models in the interface) cast nothing onto the world.
@@ -460,7 +549,7 @@ void RenderSystem::Render() {
           g.visible.push_back(&it);
       std::sort(g.visible.begin(), g.visible.end(), BatchLess);
       glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
-      glViewport(0, 0, shadowMapSize_, shadowMapSize_);
+      glViewport(0, 0, shadowSize, shadowSize);
       glDisable(GL_SCISSOR_TEST);
       glDisable(GL_BLEND);
       glEnable(GL_DEPTH_TEST);
@@ -522,6 +611,12 @@ void RenderSystem::Render() {
     if (o.fn) o.fn(ctx);
 
   if (drawing) {
+    // Targets idle for a couple of seconds go: the scope or a transition makes them again when
+    // it next runs, at the cost of one allocation then.
+    constexpr int kIdleFrames = 120;
+    Impl& g = *gl_;
+    if (++g.sceneIdle > kIdleFrames && (g.scene.fbo || g.pingPong.fbo)) g.scene.Release(), g.pingPong.Release();
+    if (++g.isolatedIdle > kIdleFrames && g.isolated.fbo) g.isolated.Release();
     frameInBackBuffer_ = true;
     presentCountAtRender_ = platform->PresentCount();
     std::vector<std::string> shots;
@@ -556,11 +651,22 @@ void RenderSystem::DrawCameraPass(Camera* cam, const Light* light) {
   for (ImagePass* p : LiveList<ImagePass>())
     if (p->isActiveAndEnabled() && p->gameObject() == cam->gameObject()) passes.push_back(p);
   std::stable_sort(passes.begin(), passes.end(), [](ImagePass* a, ImagePass* b) { return a->order < b->order; });
-  const bool offscreen = !passes.empty() && g.scene.Ensure(vw, vh, std::max(0, msaaSamples_), true);
+  // A scaled screen camera draws into the smaller scene target, stretched over its viewport at
+  // the end. Only a camera that covers its viewport (its clear fills it) can: one that draws over
+  // an earlier camera's picture needs that picture under it.
+  const float scale = renderScale();
+  const bool covers = cam->clearFlags == CameraClear::Skybox || cam->clearFlags == CameraClear::SolidColor;
+  const bool scaled = !cam->targetTexture && covers && scale < 0.999f &&
+                      std::find(fullResolution_.begin(), fullResolution_.end(), cam) == fullResolution_.end();
+  const int sw = scaled ? std::max(1, int(std::lround(float(vw) * scale))) : vw;
+  const int sh = scaled ? std::max(1, int(std::lround(float(vh) * scale))) : vh;
+  const bool offscreen = (scaled || !passes.empty()) && g.scene.Ensure(sw, sh, std::max(0, quality_.msaaSamples), true);
   if (offscreen) {
+    g.sceneIdle = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, g.scene.drawFbo());
-    glViewport(0, 0, vw, vh);
+    glViewport(0, 0, sw, sh);
     glDisable(GL_SCISSOR_TEST);
+    if (scaled) stats_.sceneWidth = sw, stats_.sceneHeight = sh;
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
     glViewport(vx, vy, vw, vh);
@@ -620,10 +726,13 @@ void RenderSystem::DrawCameraPass(Camera* cam, const Light* light) {
     }
   }
   glDisable(GL_SCISSOR_TEST);
-  if (offscreen) {
+  if (offscreen && !passes.empty()) {
+    // The last pass samples the scene linearly over the full viewport: it stretches it too.
     glBindFramebuffer(GL_FRAMEBUFFER, finalFbo);
     glViewport(vx, vy, vw, vh);
     RunImagePasses(g, passes, Rect{float(vx), float(vy), float(vw), float(vh)}, finalFbo, stats_);
+  } else if (offscreen) {
+    StretchScene(g, Rect{float(vx), float(vy), float(vw), float(vh)}, finalFbo, stats_);
   }
 }
 
@@ -646,7 +755,9 @@ bool RenderSystem::DrawIsolated(RenderTexture& target, const std::vector<MeshRen
   std::sort(opaque.begin(), opaque.end(), BatchLess);
 
   const int w = target.width(), h = target.height();
-  const bool msaa = msaaSamples_ > 0 && g.isolated.Ensure(w, h, msaaSamples_, true) && g.isolated.msaaFbo;
+  const int samples = std::max(0, quality_.msaaSamples);
+  const bool msaa = samples > 0 && g.isolated.Ensure(w, h, samples, true) && g.isolated.msaaFbo;
+  if (msaa) g.isolatedIdle = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, msaa ? g.isolated.msaaFbo : fbo);
   glViewport(0, 0, w, h);
   glDisable(GL_SCISSOR_TEST);

@@ -360,6 +360,7 @@ void UiRenderer::PreRender(bool hasGL) {
     // A camera canvas without a camera is shown as an overlay: its models are nobody's.
     const Camera* only = c->renderMode == RenderMode::ScreenSpaceCamera ? c->EventCamera() : nullptr;
     for (Renderer* r : c->GetComponentsInChildren<Renderer>()) rs->RestrictRenderer(r, only);
+    if (only) rs->KeepFullResolution(only);  // its panels are drawn in its pass: they stay sharp
   }
   ModelPreview::DrawPending(*rs);
 }

@@ -38,6 +38,8 @@ enum class Stored {
   EffectsVolume,      // percent of every other sound's volume, 0..100
   Vibration,          // 1: the game asks for haptics (game/data/haptics.h); 0: never
   SkipBulletCamera,   // 1: shots fly without the slow-motion bullet camera
+  GraphicsQuality,    // 0 low, 1 medium, 2 high (game/data/graphics.h); absent: chosen by the screen
+  DynamicResolution,  // 1: the render scale drops while frames run late; 0: it stays
 };
 
 /// Squad slots the store keeps ("PlayerCard_0" .. "PlayerCard_4").
@@ -58,7 +60,7 @@ void Set(Stored what, int n, int value);
 bool Flush();
 /// The player's settings, first to last.
 inline constexpr Stored kFirstSetting = Stored::AimSensitivity;
-inline constexpr Stored kLastSetting = Stored::SkipBulletCamera;
+inline constexpr Stored kLastSetting = Stored::DynamicResolution;
 bool IsSetting(Stored what);
 /// Every setting back to its absent value (the game as designed), flushed.
 void RestoreDefaultSettings();

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <utility>
 
 #include "engine/platform/platform.h"
+#include "game/data/graphics.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/scriptable_initializer.h"
 #include "game/progression/pause_menu.h"
@@ -18,7 +20,7 @@ LONGSHOT_COMPONENT(SettingsButton);
 
 namespace {
 
-constexpr std::array<std::pair<const char*, Stored>, 10> kSettings{{
+constexpr std::array<std::pair<const char*, Stored>, 12> kSettings{{
     {"AimSensitivity", Stored::AimSensitivity},
     {"LookSensitivity", Stored::LookSensitivity},
     {"InvertAim", Stored::InvertAim},
@@ -29,6 +31,8 @@ constexpr std::array<std::pair<const char*, Stored>, 10> kSettings{{
     {"EffectsVolume", Stored::EffectsVolume},
     {"Vibration", Stored::Vibration},
     {"SkipBulletCamera", Stored::SkipBulletCamera},
+    {"GraphicsQuality", Stored::GraphicsQuality},
+    {"DynamicResolution", Stored::DynamicResolution},
 }};
 
 bool IsScale(Stored s) { return s == Stored::AimSensitivity || s == Stored::LookSensitivity; }
@@ -38,6 +42,7 @@ bool IsVolume(Stored s) { return s == Stored::MusicVolume || s == Stored::Effect
 std::vector<int> StepsOf(Stored s) {
   if (IsScale(s)) return {std::begin(SettingsScreen::kScaleSteps), std::end(SettingsScreen::kScaleSteps)};
   if (s == Stored::FrameRateCap) return {std::begin(SettingsScreen::kFrameRateSteps), std::end(SettingsScreen::kFrameRateSteps)};
+  if (s == Stored::GraphicsQuality) return {int(Quality::Low), int(Quality::Medium), int(Quality::High)};
   if (IsVolume(s)) {
     std::vector<int> steps;
     for (int v = 0; v <= 100; v += SettingsScreen::kVolumeStep) steps.push_back(v);
@@ -45,6 +50,9 @@ std::vector<int> StepsOf(Stored s) {
   }
   return {};
 }
+
+// The value a row works from: the quality in use when none is stored (the screen's default).
+int ValueOf(Stored s) { return s == Stored::GraphicsQuality ? int(graphics::Current()) : progress::Get(s); }
 
 }  // namespace
 
@@ -151,6 +159,7 @@ int SettingsScreen::FrameRateFor(int displayRefreshRate) {
 
 void SettingsScreen::Apply() {
   SoundHolder::ApplyVolumeSettings();
+  graphics::Apply();
   World& world = World::Current();
   world.targetFrameRate = FrameRateFor(world.displayRefreshRate);
   if (!stick) return;
@@ -171,7 +180,7 @@ void SettingsScreen::Apply() {
 }
 
 void SettingsScreen::Step(Stored setting, bool up) {
-  const int now = progress::Get(setting);
+  const int now = ValueOf(setting);
   const std::vector<int> steps = StepsOf(setting);
   if (steps.empty()) {
     progress::Set(setting, now ? 0 : 1);
@@ -203,6 +212,11 @@ void SettingsScreen::Step(Stored setting, bool up) {
 std::string SettingsScreen::Shown(Stored setting) {
   const int v = progress::Get(setting);
   if (setting == Stored::FrameRateCap) return v > 0 ? std::to_string(v) : "DISPLAY";
+  if (setting == Stored::GraphicsQuality) {
+    std::string name = graphics::QualityName(graphics::Current());
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+  }
   if (IsVolume(setting)) return std::to_string(v) + "%";
   if (!IsScale(setting)) return v ? "ON" : "OFF";
   char buf[16];
@@ -216,7 +230,7 @@ void SettingsScreen::Refresh() {
     if (row.value) row.value->text = Shown(kinds_[i]);
     const std::vector<int> steps = StepsOf(kinds_[i]);
     if (!steps.empty()) {
-      const int v = progress::Get(kinds_[i]);
+      const int v = ValueOf(kinds_[i]);
       if (row.less) row.less->interactable = v != steps.front();
       if (row.more) row.more->interactable = v != steps.back();
     }

@@ -23,7 +23,9 @@ namespace game {
 /// switches InvertAim, AimAcceleration and LeftHanded (`more` or `less` flips); MusicVolume and
 /// EffectsVolume (0..100 % in steps of kVolumeStep: the background music, every other sound),
 /// the switches Vibration (every haptic the game asks for) and SkipBulletCamera (shots fly
-/// without the slow-motion bullet camera). `panel` and
+/// without the slow-motion bullet camera), GraphicsQuality (LOW, MEDIUM, HIGH: the designer's
+/// presets of game/data/graphics.h; shown as the screen's default until one is chosen) and the
+/// switch DynamicResolution. `panel` and
 /// `confirm` are inactive in the scene. `stick` (optional) is the aim stick the left-handed
 /// layout mirrors to the other side of the screen.
 class SettingsScreen : public Component, public Singleton<SettingsScreen> {
@@ -64,7 +66,7 @@ class SettingsScreen : public Component, public Singleton<SettingsScreen> {
   void Read(Fields& f) override;
   void Awake() override;
   /// Applies the stored settings that live outside the aim: the stick's side, the frame rate,
-  /// the music and effects volumes.
+  /// the music and effects volumes, the graphics quality and dynamic resolution.
   void Start() override;
   void Update() override;
   /// The frame rate the world is asked for under the stored cap.
