@@ -9,6 +9,7 @@ constexpr size_t kKeep = 512;
 std::deque<LogLine> gLines;            // the log is a process-wide service
 LogLevel gPrintLevel = LogLevel::Info;
 bool gPrint = true;
+long gWritten[4] = {};
 const char* Prefix(LogLevel level) {
   switch (level) {
     case LogLevel::Debug: return "debug";
@@ -22,6 +23,7 @@ const char* Prefix(LogLevel level) {
 
 void Log::Write(LogLevel level, const std::string& text) {
   gLines.push_back({level, text});
+  ++gWritten[static_cast<int>(level)];
   if (gLines.size() > kKeep) gLines.pop_front();
   if (gPrint && level >= gPrintLevel) std::fprintf(stderr, "[%s] %s\n", Prefix(level), text.c_str());
 }
@@ -35,6 +37,7 @@ bool Log::Contains(const std::string& needle) {
 }
 
 void Log::Clear() { gLines.clear(); }
+long Log::Written(LogLevel level) { return gWritten[static_cast<int>(level)]; }
 void Log::SetPrintLevel(LogLevel level) { gPrintLevel = level; }
 void Log::SetPrint(bool print) { gPrint = print; }
 
