@@ -21,6 +21,7 @@
 #include "game/progression/pause_menu.h"
 #include "game/progression/settings_screen.h"
 #include "game/progression/unit_card_info_panel.h"
+#include "game/progression/unit_upgrade_screen.h"
 #include "game/progression/weapon_upgrade_menu.h"
 #include "game/services/ad_pages.h"
 
@@ -141,7 +142,17 @@ Vec2 Monkey::RandomPoint() {
 Vec2 Monkey::StartPoint() {
   if (Chance(0.5f)) {
     UpdateCanvasLayouts();
-    const std::vector<GameObject*> controls = Pressables();
+    std::vector<GameObject*> controls = Pressables();
+    // A level is for playing: the controls that give it up are mostly passed over, or the
+    // monkey would rarely see one through to its end window.
+    std::vector<GameObject*> leave;
+    if (GameManager* gm = GameManager::Instance(); gm && screen_ == "level") leave.push_back(gm->retryButton.Get());
+    if (PauseMenu* pm = PauseMenu::Instance(); pm && screen_ == "pause") {
+      leave.push_back(ObjectOf(pm->restart));
+      leave.push_back(ObjectOf(pm->mainMenu));
+    }
+    if (!leave.empty() && Chance(0.9f))
+      std::erase_if(controls, [&](GameObject* go) { return std::find(leave.begin(), leave.end(), go) != leave.end(); });
     for (int tries = 0; tries < 4 && !controls.empty(); ++tries) {
       Vec2 lo, hi;
       if (!ScreenRectOf(controls[size_t(Below(int(controls.size())))], lo, hi)) continue;
@@ -189,7 +200,18 @@ void Monkey::StartSystemEvent() {
 }
 
 void Monkey::StartGesture() {
-  const int r = Below(100);
+  // Even a restless child lets a level run: over the pause menu it mostly picks resume, and in
+  // play the back key and going away are rarer, so levels reach their end window.
+  if (PauseMenu* pm = PauseMenu::Instance(); pm && screen_ == "pause" && Chance(0.8f)) {
+    Vec2 p;
+    if (ScreenCentreOf(ObjectOf(pm->resume), p)) {
+      Tap(p);
+      idle_ = Below(8);
+      return;
+    }
+  }
+  int r = Below(100);
+  if (screen_ == "level" && r >= 79 && r < 91 && Chance(0.8f)) r = 91;
   if (r < 8) {  // whatever the tutorial's hand shows, now and then, as a child copies it
     if (const GuideGesture g = ActiveGuide()) {
       if (g.kind == GuideGesture::Tap) Tap(g.from);
@@ -316,7 +338,8 @@ bool Monkey::Recover(std::string& failure) {
   ++recoverFrames_;
   Observe();
   // Whatever the run left: the fingers lifted, the key up, the game back in the foreground.
-  for (Finger& f : fingers_) f.path.clear(), f.hold = 0;
+  if (recoverFrames_ == 1)
+    for (Finger& f : fingers_) f.path.clear(), f.hold = 0;
   if (escapeDown_) {
     Input::InjectKey(Key::Escape, false);
     escapeDown_ = false;
@@ -352,7 +375,7 @@ bool Monkey::Recover(std::string& failure) {
   } else if (screen_ == "card") {
     if (!tapOn(ObjectOf(CardPanel()->CloseButton))) {
       Input::InjectKey(Key::Escape, true);
-      Input::InjectKey(Key::Escape, false);
+      escapeDown_ = true;
       recoverWait_ = kRecoverTapFrames;
     }
   } else if (screen_ == "end") {
@@ -360,8 +383,24 @@ bool Monkey::Recover(std::string& failure) {
   } else if (screen_ == "level") {
     // The back key brings the pause menu up, and its main-menu button leads out.
     Input::InjectKey(Key::Escape, true);
-    Input::InjectKey(Key::Escape, false);
+    escapeDown_ = true;
     recoverWait_ = kRecoverTapFrames;
+  } else if (screen_ == "menu" && MainScreen::Instance() && !MainScreen::Instance()->HasAnyCards()) {
+    // The monkey emptied the squad: start takes nobody, so put a card back first.
+    if (!tapOn(MenuButtonFor("OpenUnitUpgrades"))) recoverWait_ = kRecoverTapFrames;
+  } else if (UnitUpgradeScreen* squad = UnitUpgradeScreen::Instance();
+             screen_ == "squad" && squad && squad->Main && MainScreen::Instance() && !MainScreen::Instance()->HasAnyCards()) {
+    Vec2 to;
+    for (int c = 0; c < squad->ListedCards(); ++c)
+      if (UnitUpgradeCard* card = squad->ListCard(c); card && cards::IsOwned(c) && ScreenCentreOf(squad->Main->gameObject(), to)) {
+        const Vec2 from = UnitUpgradeScreen::ScreenPointOf(card);
+        std::vector<Vec2> path;
+        for (int i = 1; i <= 10; ++i) path.push_back(from + (to - from) * (float(i) / 10.0f));
+        path.insert(path.end(), 3, to);  // what is carried sees the squad area before the lift
+        StartTouch(from, std::move(path), 3);
+        break;
+      }
+    recoverWait_ = kRecoverTapFrames * 2;
   } else if (screen_ == "board" || screen_ == "squad") {
     if (!tapOn(MenuButtonFor("OpenMain"))) {
       // The tutorial keeps the player here: do what its hand shows.
@@ -369,6 +408,7 @@ bool Monkey::Recover(std::string& failure) {
         std::vector<Vec2> path;
         if (g.kind == GuideGesture::Drag)
           for (int i = 1; i <= 10; ++i) path.push_back(g.from + (g.to - g.from) * (float(i) / 10.0f));
+        if (!path.empty()) path.insert(path.end(), 3, g.to);
         StartTouch(g.from, std::move(path), 3);
       }
       recoverWait_ = kRecoverTapFrames * 2;
