@@ -144,11 +144,11 @@ bool Sound(const uint8_t* data, size_t size) {
 
 const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {
-      {"scene", Scene, "scenes"},
-      {"template", Template, "templates"},
-      {"game_data", GameData, "assets"},
-      {"cards", Cards, "assets"},
-      {"sound", Sound, "assets/sounds"},
+      {"scene", Scene},
+      {"template", Template},
+      {"game_data", GameData},
+      {"cards", Cards},
+      {"sound", Sound},
   };
   return targets;
 }

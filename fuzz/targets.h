@@ -14,7 +14,6 @@ struct Target {
   /// Reads the input; true when the loader accepted it (a refusal is an answer too: only a
   /// crash, a hang or a sanitizer report is a fault).
   bool (*read)(const uint8_t* data, size_t size);
-  const char* seeds;  // the folder of data/ its seed corpus comes from
 };
 
 /// scene: a scene file, built by the scene builder against the shipped templates and assets
