@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -26,7 +27,14 @@ TEST(FuzzRegressions, EveryTargetReadsItsSavedInputs) {
       SCOPED_TRACE(input.string());
       std::ifstream in(input, std::ios::binary);
       const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      target->read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+      // In a child process, so a crash fails this input by name and the others still run.
+      EXPECT_EXIT(
+          {
+            target->read(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+            std::_Exit(0);
+          },
+          testing::ExitedWithCode(0), "")
+          << input << " crashed the " << target->name << " target";
     }
   }
 }
