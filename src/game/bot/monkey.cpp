@@ -210,6 +210,17 @@ void Monkey::StartGesture() {
       return;
     }
   }
+  // The big play button draws a child's finger, and an empty squad gets a card dragged back in
+  // now and then, or the monkey would seldom see a level.
+  if (GameManager* gm = GameManager::Instance(); gm && screen_ == "menu" && Chance(0.1f)) {
+    Vec2 p;
+    if (ScreenCentreOf(gm->startButton.Get(), p)) {
+      Tap(p);
+      idle_ = Below(8);
+      return;
+    }
+  }
+  if (screen_ == "squad" && Chance(0.1f) && PlaceACard()) return;
   int r = Below(100);
   if (screen_ == "level" && r >= 79 && r < 91 && Chance(0.8f)) r = 91;
   if (r < 8) {  // whatever the tutorial's hand shows, now and then, as a child copies it
@@ -306,6 +317,7 @@ void Monkey::MoveFingers() {
 void Monkey::Observe() {
   const std::string now = CurrentScreen();
   if (now != screen_) ++visits_[now];
+  if (now != screen_ && std::getenv("MONKEY_TRACE")) LogWarning("monkey: ", screen_, " -> ", now, " t=", World::Current().time());
   screen_ = now;
   GameManager* gm = GameManager::Instance();
   const bool started = gm && gm->GameStarted();
@@ -332,6 +344,22 @@ void Monkey::Tick() {
     return;
   }
   StartGesture();
+}
+
+bool Monkey::PlaceACard() {
+  UnitUpgradeScreen* squad = UnitUpgradeScreen::Instance();
+  Vec2 to;
+  if (!squad || !squad->Main || !ScreenCentreOf(squad->Main->gameObject(), to)) return false;
+  for (int c = 0; c < squad->ListedCards(); ++c)
+    if (UnitUpgradeCard* card = squad->ListCard(c); card && cards::IsOwned(c) && !cards::IsActive(c)) {
+      const Vec2 from = UnitUpgradeScreen::ScreenPointOf(card);
+      std::vector<Vec2> path;
+      for (int i = 1; i <= 10; ++i) path.push_back(from + (to - from) * (float(i) / 10.0f));
+      path.insert(path.end(), 3, to);  // what is carried sees the squad area before the lift
+      StartTouch(from, std::move(path), 3);
+      return true;
+    }
+  return false;
 }
 
 bool Monkey::Recover(std::string& failure) {
@@ -388,18 +416,8 @@ bool Monkey::Recover(std::string& failure) {
   } else if (screen_ == "menu" && MainScreen::Instance() && !MainScreen::Instance()->HasAnyCards()) {
     // The monkey emptied the squad: start takes nobody, so put a card back first.
     if (!tapOn(MenuButtonFor("OpenUnitUpgrades"))) recoverWait_ = kRecoverTapFrames;
-  } else if (UnitUpgradeScreen* squad = UnitUpgradeScreen::Instance();
-             screen_ == "squad" && squad && squad->Main && MainScreen::Instance() && !MainScreen::Instance()->HasAnyCards()) {
-    Vec2 to;
-    for (int c = 0; c < squad->ListedCards(); ++c)
-      if (UnitUpgradeCard* card = squad->ListCard(c); card && cards::IsOwned(c) && ScreenCentreOf(squad->Main->gameObject(), to)) {
-        const Vec2 from = UnitUpgradeScreen::ScreenPointOf(card);
-        std::vector<Vec2> path;
-        for (int i = 1; i <= 10; ++i) path.push_back(from + (to - from) * (float(i) / 10.0f));
-        path.insert(path.end(), 3, to);  // what is carried sees the squad area before the lift
-        StartTouch(from, std::move(path), 3);
-        break;
-      }
+  } else if (screen_ == "squad" && MainScreen::Instance() && !MainScreen::Instance()->HasAnyCards()) {
+    PlaceACard();
     recoverWait_ = kRecoverTapFrames * 2;
   } else if (screen_ == "board" || screen_ == "squad") {
     if (!tapOn(MenuButtonFor("OpenMain"))) {

@@ -72,6 +72,8 @@ class Monkey {
   Vec2 RandomPoint();
   int FreeFinger() const;
   void Tap(Vec2 p);
+  /// Drags an owned card that is not in the squad into the squad area; false when none is.
+  bool PlaceACard();
   void Send();  // counts one event
   void Observe();
   float Uniform(float lo, float hi);
