@@ -13,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return t;
   }();
-  target->read(data, size);
+  if (fuzz::ParsesAsJson(data, size)) target->read(data, size);
   return 0;
 }

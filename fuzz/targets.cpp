@@ -153,6 +153,11 @@ const std::vector<Target>& Targets() {
   return targets;
 }
 
+bool ParsesAsJson(const uint8_t* data, size_t size) {
+  Json j;
+  return Parse(data, size, j);
+}
+
 const Target* FindTarget(const std::string& name) {
   for (const Target& t : Targets())
     if (name == t.name) return &t;

@@ -23,6 +23,10 @@ struct Target {
 ///   the whole asset folder loaded as the start-up does (with the checks across files).
 /// sound: a sound file (data/assets/sounds/*.json) read alone, each recipe then rendered.
 const std::vector<Target>& Targets();
+/// The JSON library parses the bytes without an error. The fuzz programs pass only such
+/// inputs to the readers, so their time goes past the parse; a parse that throws where it
+/// should refuse is kept under regressions/, whose replay calls the readers with any bytes.
+bool ParsesAsJson(const uint8_t* data, size_t size);
 const Target* FindTarget(const std::string& name);
 
 }  // namespace fuzz

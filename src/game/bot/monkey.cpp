@@ -317,7 +317,6 @@ void Monkey::MoveFingers() {
 void Monkey::Observe() {
   const std::string now = CurrentScreen();
   if (now != screen_) ++visits_[now];
-  if (now != screen_ && std::getenv("MONKEY_TRACE")) LogWarning("monkey: ", screen_, " -> ", now, " t=", World::Current().time());
   screen_ = now;
   GameManager* gm = GameManager::Instance();
   const bool started = gm && gm->GameStarted();
