@@ -1,8 +1,10 @@
 #include "monkey.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/json.h"
@@ -18,14 +20,12 @@ namespace {
 constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr int kRecoverFrames = 60 * 180;  // three minutes of frames to get back to the menu
 
-// Errors a run may log that are not faults of the game: none yet. A line is expected when it
-// contains one of these.
-const char* const kExpectedErrors[] = {
-    "no device",  // OpenAL with no sound device in a window run on a machine without one
-};
+// Errors a monkey run may log that are not faults of the game (a line containing one of these
+// is expected): none so far. Whatever random input does, the game is not to log an error.
+constexpr std::array<std::string_view, 0> kExpectedErrors{};
 
 bool Expected(const std::string& line) {
-  for (const char* e : kExpectedErrors)
+  for (std::string_view e : kExpectedErrors)
     if (line.find(e) != std::string::npos) return true;
   return false;
 }
