@@ -30,7 +30,15 @@ struct Scratch {
   }
 };
 const fs::path& ScratchRoot() {
-  static Scratch scratch;
+  static Scratch scratch = [] {
+    // The fuzzers' child processes end without their destructors: clear what dead ones left.
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::temp_directory_path(), ec)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("longshot-fuzz-", 0) == 0 && !fs::exists("/proc/" + name.substr(14), ec)) fs::remove_all(e.path(), ec);
+    }
+    return Scratch();
+  }();
   return scratch.root;
 }
 
