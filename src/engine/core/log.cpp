@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <mutex>
 
 namespace eng {
 namespace {
@@ -10,6 +11,8 @@ std::deque<LogLine> gLines;            // the log is a process-wide service
 LogLevel gPrintLevel = LogLevel::Info;
 bool gPrint = true;
 long gWritten[4] = {};
+// Start-up reads the data folder on a worker while the window opens: both may log.
+std::mutex gMutex;
 const char* Prefix(LogLevel level) {
   switch (level) {
     case LogLevel::Debug: return "debug";
@@ -22,22 +25,33 @@ const char* Prefix(LogLevel level) {
 }  // namespace
 
 void Log::Write(LogLevel level, const std::string& text) {
+  const std::lock_guard lock(gMutex);
   gLines.push_back({level, text});
   ++gWritten[static_cast<int>(level)];
   if (gLines.size() > kKeep) gLines.pop_front();
   if (gPrint && level >= gPrintLevel) std::fprintf(stderr, "[%s] %s\n", Prefix(level), text.c_str());
 }
 
-std::vector<LogLine> Log::Lines() { return {gLines.begin(), gLines.end()}; }
+std::vector<LogLine> Log::Lines() {
+  const std::lock_guard lock(gMutex);
+  return {gLines.begin(), gLines.end()};
+}
 
 bool Log::Contains(const std::string& needle) {
+  const std::lock_guard lock(gMutex);
   for (const LogLine& line : gLines)
     if (line.text.find(needle) != std::string::npos) return true;
   return false;
 }
 
-void Log::Clear() { gLines.clear(); }
-long Log::Written(LogLevel level) { return gWritten[static_cast<int>(level)]; }
+void Log::Clear() {
+  const std::lock_guard lock(gMutex);
+  gLines.clear();
+}
+long Log::Written(LogLevel level) {
+  const std::lock_guard lock(gMutex);
+  return gWritten[static_cast<int>(level)];
+}
 void Log::SetPrintLevel(LogLevel level) { gPrintLevel = level; }
 void Log::SetPrint(bool print) { gPrint = print; }
 
