@@ -22,6 +22,7 @@
 #include "data_check.h"
 #include "check_layout.h"
 #include "check_levels.h"
+#include "monkey.h"
 #include "options.h"
 #include "runtime.h"
 
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (opt.monkey > 0 && !opt.seed) opt.seed = std::random_device{}();  // its report names the seed to repeat it
   Random::Seed(opt.seed.value_or(std::random_device{}()));
   game::AdNetwork::Get().config = opt.ads;
   game::GameData::SetDevMode(opt.dev);
@@ -199,10 +201,11 @@ int main(int argc, char** argv) {
   if (opt.exitAtMenu) rc = RunUntilMenu(opt, world, opt.headless ? nullptr : &runtime);
   else if (opt.autostart) rc = RunAutostart(opt, world, opt.headless ? nullptr : &runtime);
   else if (opt.autoplay) rc = RunAutoplay(opt, world, opt.headless ? nullptr : &runtime);
+  else if (opt.monkey > 0) rc = RunMonkey(opt, world, runtime);
   else if (opt.headless) rc = RunHeadless(opt, world);
   else if (!opt.screenshot.empty()) rc = RunScreenshot(opt, world, runtime);
   else rc = RunWindow(world, runtime);
-  if (opt.autostart || opt.autoplay) {
+  if (opt.autostart || opt.autoplay || opt.monkey > 0) {
     world.SendApplicationQuit();
     Prefs().Flush();
   }

@@ -100,7 +100,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--profile-frames") o.profileFrames = true;
     else if (a == "--check-layout") o.checkLayout = true;
     else if (a == "--check-levels") o.checkLevels = true;
-    else if (a == "--seeds") {
+    else if (a == "--monkey") {
+      const char* v = value("--monkey");
+      if (!v) return false;
+      if (!ToInt(v, n) || n < 1 || n > 100000000) return error = "--monkey needs a whole number of events (1 or more), got " + std::string(v), false;
+      o.monkey = n;
+    } else if (a == "--seeds") {
       const char* v = value("--seeds");
       if (!v) return false;
       if (!ToInt(v, n) || n < 0 || n > 1000) return error = "--seeds needs a whole number of seeds (0 to 1000), got " + std::string(v), false;
@@ -215,6 +220,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     return error = "--check-levels plays every level itself, from the progress the bot makes; it takes only --data, --seeds, "
                    "--out and --max-seconds", false;
   if (!o.checkLevels && (seedsGiven || !o.out.empty())) return error = "--seeds and --out go with --check-levels", false;
+  if (o.monkey > 0 && (o.autostart || o.autoplay || o.checkLayout || o.checkLevels || o.exitAtMenu || o.frames >= 0 ||
+                       !o.screen.empty() || !o.screenshot.empty()))
+    return error = "--monkey plays every screen itself; it takes --headless, --seed, --profile, --data, --level, --dev, --ads "
+                   "and --size", false;
   if (o.autostart && o.autoplay) return error = "--autostart and --autoplay do not go together", false;
   const bool unattended = o.autostart || o.autoplay;
   const char* mode = o.autostart ? "--autostart" : "--autoplay";

@@ -37,6 +37,7 @@ struct Options {
   int seeds = 5;                // --check-levels: seeds (attempts) the bot plays each level with
   std::string out;              // --check-levels: folder for levels.csv and levels.svg (default: here)
   game::AdConfig ads;           // --ads: how the local ad network behaves
+  long monkey = 0;              // --monkey N: random input events to send (0: no monkey)
 };
 
 /// Parses argv; false with a message for bad arguments.

@@ -10,6 +10,7 @@ constexpr size_t kKeep = 512;
 std::deque<LogLine> gLines;            // the log is a process-wide service
 LogLevel gPrintLevel = LogLevel::Info;
 bool gPrint = true;
+long gWritten[4] = {};
 // Start-up reads the data folder on a worker while the window opens: both may log.
 std::mutex gMutex;
 const char* Prefix(LogLevel level) {
@@ -26,6 +27,7 @@ const char* Prefix(LogLevel level) {
 void Log::Write(LogLevel level, const std::string& text) {
   const std::lock_guard lock(gMutex);
   gLines.push_back({level, text});
+  ++gWritten[static_cast<int>(level)];
   if (gLines.size() > kKeep) gLines.pop_front();
   if (gPrint && level >= gPrintLevel) std::fprintf(stderr, "[%s] %s\n", Prefix(level), text.c_str());
 }
@@ -45,6 +47,10 @@ bool Log::Contains(const std::string& needle) {
 void Log::Clear() {
   const std::lock_guard lock(gMutex);
   gLines.clear();
+}
+long Log::Written(LogLevel level) {
+  const std::lock_guard lock(gMutex);
+  return gWritten[static_cast<int>(level)];
 }
 void Log::SetPrintLevel(LogLevel level) { gPrintLevel = level; }
 void Log::SetPrint(bool print) { gPrint = print; }

@@ -22,6 +22,8 @@ std::vector<LogLine> Lines();
 /// True when some kept line contains `needle`.
 bool Contains(const std::string& needle);
 void Clear();
+/// Lines written at this level since the process started (the ring buffer forgets; this does not).
+long Written(LogLevel level);
 /// Lines below this level are kept in the buffer but not printed. Default Info.
 void SetPrintLevel(LogLevel level);
 /// When false nothing is printed (tests keep stderr quiet); the buffer still fills.

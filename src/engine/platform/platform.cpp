@@ -193,6 +193,7 @@ bool Platform::Init(const PlatformConfig& config) {
   Shutdown();
   config_ = config;
   quit_ = paused_ = focusLost_ = minimized_ = background_ = mouseDown_ = false;
+  injected_.clear();
   presentCount_ = 0;
   lastFrameTicks_ = 0;
   if (config_.mode == PlatformMode::Headless) {
@@ -389,12 +390,44 @@ void Platform::HandleEvent(const void* raw) {
   }
 }
 
+void Platform::InjectSystemEvent(SystemEvent e) { injected_.push_back({e, 0, 0}); }
+
+void Platform::InjectResize(int width, int height) {
+  injected_.push_back({SystemEvent::FocusLost, std::max(16, width), std::max(16, height)});
+}
+
+void Platform::ApplyInjected() {
+  std::vector<Injected> events;
+  events.swap(injected_);
+  for (const Injected& in : events) {
+    if (in.width > 0) {
+      if (window_) {
+        SDL_SetWindowSize(window_, in.width, in.height);
+        UpdateSizes();
+      } else {
+        const PixelRect before = Screen::gameArea();
+        Screen::SetDrawableSize(in.width, in.height, 1);
+        const PixelRect& area = Screen::gameArea();
+        if (area.width != before.width || area.height != before.height) resized.Invoke(area.width, area.height);
+      }
+      continue;
+    }
+    switch (in.event) {
+      case SystemEvent::FocusLost: focusLost_ = config_.pauseOnFocusLoss; break;
+      case SystemEvent::FocusGained: focusLost_ = false; break;
+      case SystemEvent::EnterBackground: background_ = true; break;
+      case SystemEvent::EnterForeground: background_ = false; break;
+    }
+  }
+}
+
 void Platform::BeginFrame() {
   if (sdlVideo_) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(&e);
-    SetPaused(focusLost_ || minimized_ || background_);
   }
+  ApplyInjected();
+  SetPaused(focusLost_ || minimized_ || background_);
   if (World::Exists()) World::Current().displayRefreshRate = refreshRate_;
   Input::Update();
 }

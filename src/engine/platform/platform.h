@@ -175,12 +175,21 @@ class Platform final : public EngineSystem {
   /// Frames presented so far.
   uint64_t PresentCount() const { return presentCount_; }
 
+  /// What the system tells a running game, as tests and the monkey send it: queued and handled
+  /// at the next BeginFrame exactly as the window's own events are (headless too, where a
+  /// resize changes the screen size the game sees).
+  enum class SystemEvent { FocusLost, FocusGained, EnterBackground, EnterForeground };
+  void InjectSystemEvent(SystemEvent e);
+  /// The window (headless: the drawable) becomes this many pixels; at least 16 each way.
+  void InjectResize(int width, int height);
+
  private:
   void HandleEvent(const void* sdlEvent);
   void UpdateSizes();
   void UpdateRefreshRate();
   void SetPaused(bool paused);
   bool CreateContext();
+  void ApplyInjected();
 
   PlatformConfig config_;
   bool initialized_ = false;
@@ -196,6 +205,11 @@ class Platform final : public EngineSystem {
   uint64_t presentCount_ = 0;
   uint64_t lastFrameTicks_ = 0;  // performance counter at the last WaitForNextFrame
   std::vector<void*> controllers_;
+  struct Injected {
+    SystemEvent event = SystemEvent::FocusLost;
+    int width = 0, height = 0;  // a resize when non-zero
+  };
+  std::vector<Injected> injected_;
 };
 
 /// The system's mouse cursor over the window (desktop; phones have none). The wanted state is
