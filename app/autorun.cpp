@@ -56,6 +56,28 @@ bool LevelWaitingForStart() {
   return gm && game::LvlData::Instance() && !gm->GameStarted() && Time::timeScale() == 0;
 }
 
+// Resident memory of this process in KB (0 where /proc is not there), for the soak test.
+long ResidentKb() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  long kb = 0;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb;
+}
+
+// Makes what the run did survive power loss and says whether the store holds all of it; when
+// it does not, says why on stderr (the log has the details).
+bool StoreEverything() {
+  Prefs().Flush();
+  if (Prefs().AllStored()) return true;
+  std::fprintf(stderr, "longshot: the progress of this run could not be stored: %s\n",
+               Prefs().fault() != StoreFault::None ? StoreFaultText(Prefs().fault()) : "the store is in memory only");
+  return false;
+}
+
 Json LevelFields() {
   Json j;
   game::LevelManager* lm = game::LevelManager::Default();
@@ -134,9 +156,11 @@ int RunAutostart(const Options& opt, World& world, Runtime* runtime) {
   if (runtime && open)
     for (double until = world.realtime() + 2; world.realtime() < until;)
       if (!frames.Step()) break;
+  const bool stored = StoreEverything();
+  out["stored"] = stored;
   std::printf("%s\n", out.dump().c_str());
   std::fflush(stdout);
-  return 0;
+  return stored ? 0 : 1;
 }
 
 int RunAutoplay(const Options& opt, World& world, Runtime* runtime) {
@@ -168,6 +192,10 @@ int RunAutoplay(const Options& opt, World& world, Runtime* runtime) {
     j["tutorial_steps"] = a.tutorialSteps;
     j["ads"] = a.ads;
     j["rewarded"] = a.rewarded;
+    // Whether the store holds everything the game has now (the money above included): what a
+    // kill at this moment would keep.
+    j["stored"] = Prefs().AllStored();
+    j["rss_kb"] = ResidentKb();
     std::printf("%s\n", j.dump().c_str());
     std::fflush(stdout);
   };
@@ -176,5 +204,5 @@ int RunAutoplay(const Options& opt, World& world, Runtime* runtime) {
   while (bot && !bot->finished() && frames.count() < frameLimit)
     if (!frames.Step()) break;
   if (bot && !bot->finished()) std::fprintf(stderr, "longshot: autoplay stopped before its attempts were done\n");
-  return 0;
+  return StoreEverything() ? 0 : 1;
 }

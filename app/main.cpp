@@ -10,6 +10,7 @@
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
 #include "game/data/game_data.h"
+#include "game/data/progress.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/scene_loader.h"
@@ -156,6 +157,8 @@ int main(int argc, char** argv) {
   World world;
   if (!opt.data.empty()) world.dataRoot = opt.data;
   if (!LoadDesignerData(world)) return 1;
+  // What an older build, a crash or a hand edit left in the store, put back in range first.
+  game::progress::CheckStored(game::progress::LimitsOf(game::GameData::Loaded()));
   if (opt.promo) {
     // As if the tuning said so; the main scene is then the promotional one.
     for (game::GameData* data : Assets().All<game::GameData>()) data->usePromoLevels = data->showPromoCursor = true;
