@@ -340,7 +340,11 @@ bool PrefStore::ReadOnlyLoad(const std::string& path) {
 
 bool PrefStore::Rebuild(const std::string& path) {
   CloseDb();
-  if (MoveAsideCorrupt(path, {"-wal", "-shm"}).empty()) return false;
+  // The WAL travels with its file: left behind, it could be replayed onto the new store, and
+  // with the matching name SQLite still finds it when someone opens the kept copy.
+  const std::string aside = MoveAsideCorrupt(path, {"-wal", "-shm"});
+  if (aside.empty()) return false;
+  LogError("Moved the damaged preferences file ", path, " aside to ", aside);
   const size_t recovered = values_.size();
   std::unordered_map<std::string, int, PrefKeyHash, std::equal_to<>> keep = std::move(values_);
   values_.clear();
