@@ -208,7 +208,9 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& path) {
   if (rc != SQLITE_OK) {
     openRc_ = rc;
     openErrno_ = db_ ? sqlite3_system_errno(db_) : 0;
-    LogError("Can't open preferences ", path, ": ", db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    // A retry while the fault lasts fails the same way each time; the fault was named once.
+    Log::Write(retrying_ ? LogLevel::Debug : LogLevel::Error,
+               Str("Can't open preferences ", path, ": ", db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)));
     return OpenResult::Failed;
   }
   path_ = path;
@@ -223,7 +225,8 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& path) {
       LogError("Preferences file ", path, " is damaged (", sqlite3_errmsg(db_), ") while ", doing);
       return OpenResult::Corrupt;
     }
-    LogError("Can't use preferences ", path, " while ", doing, ": ", sqlite3_errmsg(db_));
+    Log::Write(retrying_ ? LogLevel::Debug : LogLevel::Error,
+               Str("Can't use preferences ", path, " while ", doing, ": ", sqlite3_errmsg(db_)));
     return OpenResult::Failed;
   };
 
@@ -295,7 +298,8 @@ PrefStore::OpenResult PrefStore::OpenFile(const std::string& path) {
   }
   if (sqlite3_db_readonly(db_, "main") == 1) {
     openRc_ = SQLITE_READONLY;
-    LogError("Preferences file ", path, " is read-only; changes won't be saved");
+    Log::Write(retrying_ ? LogLevel::Debug : LogLevel::Error,
+               Str("Preferences file ", path, " is read-only; changes won't be saved"));
     return OpenResult::Failed;
   }
   constexpr unsigned kKeep = SQLITE_PREPARE_PERSISTENT;
@@ -368,7 +372,9 @@ bool PrefStore::Reattach() {
   std::unordered_map<std::string, int, PrefKeyHash, std::equal_to<>> memory = std::move(values_);
   values_.clear();
   const std::string path = retryPath_;
+  retrying_ = true;
   const OpenResult result = OpenFile(path);
+  retrying_ = false;
   if (result == OpenResult::Ok) {
     if (memoryFromFile_) {
       // Memory began as the file's values: it is the whole truth, deletions included.

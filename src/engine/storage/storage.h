@@ -138,7 +138,8 @@ class PrefStore {
   std::unordered_set<std::string, PrefKeyHash, std::equal_to<>> pending_;  // keys not yet in the file
   bool rewriteAll_ = false;    // a DeleteAll is not yet in the file: write every value
   StoreFault fault_ = StoreFault::None;
-  bool memoryFromFile_ = false;  // while in memory: values_ began as the file's values
+  bool memoryFromFile_ = false;
+  bool retrying_ = false;      // Reattach's open: its failures were already named  // while in memory: values_ began as the file's values
   std::string schemaProblem_;
   int openRc_ = 0;             // why the last OpenFile failed
   int openErrno_ = 0;

@@ -4,6 +4,7 @@
 
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
+#include "game/services/storage_notice.h"
 
 namespace game {
 
@@ -134,6 +135,8 @@ SaveDataManager::~SaveDataManager() = default;
 
 void SaveDataManager::Init() {
   Claim(this);
+  // Whoever loads the game's files shows when they can't be written.
+  StorageNotice::Ensure();
   StartGame();
 }
 
