@@ -56,18 +56,6 @@ bool LevelWaitingForStart() {
   return gm && game::LvlData::Instance() && !gm->GameStarted() && Time::timeScale() == 0;
 }
 
-// Resident memory of this process in KB (0 where /proc is not there), for the soak test.
-long ResidentKb() {
-  std::FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return 0;
-  char line[256];
-  long kb = 0;
-  while (std::fgets(line, sizeof line, f))
-    if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
-  std::fclose(f);
-  return kb;
-}
-
 // Makes what the run did survive power loss and says whether the store holds all of it; when
 // it does not, says why on stderr (the log has the details).
 bool StoreEverything() {
@@ -195,7 +183,6 @@ int RunAutoplay(const Options& opt, World& world, Runtime* runtime) {
     // Whether the store holds everything the game has now (the money above included): what a
     // kill at this moment would keep.
     j["stored"] = Prefs().AllStored();
-    j["rss_kb"] = ResidentKb();
     std::printf("%s\n", j.dump().c_str());
     std::fflush(stdout);
   };

@@ -13,6 +13,6 @@ class Runtime;
 int RunAutostart(const Options& opt, eng::World& world, Runtime* runtime);
 
 /// `--attempts` attempts of the autoplay bot, one JSON line after each ("stored": the store
-/// holds everything so far; "rss_kb": resident memory). Returns 0, or 1 when the progress could
+/// holds everything so far). Returns 0, or 1 when the progress could
 /// not be stored by the end.
 int RunAutoplay(const Options& opt, eng::World& world, Runtime* runtime);
