@@ -156,7 +156,16 @@ int main(int argc, char** argv) {
   if (opt.headless) Audio::StaySilent();
   World world;
   if (!opt.data.empty()) world.dataRoot = opt.data;
-  if (!LoadDesignerData(world)) return 1;
+  const PlatformMode mode = opt.headless ? PlatformMode::Headless
+                            : !opt.screenshot.empty() ? PlatformMode::Offscreen : PlatformMode::Window;
+  // Compiled GL programs are kept with what else can be rebuilt: the profile's own cache when
+  // one is given (so a run on a scratch profile leaves the player's folders alone).
+  const std::string cache = opt.profile.empty() ? CacheFolder() : JoinPath(opt.profile, "cache");
+  if (!cache.empty()) gl::SetProgramCacheFolder(JoinPath(cache, "programs"));
+  Runtime runtime;
+  if (opt.safeArea) Screen::SetSafeInsets(*opt.safeArea);
+  // The window opens while the data folder is read: the two largest parts of a start overlap.
+  if (!runtime.StartWithDesignerData(world, mode, opt.width, opt.height)) return 1;
   // What an older build, a crash or a hand edit left in the store, put back in range first.
   game::progress::CheckStored(game::progress::LimitsOf(game::GameData::Loaded()));
   if (opt.promo) {
@@ -166,11 +175,6 @@ int main(int argc, char** argv) {
     // Footage for the store page shows the game, not our own banner under it.
     game::AdNetwork::Get().config.banner = false;
   }
-  const PlatformMode mode = opt.headless ? PlatformMode::Headless
-                            : !opt.screenshot.empty() ? PlatformMode::Offscreen : PlatformMode::Window;
-  Runtime runtime;
-  if (opt.safeArea) Screen::SetSafeInsets(*opt.safeArea);
-  if (!runtime.Start(world, mode, opt.width, opt.height)) return 1;
   // The game's own main scene ("Main AD" in promotional-level mode) unless another was asked for.
   if ((opt.autostart || opt.autoplay) && opt.scene == game::scenes::kMain) opt.scene = game::MainSceneName();
   if (!world.LoadSceneNow(opt.scene)) {
