@@ -60,6 +60,16 @@ bool LevelWaitingForStart() {
   return gm && game::LvlData::Instance() && !gm->GameStarted() && Time::timeScale() == 0;
 }
 
+// Makes what the run did survive power loss and says whether the store holds all of it; when
+// it does not, says why on stderr (the log has the details).
+bool StoreEverything() {
+  Prefs().Flush();
+  if (Prefs().AllStored()) return true;
+  std::fprintf(stderr, "longshot: the progress of this run could not be stored: %s\n",
+               Prefs().fault() != StoreFault::None ? StoreFaultText(Prefs().fault()) : "the store is in memory only");
+  return false;
+}
+
 Json LevelFields() {
   Json j;
   game::LevelManager* lm = game::LevelManager::Default();
@@ -138,9 +148,11 @@ int RunAutostart(const Options& opt, World& world, Runtime* runtime) {
   if (runtime && open)
     for (double until = world.realtime() + 2; world.realtime() < until;)
       if (!frames.Step()) break;
+  const bool stored = StoreEverything();
+  out["stored"] = stored;
   std::printf("%s\n", out.dump().c_str());
   std::fflush(stdout);
-  return 0;
+  return stored ? 0 : 1;
 }
 
 namespace {
@@ -227,6 +239,9 @@ int RunAutoplay(const Options& opt, World& world, Runtime* runtime) {
     j["tutorial_steps"] = a.tutorialSteps;
     j["ads"] = a.ads;
     j["rewarded"] = a.rewarded;
+    // Whether the store holds everything the game has now (the money above included): what a
+    // kill at this moment would keep.
+    j["stored"] = Prefs().AllStored();
     std::printf("%s\n", j.dump().c_str());
     std::fflush(stdout);
   };
@@ -241,5 +256,5 @@ int RunAutoplay(const Options& opt, World& world, Runtime* runtime) {
     return 1;
   }
   if (bot && !bot->finished()) std::fprintf(stderr, "longshot: autoplay stopped before its attempts were done\n");
-  return 0;
+  return StoreEverything() ? 0 : 1;
 }

@@ -181,6 +181,8 @@ int main(int argc, char** argv) {
   if (opt.safeArea) Screen::SetSafeInsets(*opt.safeArea);
   // The window opens while the data folder is read: the two largest parts of a start overlap.
   if (!runtime.StartWithDesignerData(world, mode, opt.width, opt.height)) return 1;
+  // What an older build, a crash or a hand edit left in the store, put back in range first.
+  game::progress::CheckStored(game::progress::LimitsOf(game::GameData::Loaded()));
   if (opt.promo) {
     // As if the tuning said so; the main scene is then the promotional one.
     for (game::GameData* data : Assets().All<game::GameData>()) data->usePromoLevels = data->showPromoCursor = true;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <algorithm>
+#include <vector>
 
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
@@ -58,16 +60,51 @@ TEST_F(SaveFixture, MissingFileIsCreatedWithDefaultsAndReadBackQuietly) {
   EXPECT_EQ(ReadFile(dir / "GameData.json"), text);
 }
 
-TEST_F(SaveFixture, UnreadableFilesAreLoggedAndReplacedByDefaults) {
-  const char* bad[] = {"this is not json", "[1, 2, 3]", R"({"carGunLvl": "high"})", R"({"storages": [{"objects": ["a"]}]})"};
+// The files a bad save file was moved to.
+std::vector<std::string> AsideCopies(const TempDir& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    if (entry.path().filename().string().rfind("GameData.json.corrupt-", 0) == 0) found.push_back(entry.path().string());
+  return found;
+}
+
+TEST_F(SaveFixture, BadFilesAreSetAsideNamedAndReplacedByDefaults) {
+  const char* bad[] = {"this is not json", "", "[1, 2, 3]", R"({"carGunLvl": "high"})",
+                       R"({"storages": [{"objects": ["a"]}]})"};
   for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    for (const std::string& old : AsideCopies(dir)) std::filesystem::remove(old);
     std::ofstream(dir / "GameData.json") << text;
     Log::Clear();
     SaveDataManager* m = Start();
-    EXPECT_TRUE(Log::Contains("Can't load data: ")) << text;
+    EXPECT_TRUE(Log::Contains("Can't load the save file " + (dir / "GameData.json")));
     EXPECT_EQ(m->saveGameData.carGunLvl, -1);
-    EXPECT_EQ(Json::parse(ReadFile(dir / "GameData.json"))["carTeslaLvl"], -1) << text;
+    EXPECT_EQ(Json::parse(ReadFile(dir / "GameData.json"))["carTeslaLvl"], -1);
+    // The player's file is kept, byte for byte, under the name the log gives.
+    const std::vector<std::string> aside = AsideCopies(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), text);
+    EXPECT_TRUE(Log::Contains("it is kept as " + aside[0]));
   }
+}
+
+TEST_F(SaveFixture, ASecondBadFileInTheSameSecondKeepsTheFirstCopy) {
+  std::ofstream(dir / "GameData.json") << "first";
+  Start();
+  std::ofstream(dir / "GameData.json") << "second";
+  Start();
+  std::vector<std::string> texts;
+  for (const std::string& path : AsideCopies(dir)) texts.push_back(ReadFile(path));
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(SaveFixture, SavingReplacesTheFileWithoutLeavingATemporaryOne) {
+  SaveDataManager* m = Start();
+  m->saveGameData.carGunLvl = 4;
+  m->SaveGame();
+  EXPECT_EQ(Json::parse(ReadFile(dir / "GameData.json"))["carGunLvl"], 4);
+  EXPECT_FALSE(std::filesystem::exists(dir / "GameData.json.tmp"));
 }
 
 TEST_F(SaveFixture, StoredValuesAndMissingMembersRead) {
@@ -85,8 +122,8 @@ TEST_F(SaveFixture, SaveFailureIsLoggedAndKeepsTheRecord) {
   DataHandler handler(dir / "blocker", "GameData.json");
   SaveGameData data;
   data.carGunLvl = 5;
-  handler.Save(data);
-  EXPECT_TRUE(Log::Contains("Can't save data: "));
+  EXPECT_FALSE(handler.Save(data));
+  EXPECT_TRUE(Log::Contains("Can't save " + (dir / "blocker/GameData.json")));
   EXPECT_EQ(data.carGunLvl, 5);
   EXPECT_FALSE(handler.Load().has_value());  // nothing there: no line, none returned
 }

@@ -8,6 +8,8 @@
 
 namespace game {
 
+class GameData;
+
 enum class Stored {
   Money,              // the stored balance
   TutorialStage,      // read through GameManager::TutorialStage (tutorials can be switched off)
@@ -67,6 +69,26 @@ void RestoreDefaultSettings();
 /// Forgets the player's progress (every stored key that is not a setting), flushed: the next
 /// load of the main scene starts as a fresh install, with the settings kept.
 void ResetProgress();
+
+/// What the designer data allows, for the keys whose range depends on it (-1: not known, only
+/// the fixed bounds are checked).
+struct Limits {
+  int cards = -1;        // entries of GameData.AllCards (squad slots hold one of them, or -1)
+  int boardParts = -1;   // entries of GameData.AllWeaponParts (a merge-board cell holds one, or -1)
+  int partLevels[4] = {-1, -1, -1, -1};  // levels of each rifle part type, by PartType
+  int levels = -1;       // entries of the level list (the level indexes)
+};
+/// The limits `data` sets (all unknown without it).
+Limits LimitsOf(const GameData* data);
+/// The values a key may hold, both ends included.
+struct Range {
+  int min, max;
+};
+Range RangeOf(Stored what, const Limits& limits = {});
+/// Puts every stored value back in its range, each with a log line naming the key: a count or
+/// a level is clamped, an index into a list (a squad slot's card, a board cell's part) or a
+/// switch goes back to its absent value. Returns how many were changed (then flushed).
+int CheckStored(const Limits& limits);
 }  // namespace progress
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/core/json.h"
 #include "engine/storage/storage.h"
+#include "game/services/storage_notice.h"
 
 namespace game {
 
@@ -100,28 +101,42 @@ std::optional<SaveGameData> DataHandler::Load() const {
   std::error_code ec;
   if (!std::filesystem::exists(full, ec)) return std::nullopt;
   std::string text, error;
+  if (!ReadTextFile(full, text, error)) {
+    // Unreadable is not damaged (permissions, a folder in its place): leave it as it is.
+    LogError("Can't load the save file ", full, ": ", error);
+    return std::nullopt;
+  }
   SaveGameData data;
-  if (!ReadTextFile(full, text, error) || !SaveGameData::FromJson(text, data, error)) {
-    LogError("Can't load data: ", error);
+  if (!SaveGameData::FromJson(text, data, error)) {
+    // Written over, the file would be gone; kept aside, someone can still look into it.
+    const std::string aside = MoveAsideCorrupt(full);
+    LogError("Can't load the save file ", full, ": ", error, "; ",
+             aside.empty() ? "it is left where it is" : "it is kept as " + aside, " and a new one is started");
     return std::nullopt;
   }
   return data;
 }
 
-void DataHandler::Save(const SaveGameData& saveGameData) const {
+bool DataHandler::Save(const SaveGameData& saveGameData) const {
   const std::string full = FullPath();
   std::string error;
   if (!EnsureFolder(path)) {
-    LogError("Can't save data: cannot create the folder ", path);
-    return;
+    LogError("Can't save ", full, ": cannot create the folder ", path);
+    return false;
   }
-  if (!WriteTextFile(full, saveGameData.ToJson(), error)) LogError("Can't save data: ", error);
+  if (!ReplaceTextFile(full, saveGameData.ToJson(), error)) {
+    LogError(error);
+    return false;
+  }
+  return true;
 }
 
 SaveDataManager::~SaveDataManager() = default;
 
 void SaveDataManager::Init() {
   Claim(this);
+  // Whoever loads the game's files shows when they can't be written.
+  StorageNotice::Ensure();
   StartGame();
 }
 

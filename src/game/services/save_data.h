@@ -39,10 +39,13 @@ class ISaveData {
 class DataHandler {
  public:
   DataHandler(std::string path, std::string fileName) : path(std::move(path)), fileName(std::move(fileName)) {}
-  /// The stored record, or none when the file is missing (silently) or unreadable (logged).
+  /// The stored record, or none when the file is missing (silently) or unreadable (logged,
+  /// naming the file). A file that is not a save record is moved aside to
+  /// "GameData.json.corrupt-<time>" first, so that nothing writes over it.
   std::optional<SaveGameData> Load() const;
-  /// Writes the record; a failure is logged and changes nothing in memory.
-  void Save(const SaveGameData& saveGameData) const;
+  /// Replaces the file in one step (never a torn or empty file, whenever the game dies); a
+  /// failure is logged, leaves the old file and changes nothing in memory.
+  bool Save(const SaveGameData& saveGameData) const;
   std::string FullPath() const;
 
   std::string path;
