@@ -141,7 +141,7 @@ TEST(MalformedData, EveryBrokenFileIsRefusedByNameWithExitOne) {
       // Errors that ran on.
       {"a level with a wrong field type, played by the bot",
        {{"scenes/Level1.json", JsonEdit([](Json& j) { At(j, kLvlData)["moneyReward"] = "lots"; })}},
-       "Level1.json: " + kLvlData + "/moneyReward: expected an integer",
+       "Level1.json: " + kLvlData + "/moneyReward: expected an integer, got a string \"lots\" (object \"Level\", component LvlData)",
        {"--headless", "--autoplay"}},
       {"a level naming a missing template, played by the bot",
        {{"scenes/Level1.json", JsonEdit([](Json& j) { j["objects"].push_back({{"template", "NoSuchThing"}}); })}},

@@ -154,8 +154,10 @@ std::unique_ptr<GameObject> BuildObject(const Json& j, const std::string& ptr, L
     if (j.contains("overrides")) {
       Json patched = *tree;
       ApplyOverrides(patched, j["overrides"], ptr + "/overrides", ctx, inner);
+      inner.source = &patched;
       obj = BuildTemplateTree(patched, inner);
     } else {
+      inner.source = tree;
       obj = BuildTemplateTree(*tree, inner);
     }
     ctx.errors.insert(ctx.errors.end(), inner.errors.begin(), inner.errors.end());

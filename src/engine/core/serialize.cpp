@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <filesystem>
 #include <fstream>
@@ -17,13 +18,63 @@
 namespace eng {
 namespace fs = std::filesystem;
 
+namespace {
+// The objects and the component a pointer into a scene or template passes, by name:
+// ` (object "Groups/G1", component EnemyGroup)`; empty when it passes none.
+std::string NamesOnTheWay(const Json& root, const std::string& pointer) {
+  std::string objects, component;
+  const Json* node = &root;
+  std::string key;  // the member whose array `node` is, while it is one
+  for (size_t start = 1; node && start <= pointer.size();) {
+    size_t slash = pointer.find('/', start);
+    if (slash == std::string::npos) slash = pointer.size();
+    std::string token;
+    for (size_t i = start; i < slash; ++i) {
+      if (pointer[i] == '~' && i + 1 < slash) token += pointer[++i] == '1' ? '/' : '~';
+      else token += pointer[i];
+    }
+    start = slash + 1;
+    if (node->is_object()) {
+      auto it = node->find(token);
+      node = it == node->end() ? nullptr : &*it;
+      key = token;
+    } else if (node->is_array()) {
+      char* end = nullptr;
+      const unsigned long i = std::strtoul(token.c_str(), &end, 10);
+      if (token.empty() || *end || i >= node->size()) break;
+      node = &(*node)[i];
+      if (!node->is_object()) break;
+      if (key == "objects" || key == "children") {
+        const auto name = node->find("name");
+        const auto templ = node->find("template");
+        const std::string shown = name != node->end() && name->is_string() ? name->get<std::string>()
+                                  : templ != node->end() && templ->is_string() ? templ->get<std::string>() : "?";
+        objects += (objects.empty() ? "" : "/") + QuoteText(shown);
+        component.clear();
+      } else if (key == "components") {
+        const auto type = node->find("type");
+        component = type != node->end() && type->is_string() ? QuoteText(type->get<std::string>()) : "?";
+      }
+      key.clear();
+    } else {
+      break;
+    }
+  }
+  if (objects.empty() && component.empty()) return {};
+  std::string out = " (";
+  if (!objects.empty()) out += "object \"" + objects + "\"";
+  if (!component.empty()) out += std::string(objects.empty() ? "" : ", ") + "component " + component;
+  return out + ")";
+}
+}  // namespace
+
 void LoadContext::Error(const std::string& pointer, const std::string& what) {
   for (const Redirect& r : redirects)
     if (pointer.compare(0, r.prefix.size(), r.prefix) == 0 && (pointer.size() == r.prefix.size() || pointer[r.prefix.size()] == '/')) {
       errors.push_back(r.file + ": " + r.pointer + pointer.substr(r.prefix.size()) + ": " + what);
       return;
     }
-  errors.push_back(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + what);
+  errors.push_back(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + what + (source ? NamesOnTheWay(*source, pointer) : ""));
 }
 
 void LoadContext::Finish() {
@@ -574,6 +625,7 @@ bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::str
     LoadContext ctx;
     ctx.file = entry.second;
     ctx.templateChain.push_back(name);
+    ctx.source = &entry.first;
     std::unique_ptr<GameObject> root = BuildTemplateTree(entry.first, ctx);
     errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
   }

@@ -72,6 +72,9 @@ struct LoadContext {
   /// it starts: a template that contains itself is a cycle, a tree too deep is refused.
   std::vector<std::string> templateChain;
   int depth = 0;
+  /// The JSON the pointers point into, when it is a scene or a template: an error then also names
+  /// the objects and the component on its way ("Groups/G1", EnemyGroup), not only their indices.
+  const Json* source = nullptr;
   void Error(const std::string& pointer, const std::string& what);
   /// Resolves the references, then runs the checks.
   void Finish();

@@ -428,6 +428,7 @@ bool World::BuildScene(const std::string& name, std::unique_ptr<Scene>& out, std
   LoadContext ctx;
   ctx.file = file;
   ctx.scene = scene.get();
+  ctx.source = j;
   if (!j->is_object()) ctx.Error("", "expected a scene object");
   else {
     Fields f(*j, "", ctx);
