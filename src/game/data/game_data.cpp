@@ -2,6 +2,7 @@
 #include "game/data/game_data.h"
 
 #include <algorithm>
+#include <cmath>
 
 
 namespace game {
@@ -230,8 +231,9 @@ void GameData::Read(Fields& f) {
   f.Required("BarrelRadius", BarrelRadius);
   Vec2 damage{0};
   f.Required("BarrelDamage", damage);
-  BarrelDamage = glm::ivec2(damage);
-  if (f.Has("BarrelDamage") && (damage.x != float(BarrelDamage.x) || damage.y != float(BarrelDamage.y)))
+  const bool fitsInt = std::abs(damage.x) < 2e9f && std::abs(damage.y) < 2e9f;  // converting more is undefined
+  BarrelDamage = fitsInt ? glm::ivec2(damage) : glm::ivec2(0);
+  if (f.Has("BarrelDamage") && (!fitsInt || damage.x != float(BarrelDamage.x) || damage.y != float(BarrelDamage.y)))
     f.Context().Error(f.Pointer() + "/BarrelDamage", "expected two integers");
   f.Required("BarrelForce", BarrelForce);
   f.Required("BarrelExplosion", BarrelExplosion);
