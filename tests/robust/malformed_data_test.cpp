@@ -174,6 +174,9 @@ TEST(MalformedData, EveryBrokenFileIsRefusedByNameWithExitOne) {
       const RunResult r = batch[i - first].get();
       EXPECT_EQ(r.exitCode, 1) << c.what << "\n" << r.err.substr(0, 2000);
       EXPECT_NE(r.err.find(c.expected), std::string::npos) << c.what << "\nwanted: " << c.expected << "\ngot: " << r.err.substr(0, 2000);
+      // Under the sanitizers a fault also exits 1: it must not be what ended the run.
+      EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << c.what << "\n" << r.err.substr(0, 2000);
+      EXPECT_EQ(r.err.find("runtime error:"), std::string::npos) << c.what << "\n" << r.err.substr(0, 2000);
       EXPECT_TRUE(r.out.empty()) << c.what << ": nothing runs on refused data\n" << r.out.substr(0, 500);
       // A message quotes a short prefix of a value, never the value (a pointer is as long as the nesting allows).
       for (const std::string& line : OutputLines(r.err)) EXPECT_LT(line.size(), 1500u) << c.what << ": " << line.substr(0, 200);
