@@ -31,6 +31,7 @@ class FrameStepper {
   FrameStepper(World& world, Runtime* runtime, bool fixed) : world_(world), runtime_(runtime), fixed_(fixed) {}
   /// One frame; false once the window has been closed.
   bool Step() {
+    if (!runtime_ && !world_.RefusedScenes().empty()) return false;  // headless: a refused level ends the run
     if (runtime_) {
       Platform& p = runtime_->platform();
       if (p.QuitRequested()) return false;

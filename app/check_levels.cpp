@@ -96,9 +96,17 @@ const Json* FindLevelManager(const Json& objects) {
 // data check refuses the whole data for it.
 std::vector<LevelEntry> ReadLevelList(const fs::path& root, Problems& problems) {
   const fs::path file = root / "scenes" / (std::string(game::scenes::kMain) + ".json");
-  std::ifstream in(file);
-  const Json scene = Json::parse(in, nullptr, false);
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  Json scene;
+  std::string error;
   std::vector<LevelEntry> out;
+  // Parsed with the data's own bounds: the walk below never meets a file nested too deep.
+  if (!eng::ParseJsonText(text.str(), file.string(), scene, error)) {
+    problems.Add(game::scenes::kMain, error);
+    return out;
+  }
   const Json* lm = scene.is_object() && scene.contains("objects") ? FindLevelManager(scene["objects"]) : nullptr;
   if (!lm || !lm->contains("Levels") || !(*lm)["Levels"].is_array()) {
     problems.Add(game::scenes::kMain, "no level list (a LevelManager with \"Levels\") in " + file.string());

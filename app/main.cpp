@@ -45,7 +45,7 @@ bool MenuReady(const World& world) {
 // --exit-at-menu: fixed frames (drawn offscreen unless headless) until the first one at which
 // the menu can be pressed; one JSON line with the milliseconds since the process started.
 int RunUntilMenu(const Options& opt, World& world, Runtime* runtime) {
-  for (int frames = 1; frames <= 600; ++frames) {
+  for (int frames = 1; frames <= 600 && world.RefusedScenes().empty(); ++frames) {
     world.Step(1.0f / 60.0f);
     const bool ready = MenuReady(world);
     // The picture is read while the frame is still in the back buffer (after the present it is
@@ -89,7 +89,7 @@ std::string JsonSummary(const World& world, int frames) {
 
 int RunHeadless(const Options& opt, World& world) {
   const int frames = opt.frames < 0 ? 60 : opt.frames;
-  for (int i = 0; i < frames; ++i) world.Step(1.0f / 60.0f);
+  for (int i = 0; i < frames && world.RefusedScenes().empty(); ++i) world.Step(1.0f / 60.0f);
   world.SendApplicationQuit();
   Prefs().Flush();
   std::printf("%s\n", JsonSummary(world, frames).c_str());
@@ -210,6 +210,11 @@ int main(int argc, char** argv) {
   if (opt.autostart || opt.autoplay || opt.monkey > 0) {
     world.SendApplicationQuit();
     Prefs().Flush();
+  }
+  if (opt.headless && !world.RefusedScenes().empty()) {
+    // The problems are logged above; the run did not play what it was asked to.
+    std::fprintf(stderr, "longshot: the scene \"%s\" could not be loaded\n", world.RefusedScenes().front().c_str());
+    rc = 1;
   }
   world.Shutdown();
   if (opt.profileFrames) {

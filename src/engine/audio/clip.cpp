@@ -157,6 +157,8 @@ void AudioClip::Read(Fields& f) {
   std::string file;
   f.Required("file", file);
   if (file.empty()) return;
+  if (const std::string problem = AssetNameProblem(file); !problem.empty())
+    return f.Context().Error(f.Pointer() + "/file", "the clip file \"" + QuoteText(file) + "\" is refused: " + problem);
   const std::string path = (std::filesystem::path(f.Context().file).parent_path() / file).string();
   std::string error;
   if (!LoadWav(path, error)) f.Context().Error(f.Pointer() + "/file", error);

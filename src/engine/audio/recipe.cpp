@@ -291,6 +291,7 @@ bool ReadRecipe(Fields& f, Recipe& out) {
 void SoundRecipe::Read(Fields& f) {
   auto recipe = std::make_shared<synth::Recipe>();
   if (!synth::ReadRecipe(f, *recipe)) return;
+  if (const std::string problem = synth::BoundsProblem(*recipe); !problem.empty()) return f.Error(problem);
   if (synth::Silent(*recipe)) return f.Error("the recipe renders silence");
   // Rendering waits for the first use: loading the packs at start-up only reads them.
   const std::string where = f.Context().file + ": " + (f.Pointer().empty() ? "/" : f.Pointer());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace eng::synth {
 namespace {
@@ -422,6 +423,44 @@ bool Silent(const Recipe& recipe) {
   return true;
 }
 
+namespace {
+float TailSeconds(const Recipe& recipe) {
+  float tail = 0;
+  if (recipe.hasEcho) tail += EchoTail(recipe.echo);
+  if (recipe.hasReverb) tail += recipe.reverb.time;
+  return tail;
+}
+
+// The seconds Render makes before it trims the silent end, given where the last event ends.
+float TotalSeconds(const Recipe& recipe, float end) {
+  // A loop renders past its end so that whatever rings on can be folded back onto its start.
+  return recipe.loop ? std::max(end, recipe.length) + TailSeconds(recipe) : (recipe.length > 0 ? recipe.length : end + TailSeconds(recipe));
+}
+}  // namespace
+
+std::string BoundsProblem(const Recipe& recipe) {
+  size_t events = 0;
+  for (const Layer& L : recipe.layers)
+    events += std::max<size_t>(1, L.sequence.size()) * size_t(std::max(1, L.repeat.count));
+  if (events > kMaxRecipeEvents)
+    return "the recipe plays " + std::to_string(events) + " notes and repeats; at most " + std::to_string(kMaxRecipeEvents);
+  float end = 0, sum = 0;
+  for (size_t li = 0; li < recipe.layers.size(); ++li) {
+    const Layer& L = recipe.layers[li];
+    for (const Event& e : EventsOf(L, 0)) {
+      const float seconds = EventSeconds(L, e);
+      end = std::max(end, e.start + seconds);
+      sum += seconds;
+    }
+  }
+  std::ostringstream s;
+  if (const float total = TotalSeconds(recipe, end); !(total <= kMaxRecipeSeconds))
+    s << "the recipe renders " << total << " s; at most " << kMaxRecipeSeconds << " s";
+  else if (!(sum <= kMaxRecipeEventSeconds))
+    s << "the recipe's notes and repeats last " << sum << " s together; at most " << kMaxRecipeEventSeconds << " s";
+  return s.str();
+}
+
 std::vector<float> Render(const Recipe& recipe) {
   const int rate = recipe.rate;
   const float fs = float(rate);
@@ -438,12 +477,7 @@ std::vector<float> Render(const Recipe& recipe) {
     for (const Event& e : p.events) end = std::max(end, e.start + EventSeconds(L, e));
     plan.push_back(std::move(p));
   }
-  float tail = 0;
-  if (recipe.hasEcho) tail += EchoTail(recipe.echo);
-  if (recipe.hasReverb) tail += recipe.reverb.time;
-  // A loop renders past its end so that whatever rings on can be folded back onto its start.
-  const float total = recipe.loop ? std::max(end, recipe.length) + tail
-                                  : (recipe.length > 0 ? recipe.length : end + tail);
+  const float total = TotalSeconds(recipe, end);
   const size_t samples = FixedSamples(total, fs);
   std::vector<float> mix(samples + kBlock, 0.0f);  // events write whole blocks
 

@@ -121,6 +121,14 @@ struct Recipe {
   void Read(Fields& f);
 };
 
+/// What a recipe may ask of rendering: its rendered length in seconds, the number of events
+/// (notes times repeats, over every layer) and their summed length, the work rendering does.
+inline constexpr float kMaxRecipeSeconds = 60;
+inline constexpr size_t kMaxRecipeEvents = 4096;
+inline constexpr float kMaxRecipeEventSeconds = 600;
+/// Empty when the recipe keeps within those bounds, else which one it passes.
+std::string BoundsProblem(const Recipe& recipe);
+
 /// Reads and checks a recipe; problems go to the load context. True when it can be rendered.
 bool ReadRecipe(Fields& f, Recipe& out);
 /// Renders the recipe to mono samples at its rate (the same samples every time); empty when

@@ -1,5 +1,7 @@
 #include "engine/core/scene_builder.h"
 
+#include <algorithm>
+
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -17,8 +19,13 @@ static void ReadTransformMembers(Fields& f, GameObject& o) {
   f("tag", o.tag);
   f("position", o.transform.localPosition);
   f("rotation", o.transform.localRotation);
-  if (f.Has("scale") && f.Raw()["scale"].is_number()) o.transform.localScale = Vec3{f.Raw()["scale"].get<float>()};
-  else f("scale", o.transform.localScale);
+  if (f.Has("scale") && f.Raw()["scale"].is_number()) {
+    float s = 1;
+    f.ReadValue(f.Raw()["scale"], s, f.Pointer() + "/scale");
+    o.transform.localScale = Vec3{s};
+  } else {
+    f("scale", o.transform.localScale);
+  }
 }
 
 static void BuildComponents(const Json& list, const std::string& ptr, LoadContext& ctx, GameObject& o) {
@@ -96,11 +103,25 @@ static void ApplyOverrides(Json& tree, const Json& overrides, const std::string&
   }
 }
 
+namespace {
+// Counts one level of objects while a subtree builds.
+struct Deeper {
+  explicit Deeper(LoadContext& c) : ctx(c) { ++ctx.depth; }
+  ~Deeper() { --ctx.depth; }
+  LoadContext& ctx;
+};
+}  // namespace
+
 std::unique_ptr<GameObject> BuildObject(const Json& j, const std::string& ptr, LoadContext& ctx, Transform* parent) {
   if (!j.is_object()) {
     ctx.Error(ptr, "expected an object");
     return nullptr;
   }
+  if (ctx.depth >= kMaxObjectNesting) {
+    ctx.Error(ptr, "objects nested deeper than " + std::to_string(kMaxObjectNesting) + " levels (children and template instances)");
+    return nullptr;
+  }
+  const Deeper deeper(ctx);
   std::unique_ptr<GameObject> obj;
   if (j.contains("template")) {
     if (!j["template"].is_string()) {
@@ -108,18 +129,35 @@ std::unique_ptr<GameObject> BuildObject(const Json& j, const std::string& ptr, L
       return nullptr;
     }
     const std::string name = j["template"].get<std::string>();
+    if (const std::string problem = AssetNameProblem(name); !problem.empty()) {
+      ctx.Error(ptr + "/template", "the template name " + QuoteJson(j["template"]) + " is refused: " + problem);
+      return nullptr;
+    }
     const Json* tree = Assets().FindTemplate(name);
     if (!tree) {
-      ctx.Error(ptr + "/template", "no template named \"" + name + "\"");
+      ctx.Error(ptr + "/template", "no template named " + QuoteJson(j["template"]));
+      return nullptr;
+    }
+    if (std::find(ctx.templateChain.begin(), ctx.templateChain.end(), name) != ctx.templateChain.end()) {
+      // Built on, it would contain itself without end.
+      std::string cycle;
+      for (auto it = std::find(ctx.templateChain.begin(), ctx.templateChain.end(), name); it != ctx.templateChain.end(); ++it)
+        cycle += *it + " -> ";
+      ctx.Error(ptr + "/template", "the templates contain each other: " + cycle + name);
       return nullptr;
     }
     LoadContext inner;
     inner.file = Assets().TemplateFile(name);
+    inner.templateChain = ctx.templateChain;
+    inner.templateChain.push_back(name);
+    inner.depth = ctx.depth;
     if (j.contains("overrides")) {
       Json patched = *tree;
       ApplyOverrides(patched, j["overrides"], ptr + "/overrides", ctx, inner);
+      inner.source = &patched;
       obj = BuildTemplateTree(patched, inner);
     } else {
+      inner.source = tree;
       obj = BuildTemplateTree(*tree, inner);
     }
     ctx.errors.insert(ctx.errors.end(), inner.errors.begin(), inner.errors.end());

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,13 +18,63 @@
 namespace eng {
 namespace fs = std::filesystem;
 
+namespace {
+// The objects and the component a pointer into a scene or template passes, by name:
+// ` (object "Groups/G1", component EnemyGroup)`; empty when it passes none.
+std::string NamesOnTheWay(const Json& root, const std::string& pointer) {
+  std::string objects, component;
+  const Json* node = &root;
+  std::string key;  // the member whose array `node` is, while it is one
+  for (size_t start = 1; node && start <= pointer.size();) {
+    size_t slash = pointer.find('/', start);
+    if (slash == std::string::npos) slash = pointer.size();
+    std::string token;
+    for (size_t i = start; i < slash; ++i) {
+      if (pointer[i] == '~' && i + 1 < slash) token += pointer[++i] == '1' ? '/' : '~';
+      else token += pointer[i];
+    }
+    start = slash + 1;
+    if (node->is_object()) {
+      auto it = node->find(token);
+      node = it == node->end() ? nullptr : &*it;
+      key = token;
+    } else if (node->is_array()) {
+      char* end = nullptr;
+      const unsigned long i = std::strtoul(token.c_str(), &end, 10);
+      if (token.empty() || *end || i >= node->size()) break;
+      node = &(*node)[i];
+      if (!node->is_object()) break;
+      if (key == "objects" || key == "children") {
+        const auto name = node->find("name");
+        const auto templ = node->find("template");
+        const std::string shown = name != node->end() && name->is_string() ? name->get<std::string>()
+                                  : templ != node->end() && templ->is_string() ? templ->get<std::string>() : "?";
+        objects += (objects.empty() ? "" : "/") + QuoteText(shown);
+        component.clear();
+      } else if (key == "components") {
+        const auto type = node->find("type");
+        component = type != node->end() && type->is_string() ? QuoteText(type->get<std::string>()) : "?";
+      }
+      key.clear();
+    } else {
+      break;
+    }
+  }
+  if (objects.empty() && component.empty()) return {};
+  std::string out = " (";
+  if (!objects.empty()) out += "object \"" + objects + "\"";
+  if (!component.empty()) out += std::string(objects.empty() ? "" : ", ") + "component " + component;
+  return out + ")";
+}
+}  // namespace
+
 void LoadContext::Error(const std::string& pointer, const std::string& what) {
   for (const Redirect& r : redirects)
     if (pointer.compare(0, r.prefix.size(), r.prefix) == 0 && (pointer.size() == r.prefix.size() || pointer[r.prefix.size()] == '/')) {
       errors.push_back(r.file + ": " + r.pointer + pointer.substr(r.prefix.size()) + ": " + what);
       return;
     }
-  errors.push_back(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + what);
+  errors.push_back(file + ": " + (pointer.empty() ? "/" : pointer) + ": " + what + (source ? NamesOnTheWay(*source, pointer) : ""));
 }
 
 void LoadContext::Finish() {
@@ -40,6 +93,73 @@ std::string PointerToken(const std::string& key) {
     else out += c;
   }
   return out;
+}
+
+std::string QuoteText(const std::string& text) {
+  if (text.size() <= kMaxQuoted) return text;
+  // Cut on a character boundary, not inside a UTF-8 sequence.
+  size_t cut = kMaxQuoted;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut) + "\u2026";
+}
+
+namespace {
+
+// Writes JSON text until `out` holds more than `budget` characters; the rest is never visited.
+void DumpSome(const Json& j, std::string& out, size_t budget) {
+  if (out.size() > budget) return;
+  if (j.is_array()) {
+    out += '[';
+    bool first = true;
+    for (const Json& e : j) {
+      if (out.size() > budget) return;
+      if (!first) out += ',';
+      first = false;
+      DumpSome(e, out, budget);
+    }
+    out += ']';
+  } else if (j.is_object()) {
+    out += '{';
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (out.size() > budget) return;
+      if (!first) out += ',';
+      first = false;
+      out += Json(QuoteText(it.key())).dump();
+      out += ':';
+      DumpSome(it.value(), out, budget);
+    }
+    out += '}';
+  } else if (j.is_string()) {
+    const std::string& s = j.get_ref<const std::string&>();
+    out += Json(s.size() > budget ? s.substr(0, budget + 1) : s).dump(-1, ' ', false, Json::error_handler_t::replace);
+  } else {
+    out += j.dump();
+  }
+}
+
+}  // namespace
+
+std::string QuoteJson(const Json& j) {
+  std::string out;
+  DumpSome(j, out, kMaxQuoted);
+  return QuoteText(out);
+}
+
+std::string AssetNameProblem(const std::string& name) {
+  if (name.empty()) return "an empty name";
+  if (name.find('\0') != std::string::npos) return "a name holds no NUL character";
+  if (name.find('\\') != std::string::npos) return "a name uses \"/\", not a backslash";
+  if (name[0] == '/') return "a name is no absolute path";
+  if (name.size() > 1 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) return "a name is no absolute path";
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t slash = name.find('/', start);
+    if (slash == std::string::npos) slash = name.size();
+    if (name.compare(start, slash - start, "..") == 0 && slash - start == 2) return "a name stays inside the data folder: no \"..\"";
+    start = slash + 1;
+  }
+  return {};
 }
 
 namespace {
@@ -112,10 +232,19 @@ static std::string TypeOf(const Json& j) {
 }
 
 void Fields::Mismatch(const std::string& ptr, const char* expected, const Json& got) {
-  std::string shown = got.dump();
-  if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-  ctx_.Error(ptr, std::string("expected ") + expected + ", got " + TypeOf(got) + " " + shown);
+  ctx_.Error(ptr, std::string("expected ") + expected + ", got " + TypeOf(got) + " " + QuoteJson(got));
 }
+
+namespace {
+// A JSON number as a float field holds it: false when it lies beyond what a float holds.
+bool FloatOf(const Json& j, float& out) {
+  const double d = j.get<double>();
+  if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) return false;
+  out = float(d);
+  return true;
+}
+std::string OutOfFloatRange(const Json& j) { return "the number " + QuoteJson(j) + " is out of range for this field"; }
+}  // namespace
 
 const Json* Fields::Member(const char* name) const {
   if (!obj_.is_object()) return nullptr;
@@ -135,8 +264,19 @@ bool Fields::ReadInteger(const Json& j, long long& value, const std::string& ptr
     Mismatch(ptr, expected, j);
     return false;
   }
+  if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) {
+    ctx_.Error(ptr, "the number " + QuoteJson(j) + " is out of range for this field");
+    return false;
+  }
   value = j.get<long long>();
   return true;
+}
+
+bool Fields::IntegerInRange(long long value, long long lo, long long hi, const std::string& ptr) {
+  if (value >= lo && value <= hi) return true;
+  ctx_.Error(ptr, "the number " + std::to_string(value) + " is out of range for this field (" + std::to_string(lo) + ".." +
+                      std::to_string(hi) + ")");
+  return false;
 }
 
 bool Fields::ReadEnumName(const Json& j, const char* const* names, std::size_t count, int& index, const std::string& ptr) {
@@ -148,7 +288,7 @@ bool Fields::ReadEnumName(const Json& j, const char* const* names, std::size_t c
       return true;
     }
   index = -1;
-  ctx_.Error(ptr, "unknown value " + j.dump());
+  ctx_.Error(ptr, "unknown value " + QuoteJson(j));
   return true;
 }
 
@@ -159,12 +299,12 @@ void Fields::ReadBasic(const Json& j, bool& value, const std::string& ptr) {
 
 void Fields::ReadBasic(const Json& j, float& value, const std::string& ptr) {
   if (!j.is_number()) return Mismatch(ptr, "a number", j);
-  value = j.get<float>();
+  if (!FloatOf(j, value)) ctx_.Error(ptr, OutOfFloatRange(j));
 }
 
 void Fields::ReadBasic(const Json& j, double& value, const std::string& ptr) {
   if (!j.is_number()) return Mismatch(ptr, "a number", j);
-  value = j.get<double>();
+  value = j.get<double>();  // the parser refuses what a double can't hold
 }
 
 void Fields::ReadBasic(const Json& j, std::string& value, const std::string& ptr) {
@@ -181,7 +321,7 @@ void ReadVector(const Json& j, V& value, const std::string& ptr, Fields& f,
     return (f.*mismatch)(ptr, n == 2 ? "an array of 2 numbers" : n == 3 ? "an array of 3 numbers" : "an array of 4 numbers", j);
   for (int i = 0; i < n; ++i) {
     if (!j[i].is_number()) return (f.*mismatch)(ptr + "/" + std::to_string(i), "a number", j[i]);
-    value[i] = j[i].get<float>();
+    if (!FloatOf(j[i], value[i])) return f.Context().Error(ptr + "/" + std::to_string(i), OutOfFloatRange(j[i]));
   }
 }
 }  // namespace
@@ -198,12 +338,12 @@ void Fields::ReadBasic(const Json& j, Quat& value, const std::string& ptr) {
 
 void Fields::ReadBasic(const Json& j, Color& value, const std::string& ptr) {
   if (j.is_string()) {
-    if (!Color::FromHex(j.get<std::string>(), value)) ctx_.Error(ptr, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + j.dump());
+    if (!Color::FromHex(j.get<std::string>(), value)) ctx_.Error(ptr, "expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + QuoteJson(j));
   } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     float c[4] = {1, 1, 1, 1};
     for (size_t i = 0; i < j.size(); ++i) {
       if (!j[i].is_number()) return Mismatch(ptr + "/" + std::to_string(i), "a number", j[i]);
-      c[i] = j[i].get<float>();
+      if (!FloatOf(j[i], c[i])) return ctx_.Error(ptr + "/" + std::to_string(i), OutOfFloatRange(j[i]));
     }
     value = {c[0], c[1], c[2], c[3]};
   } else {
@@ -221,8 +361,9 @@ void Fields::ReadBasic(const Json& j, AnimationCurve& value, const std::string& 
     Keyframe key;
     float* f[4] = {&key.time, &key.value, &key.inTangent, &key.outTangent};
     for (size_t c = 0; c < k.size(); ++c) {
-      if (!k[c].is_number()) return Mismatch(ptr + "/" + std::to_string(i) + "/" + std::to_string(c), "a number", k[c]);
-      *f[c] = k[c].get<float>();
+      const std::string at = ptr + "/" + std::to_string(i) + "/" + std::to_string(c);
+      if (!k[c].is_number()) return Mismatch(at, "a number", k[c]);
+      if (!FloatOf(k[c], *f[c])) return ctx_.Error(at, OutOfFloatRange(k[c]));
     }
     value.keys.push_back(key);
   }
@@ -236,7 +377,9 @@ void Fields::ReadBasic(const Json& j, TemplateRef& value, const std::string& ptr
   if (j.is_null()) { value.name.clear(); return; }
   if (!j.is_string()) return Mismatch(ptr, "a template name", j);
   value.name = j.get<std::string>();
-  if (!Assets().FindTemplate(value.name)) ctx_.Error(ptr, "no template named \"" + value.name + "\"");
+  if (const std::string problem = AssetNameProblem(value.name); !problem.empty())
+    ctx_.Error(ptr, "the template name " + QuoteJson(j) + " is refused: " + problem);
+  else if (!Assets().FindTemplate(value.name)) ctx_.Error(ptr, "no template named " + QuoteJson(j));
 }
 
 GameObject* ResolvePath(const LoadContext& ctx, const std::string& path) {
@@ -341,6 +484,48 @@ static std::vector<fs::path> JsonFilesUnder(const fs::path& dir) {
   return files;
 }
 
+namespace {
+// The deepest nesting of arrays and objects in JSON text, and the line where it first passes
+// `limit` (0 when it never does). A plain scan, so that nothing recursive meets a deep file.
+int TooDeepAt(const std::string& text, int limit) {
+  int depth = 0, line = 1;
+  bool inString = false, escaped = false;
+  for (const char c : text) {
+    if (c == '\n') ++line;
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return line;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return 0;
+}
+}  // namespace
+
+bool ParseJsonText(const std::string& text, const std::string& path, Json& out, std::string& error) {
+  if (const int line = TooDeepAt(text, kMaxJsonNesting)) {
+    error = path + ": line " + std::to_string(line) + ": arrays and objects nested deeper than " + std::to_string(kMaxJsonNesting) +
+            " levels";
+    return false;
+  }
+  try {
+    out = Json::parse(text);
+  } catch (const Json::exception& e) {
+    // A number too large for a double is an out_of_range, not a parse_error: both are the file's fault.
+    std::string what = e.what();
+    if (what.size() > 200) what = what.substr(0, 200) + "\u2026";
+    error = path + ": not valid JSON: " + what;
+    return false;
+  }
+  return true;
+}
+
 bool ParseJsonFile(const std::string& path, Json& out, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -349,13 +534,7 @@ bool ParseJsonFile(const std::string& path, Json& out, std::string& error) {
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  try {
-    out = Json::parse(ss.str());
-  } catch (const Json::parse_error& e) {
-    error = path + ": not valid JSON: " + e.what();
-    return false;
-  }
-  return true;
+  return ParseJsonText(ss.str(), path, out, error);
 }
 
 bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::string>& errors, bool buildTemplates) {
@@ -364,6 +543,7 @@ bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::str
   std::vector<Asset*> order;
   std::vector<std::unique_ptr<LoadContext>> contexts;
   std::vector<std::pair<std::string, std::unique_ptr<Json>>> assetJson;  // keep JSON alive for pending refs
+  std::map<std::string, std::string> definedAt;                           // asset name -> "file: pointer"
 
   // Templates first, so asset fields naming templates can be checked.
   std::map<std::string, std::pair<Json, std::string>> templates;
@@ -375,7 +555,8 @@ bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::str
       continue;
     }
     const std::string name = file.stem().string();
-    if (templates.count(name)) errors.push_back(file.string() + ": a template named \"" + name + "\" already exists");
+    if (templates.count(name))
+      errors.push_back(file.string() + ": a template named \"" + name + "\" is already in " + templates[name].second);
     templates[name] = {std::move(j), file.string()};
   }
   auto oldTemplates = std::move(templates_);
@@ -402,7 +583,11 @@ bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::str
         name = obj["name"].get<std::string>();
       }
       if (name.empty()) return ctx->Error(ptr + "/name", "missing asset name");
-      if (loaded.count(name)) return ctx->Error(ptr + "/name", "an asset named \"" + name + "\" already exists");
+      if (const std::string problem = AssetNameProblem(name); !problem.empty())
+        return ctx->Error(ptr + "/name", "the asset name " + QuoteJson(Json(name)) + " is refused: " + problem);
+      if (loaded.count(name))
+        return ctx->Error(ptr + (obj.contains("name") ? "/name" : ""), "an asset named \"" + name + "\" is already in " + definedAt[name]);
+      definedAt[name] = ctx->file + ": " + (ptr.empty() ? "/" : ptr);
       auto asset = f->second();
       asset->name = name;
       asset->typeName_ = type;
@@ -439,6 +624,8 @@ bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::str
     if (!buildTemplates) break;
     LoadContext ctx;
     ctx.file = entry.second;
+    ctx.templateChain.push_back(name);
+    ctx.source = &entry.first;
     std::unique_ptr<GameObject> root = BuildTemplateTree(entry.first, ctx);
     errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
   }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -67,6 +68,13 @@ struct LoadContext {
     std::string prefix, file, pointer;
   };
   std::vector<Redirect> redirects;
+  /// The templates being instanced around this build, outermost first, and how deep in objects
+  /// it starts: a template that contains itself is a cycle, a tree too deep is refused.
+  std::vector<std::string> templateChain;
+  int depth = 0;
+  /// The JSON the pointers point into, when it is a scene or a template: an error then also names
+  /// the objects and the component on its way ("Groups/G1", EnemyGroup), not only their indices.
+  const Json* source = nullptr;
   void Error(const std::string& pointer, const std::string& what);
   /// Resolves the references, then runs the checks.
   void Finish();
@@ -74,6 +82,28 @@ struct LoadContext {
 
 /// A key as one token of a JSON pointer ("~" and "/" escaped).
 std::string PointerToken(const std::string& key);
+
+// Bounds on the shape of designer data. A file nested deeper than kMaxJsonNesting is refused
+// while it is read, before anything walks it; objects under objects (children, and the objects
+// of template instances inside templates) go at most kMaxObjectNesting deep.
+inline constexpr int kMaxJsonNesting = 160;
+inline constexpr int kMaxObjectNesting = 64;
+/// The most entries a list field holds.
+inline constexpr std::size_t kMaxListLength = 65536;
+/// An error message quotes a value up to this many characters, then "…".
+inline constexpr std::size_t kMaxQuoted = 60;
+
+/// What is wrong with a name the data uses to pick a file below the data folder (a texture, an
+/// audio clip, a font, a template, a scene): empty for a good name. A name is no path out of the
+/// folder: not empty, not absolute, no ".." part, no backslash, no NUL.
+std::string AssetNameProblem(const std::string& name);
+/// Parses designer JSON text, refusing text nested deeper than kMaxJsonNesting before the parser
+/// recurses into it; false with `error` naming `path` and the problem. Never throws.
+bool ParseJsonText(const std::string& text, const std::string& path, Json& out, std::string& error);
+/// A value as JSON text for an error message: at most kMaxQuoted characters, then "…".
+std::string QuoteJson(const Json& j);
+/// A text for an error message: at most kMaxQuoted characters, then "…".
+std::string QuoteText(const std::string& text);
 
 GameObject* ResolvePath(const LoadContext& ctx, const std::string& path);
 
@@ -135,6 +165,8 @@ class Fields {
   void ReadBasic(const Json& j, TemplateRef& value, const std::string& ptr);
   /// An integer member; false (with the mismatch recorded as `expected`) when it is none.
   bool ReadInteger(const Json& j, long long& value, const std::string& ptr, const char* expected);
+  /// False (with the problem recorded) when `value` lies outside lo..hi.
+  bool IntegerInRange(long long value, long long lo, long long hi, const std::string& ptr);
   /// A name for an enumeration: its index in `names`, or -1 with the problem recorded. False
   /// when the node is no string (the caller may accept a number instead).
   bool ReadEnumName(const Json& j, const char* const* names, std::size_t count, int& index, const std::string& ptr);
@@ -220,7 +252,12 @@ void Fields::ReadValue(const Json& j, T& value, const std::string& ptr) {
     ReadBasic(j, value, ptr);
   } else if constexpr (std::is_integral_v<T>) {
     long long v = 0;
-    if (ReadInteger(j, v, ptr, "an integer")) value = static_cast<T>(v);
+    constexpr long long lo = static_cast<long long>(std::numeric_limits<T>::min());
+    constexpr long long hi = static_cast<unsigned long long>(std::numeric_limits<T>::max()) >
+                                     static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+                                 ? std::numeric_limits<long long>::max()
+                                 : static_cast<long long>(std::numeric_limits<T>::max());
+    if (ReadInteger(j, v, ptr, "an integer") && IntegerInRange(v, lo, hi, ptr)) value = static_cast<T>(v);
   } else if constexpr (std::is_enum_v<T>) {
     if constexpr (NamedEnum<T>) {
       int i = -1;
@@ -231,7 +268,9 @@ void Fields::ReadValue(const Json& j, T& value, const std::string& ptr) {
       }
     }
     long long v = 0;
-    if (ReadInteger(j, v, ptr, "an enumeration value")) value = T(int(v));
+    if (ReadInteger(j, v, ptr, "an enumeration value") &&
+        IntegerInRange(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), ptr))
+      value = T(int(v));
   } else if constexpr (IsAssetRef<T>::value) {
     using A = typename IsAssetRef<T>::type;
     if (IsNull(j)) { value = {}; return; }
@@ -278,6 +317,7 @@ void Fields::ReadValue(const Json& j, T& value, const std::string& ptr) {
   } else if constexpr (requires { value.push_back(std::declval<typename T::value_type>()); }) {
     if (!IsArray(j)) return Mismatch(ptr, "an array", j);
     const std::size_t n = Size(j);
+    if (n > kMaxListLength) return ctx_.Error(ptr, "a list of " + std::to_string(n) + " entries; at most " + std::to_string(kMaxListLength));
     value.clear();
     value.resize(n);
     for (size_t i = 0; i < n; ++i) ReadValue(Element(j, i), value[i], ptr + "/" + std::to_string(i));

@@ -429,6 +429,11 @@ Json* World::SceneJson(const std::string& name, std::string& file, std::string& 
   file = dataRoot + "/scenes/" + name + ".json";
   auto it = sceneJson_.find(name);
   if (it != sceneJson_.end()) return &it->second;
+  // A scene name picks a file in the scenes folder and nowhere else.
+  if (const std::string problem = AssetNameProblem(name); !problem.empty()) {
+    error = "the scene name " + QuoteJson(Json(name)) + " is refused: " + problem;
+    return nullptr;
+  }
   Json j;
   if (!ParseJsonFile(file, j, error)) return nullptr;
   return &(sceneJson_[name] = std::move(j));
@@ -436,7 +441,8 @@ Json* World::SceneJson(const std::string& name, std::string& file, std::string& 
 
 bool World::SceneExists(const std::string& name) const {
   std::error_code ec;
-  return sceneJson_.count(name) || std::filesystem::is_regular_file(dataRoot + "/scenes/" + name + ".json", ec);
+  return sceneJson_.count(name) ||
+         (AssetNameProblem(name).empty() && std::filesystem::is_regular_file(dataRoot + "/scenes/" + name + ".json", ec));
 }
 
 bool World::BuildScene(const std::string& name, std::unique_ptr<Scene>& out, std::vector<std::string>& errors) {
@@ -451,6 +457,7 @@ bool World::BuildScene(const std::string& name, std::unique_ptr<Scene>& out, std
   LoadContext ctx;
   ctx.file = file;
   ctx.scene = scene.get();
+  ctx.source = j;
   if (!j->is_object()) ctx.Error("", "expected a scene object");
   else {
     Fields f(*j, "", ctx);
@@ -509,6 +516,8 @@ bool World::LoadSceneAtOnce(const std::string& name, LoadSceneMode mode) {
   if (!BuildScene(name, scene, errors)) {
     for (const auto& e : errors) LogError(e);
     LogError("Scene \"", name, "\" refused: ", errors.size(), " problem(s)");
+    refusedScenes_.push_back(name);
+    sceneRefused.Invoke(name);
     return false;
   }
   if (mode == LoadSceneMode::Single) {

@@ -169,6 +169,10 @@ class World {
   Scene* DontDestroyScene() { return dontDestroy_.get(); }
   /// Raised after a scene has come up (its objects awake): scene and mode.
   Event<Scene*, LoadSceneMode> sceneLoaded;
+  /// Raised when a scene load is refused (its problems are logged): the scene's name.
+  Event<const std::string&> sceneRefused;
+  /// Every scene a load refused in this world, in order: a run without a window ends on one.
+  const std::vector<std::string>& RefusedScenes() const { return refusedScenes_; }
   /// Scene JSON given by code instead of a file (tests, fixtures).
   void RegisterSceneJson(const std::string& name, Json json);
   /// Whether a scene of that name can be loaded (a file in scenes/ or registered JSON).
@@ -243,6 +247,7 @@ class World {
   std::unique_ptr<Scene> dontDestroy_;
   Scene* active_ = nullptr;
   std::vector<PendingLoad> pending_;
+  std::vector<std::string> refusedScenes_;
   std::map<std::string, Json> sceneJson_;  // parsed scene files and registered fixtures
   std::vector<Component*> components_;     // awake components in creation order
   std::vector<Component*> pendingStart_;

@@ -95,6 +95,8 @@ void ReadPrimitiveFields(Fields& f, std::string& kind, Vec3& size, int& segments
   f("primitive", kind);
   f("size", size);
   f("segments", segments);
+  if (segments > mesh::kMaxPrimitiveSegments)
+    f.Context().Error(f.Pointer() + "/segments", "at most " + std::to_string(mesh::kMaxPrimitiveSegments) + " segments, got " + std::to_string(segments));
   static const char* known[] = {"box", "cube", "sphere", "capsule", "cylinder", "cone", "wedge", "ramp", "plane"};
   if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return kind == k; }) == std::end(known))
     f.Context().Error(f.Pointer() + "/primitive", "unknown primitive \"" + kind + "\" (box, sphere, capsule, cylinder, cone, wedge, plane)");

@@ -200,7 +200,7 @@ MeshPtr Plane(Vec2 size, int subdivisions, Color color) {
 }
 
 MeshPtr Primitive(const std::string& kind, Vec3 size, int segments, Color color) {
-  segments = segments > 0 ? segments : 12;
+  segments = segments > 0 ? std::min(segments, kMaxPrimitiveSegments) : 12;
   MeshPtr m;
   if (kind == "box" || kind == "cube") return Box(size, color);
   if (kind == "wedge" || kind == "ramp") return Wedge(size, color);

@@ -220,7 +220,9 @@ MeshPtr Wedge(Vec3 size, Color color = Color::White());
 /// Horizontal plane at y = 0 facing up, `subdivisions` cells a side.
 MeshPtr Plane(Vec2 size, int subdivisions = 1, Color color = Color::White());
 /// Primitive by designer name ("box", "sphere", "capsule", "cylinder", "cone", "wedge", "plane")
-/// fitted to the bounding `size`; nullptr for an unknown name.
+/// fitted to the bounding `size`; nullptr for an unknown name. Round shapes take 3 to
+/// kMaxPrimitiveSegments segments around (the designer field is refused outside that).
+inline constexpr int kMaxPrimitiveSegments = 128;
 MeshPtr Primitive(const std::string& kind, Vec3 size, int segments, Color color);
 
 struct Part {

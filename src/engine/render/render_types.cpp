@@ -20,11 +20,15 @@ void SetGlAlive(bool alive) { gAlive = alive; }
 TexturePtr ReadTexture(Fields& f, const Json& j, const std::string& pointer) {
   if (j.is_null()) return nullptr;
   if (!j.is_string()) {
-    f.Context().Error(pointer, "expected a texture path or a built-in shape name, got " + j.dump());
+    f.Context().Error(pointer, "expected a texture path or a built-in shape name, got " + QuoteJson(j));
     return nullptr;
   }
   const std::string name = j.get<std::string>();
   if (TexturePtr t = Texture::Builtin(name)) return t;
+  if (const std::string problem = AssetNameProblem(name); !problem.empty()) {
+    f.Context().Error(pointer, "the texture name " + QuoteJson(j) + " is refused: " + problem);
+    return nullptr;
+  }
   TexturePtr t = Texture::Load(name);
   if (!t) f.Context().Error(pointer, "cannot read the image \"" + name + "\"");
   return t;
@@ -72,7 +76,7 @@ bool Gradient::FromJson(Fields& f, const Json& j, const std::string& ptr, Gradie
     return true;
   }
   if (!j.is_array() || j.empty()) {
-    f.Context().Error(ptr, "expected a colour or [[time, colour], ...], got " + j.dump());
+    f.Context().Error(ptr, "expected a colour or [[time, colour], ...], got " + QuoteJson(j));
     return false;
   }
   Gradient g;
@@ -80,7 +84,7 @@ bool Gradient::FromJson(Fields& f, const Json& j, const std::string& ptr, Gradie
     const Json& k = j[i];
     const std::string kp = ptr + "/" + std::to_string(i);
     if (!k.is_array() || k.size() != 2 || !k[0].is_number()) {
-      f.Context().Error(kp, "expected a key [time, colour], got " + k.dump());
+      f.Context().Error(kp, "expected a key [time, colour], got " + QuoteJson(k));
       return false;
     }
     Color c;
@@ -104,7 +108,7 @@ bool FloatRange::FromJson(Fields& f, const Json& j, const std::string& ptr, Floa
     if (out.max < out.min) std::swap(out.min, out.max);
     return true;
   }
-  f.Context().Error(ptr, "expected a number or [min, max], got " + j.dump());
+  f.Context().Error(ptr, "expected a number or [min, max], got " + QuoteJson(j));
   return false;
 }
 

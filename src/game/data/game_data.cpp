@@ -2,6 +2,7 @@
 #include "game/data/game_data.h"
 
 #include <algorithm>
+#include <cmath>
 
 
 namespace game {
@@ -34,12 +35,27 @@ int GameData::PartLevels(PartType type) const {
 
 namespace {
 
+// Counts, prices and rewards: a negative one would quietly make a magazine fire nothing or a
+// purchase pay the player.
+template <typename T>
+void AtLeast(Fields& f, const std::string& field, T value, T lo) {
+  if (f.Has(field.c_str()) && !(value >= lo))
+    f.Context().Error(f.Pointer() + "/" + field, "must be " + std::to_string(lo) + " or more, got " + std::to_string(value));
+}
+template <typename T>
+void EachAtLeast(Fields& f, const std::string& field, const std::vector<T>& values, T lo) {
+  for (size_t i = 0; i < values.size(); ++i)
+    if (!(values[i] >= lo))
+      f.Context().Error(f.Pointer() + "/" + field + "/" + std::to_string(i), "must be " + std::to_string(lo) + " or more, got " + std::to_string(values[i]));
+}
+
 // A list whose entries are stored by their place in it: every entry set, none twice. Returns
 // the entries that are set, in order.
 template <typename A>
 std::vector<const A*> CheckStoredByPlace(LoadContext& ctx, const std::string& ptr, const std::vector<AssetRef<A>>& list,
                                          const std::string& what) {
   std::vector<const A*> seen;
+  std::vector<size_t> places;
   for (size_t i = 0; i < list.size(); ++i) {
     const std::string at = ptr + "/" + std::to_string(i);
     const A* entry = list[i].Get();
@@ -47,9 +63,11 @@ std::vector<const A*> CheckStoredByPlace(LoadContext& ctx, const std::string& pt
       if (list[i].name.empty()) ctx.Error(at, "every " + what + " must be set");
       continue;
     }
-    if (std::find(seen.begin(), seen.end(), entry) != seen.end())
-      ctx.Error(at, "\"" + entry->name + "\" is already in the list (a " + what + " is stored by its place in it)");
+    if (auto it = std::find(seen.begin(), seen.end(), entry); it != seen.end())
+      ctx.Error(at, "\"" + entry->name + "\" is already in the list at " + ptr + "/" + std::to_string(places[size_t(it - seen.begin())]) +
+                        " (a " + what + " is stored by its place in it)");
     seen.push_back(entry);
+    places.push_back(i);
   }
   return seen;
 }
@@ -142,6 +160,9 @@ void UnitCard::Read(Fields& f) {
   f.Required("UpgradePriceRaise", UpgradePriceRaise);
   f.Required("DamageRaise", DamageRaise);
   f.Required("HPRaise", HPRaise);
+  for (const auto& [field, value] : {std::pair<const char*, int>{"Price", Price}, {"UpgradePrice", UpgradePrice},
+                                     {"UpgradePriceRaise", UpgradePriceRaise}, {"DamageRaise", DamageRaise}, {"HPRaise", HPRaise}})
+    AtLeast(f, field, value, 0);
 }
 
 void WeaponPart::Read(Fields& f) {
@@ -156,6 +177,7 @@ void WeaponPart::Read(Fields& f) {
 void MultiplyUpgrade::Upgrade::Read(Fields& f) {
   f.Required("percent", percent);
   f.Required("cost", cost);
+  AtLeast(f, "cost", cost, 0);
 }
 
 void MultiplyUpgrade::Read(Fields& f) { f.Required("upgrades", upgrades); }
@@ -196,14 +218,22 @@ void GameData::Read(Fields& f) {
   f.Required("HeadshotReward", HeadshotReward);
   f.Required("FailRewardPercent", FailRewardPercent);
   f.Required("rewardedEndOffer", rewardedEndOffer);
+  EachAtLeast(f, "AmmoAmounts", AmmoAmounts, 1);
+  EachAtLeast(f, "Damages", Damages, decltype(Damages)::value_type(0));
+  EachAtLeast(f, "bulletCost", bulletCost, 0);
+  for (const auto& [field, value] : {std::pair<const char*, int>{"PartPrice", PartPrice}, {"PartPriceRaise", PartPriceRaise},
+                                     {"HeadshotReward", HeadshotReward}, {"multipleKillCount", multipleKillCount}})
+    AtLeast(f, field, value, 0);
+  AtLeast(f, "FailRewardPercent", FailRewardPercent, decltype(FailRewardPercent)(0));
   f.Required("rewardedEndMultiplier", rewardedEndMultiplier);
   if (f.Has("rewardedEndMultiplier") && rewardedEndMultiplier < 1)
     f.Context().Error(f.Pointer() + "/rewardedEndMultiplier", "expected a whole number of at least 1");
   f.Required("BarrelRadius", BarrelRadius);
   Vec2 damage{0};
   f.Required("BarrelDamage", damage);
-  BarrelDamage = glm::ivec2(damage);
-  if (f.Has("BarrelDamage") && (damage.x != float(BarrelDamage.x) || damage.y != float(BarrelDamage.y)))
+  const bool fitsInt = std::abs(damage.x) < 2e9f && std::abs(damage.y) < 2e9f;  // converting more is undefined
+  BarrelDamage = fitsInt ? glm::ivec2(damage) : glm::ivec2(0);
+  if (f.Has("BarrelDamage") && (!fitsInt || damage.x != float(BarrelDamage.x) || damage.y != float(BarrelDamage.y)))
     f.Context().Error(f.Pointer() + "/BarrelDamage", "expected two integers");
   f.Required("BarrelForce", BarrelForce);
   f.Required("BarrelExplosion", BarrelExplosion);

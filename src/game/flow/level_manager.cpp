@@ -19,9 +19,15 @@ void LevelManager::Read(Fields& f) {
   f.Required("Levels", Levels);
   if (f.Has("Levels") && Levels.empty()) f.Context().Error(f.Pointer() + "/Levels", "the level list is empty");
   if (!World::Exists()) return;
-  for (size_t i = 0; i < Levels.size(); ++i)
-    if (Levels[i].LevelScene && !Levels[i].LevelScene->empty() && !World::Current().SceneExists(*Levels[i].LevelScene))
-      f.Context().Error(f.Pointer() + "/Levels/" + std::to_string(i) + "/LevelScene", "no scene named \"" + *Levels[i].LevelScene + "\"");
+  for (size_t i = 0; i < Levels.size(); ++i) {
+    if (!Levels[i].LevelScene || Levels[i].LevelScene->empty()) continue;
+    const std::string& name = *Levels[i].LevelScene;
+    const std::string at = f.Pointer() + "/Levels/" + std::to_string(i) + "/LevelScene";
+    if (const std::string problem = AssetNameProblem(name); !problem.empty())
+      f.Context().Error(at, "the scene name " + QuoteJson(Json(name)) + " is refused: " + problem);
+    else if (!World::Current().SceneExists(name))
+      f.Context().Error(at, "no scene named " + QuoteJson(Json(name)));
+  }
 }
 
 bool LevelManager::randomMode() const { return progress::Get(Stored::RandomMode) == 1; }
@@ -37,7 +43,8 @@ void LevelManager::Awake() {
 
 void LevelManager::OnDestroy() {
   if (handlerId_) World::Current().sceneLoaded.Remove(handlerId_);
-  handlerId_ = 0;
+  if (refusedId_) World::Current().sceneRefused.Remove(refusedId_);
+  handlerId_ = refusedId_ = 0;
   ownLook_ = false;  // the main scene and its Sun go with this component
 }
 
@@ -123,6 +130,15 @@ void LevelManager::SelLevelParams(const Level& level) {
   currentLevel = level;
   if (!handlerId_)
     handlerId_ = world.sceneLoaded.Add([this](Scene* s, LoadSceneMode m) { OnSceneLoaded(s, m); });
+  if (!refusedId_)
+    refusedId_ = world.sceneRefused.Add([this](const std::string& name) {
+      if (!currentLevel || !currentLevel->LevelScene || name != *currentLevel->LevelScene) return;
+      // The main menu stays up without a level behind it; a run without a window ends on it.
+      LogError("Level ", CurrentLevelIndex + 1, " (scene \"", name, "\") could not be loaded; the menu stays without it");
+      if (handlerId_) World::Current().sceneLoaded.Remove(handlerId_);
+      handlerId_ = 0;
+      currentLevel.reset();
+    });
   world.LoadScene(*level.LevelScene, LoadSceneMode::Additive);
 }
 

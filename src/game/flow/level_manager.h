@@ -70,6 +70,7 @@ class LevelManager : public Component, public Singleton<LevelManager> {
   /// Switches the main scene's Sun back on after a level that brought its own.
   void RestoreMainSun();
   int handlerId_ = 0;
+  int refusedId_ = 0;
   bool ownLook_ = false;
 };
 

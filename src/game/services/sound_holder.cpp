@@ -29,6 +29,14 @@ SoundHolder::~SoundHolder() = default;
 
 void SoundHolder::Read(Fields& f) {
   f("soundPacks", soundPacks);
+  // The game plays the first pack of a key: a second one could never be heard.
+  for (size_t i = 0; i < soundPacks.size(); ++i)
+    for (size_t k = 0; k < i; ++k)
+      if (soundPacks[k].key == soundPacks[i].key && !soundPacks[i].key.empty()) {
+        f.Context().Error(f.Pointer() + "/soundPacks/" + std::to_string(i) + "/key",
+                          "the sound pack \"" + soundPacks[i].key + "\" is already defined at " + f.Pointer() + "/soundPacks/" + std::to_string(k));
+        break;
+      }
   f.Required("worldSounds", worldSounds);
 }
 
