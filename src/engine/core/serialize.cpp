@@ -379,7 +379,7 @@ bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::str
     templates[name] = {std::move(j), file.string()};
   }
   auto oldTemplates = std::move(templates_);
-  templates_ = templates;  // visible to TemplateRef checks while assets read
+  templates_ = std::move(templates);  // visible to TemplateRef checks while assets read
 
   for (const fs::path& file : JsonFilesUnder(fs::path(dataRoot) / "assets")) {
     auto j = std::make_unique<Json>();
