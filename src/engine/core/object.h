@@ -246,6 +246,10 @@ class Component : public Object {
 
   /// Reads designer fields from scene or template data.
   virtual void Read(Fields&) {}
+  /// Takes the designer fields of `from`, a component of the same type built from the same data,
+  /// instead of reading them again (a template copied for another instance). False for the types
+  /// that only Read: their fields may name objects of their own tree, so they read again.
+  virtual bool CopyFields(const Component& /*from*/) { return false; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -302,6 +302,7 @@ Asset* AssetDatabase::Add(std::unique_ptr<Asset> asset) {
   if (slot) std::erase(order_, slot.get());
   slot = std::move(asset);
   order_.push_back(raw);
+  ++generation_;
   return raw;
 }
 
@@ -317,6 +318,7 @@ const Json* AssetDatabase::FindTemplate(const std::string& name) const {
 
 void AssetDatabase::AddTemplate(const std::string& name, Json tree, const std::string& file) {
   templates_[name] = {std::move(tree), file};
+  ++generation_;
 }
 
 const std::string& AssetDatabase::TemplateFile(const std::string& name) const {
@@ -329,6 +331,7 @@ void AssetDatabase::Clear() {
   assets_.clear();
   order_.clear();
   templates_.clear();
+  ++generation_;
 }
 
 static std::vector<fs::path> JsonFilesUnder(const fs::path& dir) {
@@ -380,6 +383,7 @@ bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::str
   }
   auto oldTemplates = std::move(templates_);
   templates_ = std::move(templates);  // visible to TemplateRef checks while assets read
+  ++generation_;
 
   for (const fs::path& file : JsonFilesUnder(fs::path(dataRoot) / "assets")) {
     auto j = std::make_unique<Json>();
@@ -448,6 +452,7 @@ bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::str
     assets_ = std::move(oldAssets);
     order_ = std::move(oldOrder);
     templates_ = std::move(oldTemplates);
+    ++generation_;
     return false;
   }
   return true;

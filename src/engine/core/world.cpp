@@ -9,6 +9,7 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_builder.h"
+#include "engine/core/template_copy.h"
 
 namespace eng {
 
@@ -106,6 +107,7 @@ World::World() {
   dontDestroy_ = std::make_unique<Scene>();
   dontDestroy_->name = "DontDestroyOnLoad";
   dontDestroy_->loaded_ = true;
+  templateCopies_ = NewTemplateCopies();
   if (const char* env = std::getenv("LONGSHOT_DATA")) dataRoot = env;
   else dataRoot = std::string(LONGSHOT_SOURCE_DIR) + "/data";
 }
@@ -547,7 +549,7 @@ GameObject* World::Instantiate(const std::string& templateName, Transform* paren
   }
   LoadContext ctx;
   ctx.file = Assets().TemplateFile(templateName);
-  std::unique_ptr<GameObject> obj = BuildTemplateTree(*tree, ctx);
+  std::unique_ptr<GameObject> obj = BuildTemplateInstance(templateName, *tree, nullptr, ctx);
   if (!obj || !ctx.errors.empty()) {
     for (const auto& e : ctx.errors) LogError(e);
     return nullptr;

@@ -1,5 +1,6 @@
 // Renderer components, the light, the camera and its projection math.
 #include <glm/gtc/matrix_transform.hpp>
+#include <typeinfo>
 
 #include "engine/core/json.h"
 #include "engine/render/render_internal.h"
@@ -63,6 +64,18 @@ void Renderer::Read(Fields& f) {
   f("castShadows", castShadows);
   f("receiveShadows", receiveShadows);
   f("sortingOrder", sortingOrder);
+  resolved_ = false;
+}
+
+void Renderer::CopyRendererFields(const Renderer& from) {
+  materialAsset_ = from.materialAsset_;
+  colorOverride_ = from.colorOverride_;
+  blendOverride_ = from.blendOverride_;
+  castShadows = from.castShadows;
+  receiveShadows = from.receiveShadows;
+  sortingOrder = from.sortingOrder;
+  material_ = nullptr;
+  ownsMaterial_ = false;
   resolved_ = false;
 }
 
@@ -154,6 +167,15 @@ void MeshRenderer::Read(Fields& f) {
     ReadPrimitiveFields(f, kind, size, segments);
     mesh = SharedPrimitive(kind, size, segments, meshScale);
   }
+}
+
+bool MeshRenderer::CopyFields(const Component& from) {
+  if (typeid(from) != typeid(MeshRenderer)) return false;
+  const auto& other = static_cast<const MeshRenderer&>(from);
+  CopyRendererFields(other);
+  mesh = other.mesh;
+  meshScale = other.meshScale;
+  return true;
 }
 
 Mat4 MeshRenderer::meshToWorldMatrix() const {

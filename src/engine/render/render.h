@@ -314,6 +314,8 @@ class Renderer : public Component {
 
  protected:
   void ResolveMaterial() const;
+  /// The designer fields of another renderer, as its Read left them (the material unresolved).
+  void CopyRendererFields(const Renderer& from);
   mutable MaterialPtr material_;
   mutable bool ownsMaterial_ = false;
   mutable bool resolved_ = true;
@@ -340,6 +342,8 @@ class MeshRenderer : public Renderer {
   /// Mesh space to world this frame.
   Mat4 meshToWorldMatrix() const;
   void Read(Fields& f) override;
+  /// Shares the other's mesh, as a Read of the same fields would.
+  bool CopyFields(const Component& from) override;
   /// World-space bounds of the mesh this frame.
   Bounds worldBounds() const;
 };
