@@ -1,6 +1,7 @@
 // Renderer components, the light, the camera and its projection math.
 #include <glm/gtc/matrix_transform.hpp>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/json.h"
 #include "engine/render/render_internal.h"
@@ -126,10 +127,21 @@ void MeshRenderer::Read(Fields& f) {
     // so that the model stays one mesh and one draw.
     // Models are read far more often than they differ (every instance of a template, and the
     // start-up check builds each scene once before the real load): a model is built once per
-    // recipe and shared, since nothing changes a mesh once it is made.
-    static std::map<std::string, MeshPtr> built;
-    const std::string recipe = parts.dump();
-    const auto known = built.find(recipe);
+    // recipe and shared, since nothing changes a mesh once it is made. A recipe that read
+    // without a problem reads the same way again, so a known one skips its parts' fields.
+    struct Model {
+      Json recipe;
+      MeshPtr mesh;
+    };
+    static std::unordered_multimap<size_t, Model> built;
+    const size_t hash = std::hash<Json>{}(parts);
+    for (auto [it, end] = built.equal_range(hash); it != end; ++it)
+      if (it->second.recipe == parts) {
+        mesh = it->second.mesh;
+        meshScale = Vec3{1};
+        return;
+      }
+    const size_t errorsBefore = f.Context().errors.size();
     std::vector<mesh::Part> list;
     for (size_t i = 0; i < parts.size(); ++i) {
       Fields pf(parts[i], f.Pointer() + "/parts/" + std::to_string(i), f.Context());
@@ -149,16 +161,11 @@ void MeshRenderer::Read(Fields& f) {
       int segments = 12;
       ReadPrimitiveFields(pf, kind, size, segments);
       pf.RefuseUnknown();
-      if (known != built.end()) continue;  // the fields are still read, for their errors
       if (MeshPtr m = mesh::Primitive(kind, size, segments, c)) list.push_back({m, math::TRS(pos, rot, scale), std::nullopt});
     }
-    if (known != built.end()) {
-      mesh = known->second;
-    } else {
-      mesh = mesh::Combine(list);
-      mesh->name = "Model";
-      built.emplace(recipe, mesh);
-    }
+    mesh = mesh::Combine(list);
+    mesh->name = "Model";
+    if (f.Context().errors.size() == errorsBefore) built.emplace(hash, Model{parts, mesh});
     meshScale = Vec3{1};
   } else if (f.Has("primitive")) {
     std::string kind = "box";
