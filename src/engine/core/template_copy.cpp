@@ -29,7 +29,7 @@ Node Shifted(const Node& n, int offset) {
 // Describes `obj`, built from `node` (at `ptr` of load context `context`). False when the build
 // made something the JSON does not account for (a Read that adds objects or components, an
 // instance patched by overrides): such a template is always built from its JSON.
-bool Describe(const Json& node, const std::string& ptr, const GameObject& obj, int context, TemplateCopies& copies,
+bool Describe(const Json& node, const std::string& ptr, const GameObject& obj, int context, bool stable, TemplateCopies& copies,
               TemplateCopy& out, Node& n) {
   n.name = obj.name;
   n.tag = obj.tag;
@@ -64,12 +64,20 @@ bool Describe(const Json& node, const std::string& ptr, const GameObject& obj, i
       Part p;
       p.type = c.TypeName();
       p.enabled = c.enabled();
-      std::shared_ptr<Component> copy = CreateComponent(p.type);
-      if (!copy) return false;
-      if (copy->CopyFields(c)) {
+      // Only the copying types are made here: a component may claim a place (a singleton) as
+      // it is made and give it up as it goes.
+      if (c.CopiesFields()) {
+        std::shared_ptr<Component> copy = CreateComponent(p.type);
+        if (!copy) return false;
+        copy->CopyFields(c);
         p.source = std::move(copy);
       } else {
-        p.json = list[i];
+        if (stable) {
+          p.json = &list[i];
+        } else {
+          p.owned = std::make_shared<const Json>(list[i]);
+          p.json = p.owned.get();
+        }
         p.pointer = ptr + "/components/" + std::to_string(i);
         p.context = context;
       }
@@ -81,7 +89,7 @@ bool Describe(const Json& node, const std::string& ptr, const GameObject& obj, i
     const Json& list = node["children"];
     for (size_t i = 0; i < list.size(); ++i, ++nextChild) {
       if (nextChild >= children.size()) return false;
-      if (!Describe(list[i], ptr + "/children/" + std::to_string(i), *children[nextChild]->gameObject(), context, copies,
+      if (!Describe(list[i], ptr + "/children/" + std::to_string(i), *children[nextChild]->gameObject(), context, stable, copies,
                     out, n.children.emplace_back()))
         return false;
     }
@@ -105,7 +113,7 @@ struct Copier {
     for (int c : n.rootOf) roots[size_t(c)] = obj.get();
     for (const Part& p : n.parts) {
       if (!p.source) {
-        BuildComponent(p.json, p.pointer, *contexts[size_t(p.context)], *obj);
+        BuildComponent(*p.json, p.pointer, *contexts[size_t(p.context)], *obj);
         continue;
       }
       std::unique_ptr<Component> c = CreateComponent(p.type);
@@ -118,7 +126,9 @@ struct Copier {
   }
 };
 
-std::unique_ptr<GameObject> Copy(const TemplateCopy& t, LoadContext& ctx) {
+// Builds every root of `nodes` with `ctx` as load context 0; the inner templates' contexts are
+// finished, `ctx` is left to the caller.
+std::vector<std::unique_ptr<GameObject>> CopyRoots(const TemplateCopy& t, const Node* nodes, size_t count, LoadContext& ctx) {
   Copier copier;
   std::vector<std::unique_ptr<LoadContext>> owned;
   copier.contexts.push_back(&ctx);
@@ -128,7 +138,8 @@ std::unique_ptr<GameObject> Copy(const TemplateCopy& t, LoadContext& ctx) {
     copier.contexts.push_back(owned.back().get());
   }
   copier.roots.assign(t.files.size(), nullptr);
-  std::unique_ptr<GameObject> root = copier.Make(t.root, nullptr);
+  std::vector<std::unique_ptr<GameObject>> out;
+  for (size_t i = 0; i < count; ++i) out.push_back(copier.Make(nodes[i], nullptr));
   // As a build does: each template's references once its tree is whole, inner templates first.
   for (size_t i = t.files.size(); i-- > 1;) {
     LoadContext& inner = *copier.contexts[i];
@@ -136,6 +147,11 @@ std::unique_ptr<GameObject> Copy(const TemplateCopy& t, LoadContext& ctx) {
     inner.Finish();
     ctx.errors.insert(ctx.errors.end(), inner.errors.begin(), inner.errors.end());
   }
+  return out;
+}
+
+std::unique_ptr<GameObject> Copy(const TemplateCopy& t, LoadContext& ctx) {
+  std::unique_ptr<GameObject> root = std::move(CopyRoots(t, &t.root, 1, ctx).front());
   ctx.root = root.get();
   ctx.Finish();
   return root;
@@ -173,10 +189,26 @@ std::unique_ptr<GameObject> BuildTemplateInstance(const std::string& name, const
   TemplateCopy made;
   made.tree = &tree;
   made.files.push_back(ctx.file);
-  made.copyable = Describe(*source, "", *obj, 0, copies, made, made.root);
+  made.copyable = Describe(*source, "", *obj, 0, !overrides, copies, made, made.root);
   if (made.copyable) made.root.rootOf.push_back(0);
   copies.byName[key] = std::move(made);
   return obj;
+}
+
+bool DescribeScene(const Json& objects, const std::vector<GameObject*>& roots, TemplateCopy& out) {
+  if (!objects.is_array() || objects.size() != roots.size()) return false;
+  TemplateCopies& copies = World::Current().templateCopies();
+  out.files.assign(1, std::string());
+  out.root.children.clear();
+  for (size_t i = 0; i < roots.size(); ++i)
+    if (!Describe(objects[i], "/objects/" + std::to_string(i), *roots[i], 0, true, copies, out, out.root.children.emplace_back()))
+      return false;
+  out.copyable = true;
+  return true;
+}
+
+void CopyScene(const TemplateCopy& scene, LoadContext& ctx, std::vector<std::unique_ptr<GameObject>>& roots) {
+  roots = CopyRoots(scene, scene.root.children.data(), scene.root.children.size(), ctx);
 }
 
 }  // namespace eng

@@ -23,7 +23,8 @@ struct TemplateCopy {
     std::string type;
     bool enabled = true;
     std::shared_ptr<const Component> source;  // fields to copy; null: read `json` again
-    Json json;
+    const Json* json = nullptr;  // in the template or scene data, or in `owned`
+    std::shared_ptr<const Json> owned;  // a copy, when the build read a patched tree that is gone
     std::string pointer;  // where `json` sits in its file
     int context = 0;      // index into `files`
   };
@@ -46,7 +47,14 @@ struct TemplateCopy {
 struct TemplateCopies {
   uint64_t generation = 0;  // the asset database's, when these were made
   std::map<std::string, TemplateCopy> byName;
+  std::map<std::string, TemplateCopy> scenes;  // the roots of each scene, under "objects"
 };
+
+/// The scene objects built from `objects` (the scene's array) described into `out`, or false.
+bool DescribeScene(const Json& objects, const std::vector<GameObject*>& roots, TemplateCopy& out);
+/// Builds the roots of a described scene into `roots`; `ctx` (the scene's) resolves their
+/// references when the caller finishes it.
+void CopyScene(const TemplateCopy& scene, LoadContext& ctx, std::vector<std::unique_ptr<GameObject>>& roots);
 
 std::unique_ptr<TemplateCopies> NewTemplateCopies();
 

@@ -396,7 +396,10 @@ void World::SendApplicationQuit() {
 
 // ---- scenes ----
 
-void World::RegisterSceneJson(const std::string& name, Json json) { sceneJson_[name] = std::move(json); }
+void World::RegisterSceneJson(const std::string& name, Json json) {
+  sceneJson_[name] = std::move(json);
+  templateCopies_->scenes.erase(name);  // made from what this replaces
+}
 
 Json* World::SceneJson(const std::string& name, std::string& file, std::string& error) {
   file = dataRoot + "/scenes/" + name + ".json";
@@ -412,7 +415,7 @@ bool World::SceneExists(const std::string& name) const {
   return sceneJson_.count(name) || std::filesystem::is_regular_file(dataRoot + "/scenes/" + name + ".json", ec);
 }
 
-bool World::BuildScene(const std::string& name, std::unique_ptr<Scene>& out, std::vector<std::string>& errors) {
+bool World::BuildScene(const std::string& name, std::unique_ptr<Scene>& out, std::vector<std::string>& errors, bool remember) {
   std::string file, error;
   const Json* j = SceneJson(name, file, error);
   if (!j) {
@@ -428,18 +431,38 @@ bool World::BuildScene(const std::string& name, std::unique_ptr<Scene>& out, std
   else {
     Fields f(*j, "", ctx);
     f("renderSettings", scene->renderSettings);
+    // A scene loaded before is copied from what its first load built (see template_copy.h).
+    TemplateCopies& copies = *templateCopies_;
+    if (copies.generation != Assets().generation()) {
+      copies.byName.clear();
+      copies.scenes.clear();
+      copies.generation = Assets().generation();
+    }
+    auto known = copies.scenes.find(name);
+    const bool copy = remember && known != copies.scenes.end() && known->second.tree == j;
     if (f.Has("objects")) {
       const Json& objs = (*j)["objects"];
-      if (!objs.is_array()) ctx.Error("/objects", "expected an array of objects");
-      else
+      if (!objs.is_array()) {
+        ctx.Error("/objects", "expected an array of objects");
+      } else if (copy) {
+        CopyScene(known->second, ctx, scene->roots_);
+        for (const auto& o : scene->roots_) o->SetSceneRecursive(scene.get());
+      } else {
         for (size_t i = 0; i < objs.size(); ++i)
           if (auto o = BuildObject(objs[i], "/objects/" + std::to_string(i), ctx, nullptr)) {
             o->SetSceneRecursive(scene.get());
             scene->roots_.push_back(std::move(o));
           }
+      }
     }
     f.RefuseUnknown();
     ctx.Finish();
+    if (remember && !copy && ctx.errors.empty()) {
+      TemplateCopy made;
+      made.tree = j;
+      static const Json none = Json::array();
+      if (DescribeScene(f.Has("objects") ? (*j)["objects"] : none, scene->RootObjects(), made)) copies.scenes[name] = std::move(made);
+    }
   }
   if (!ctx.errors.empty()) {
     errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
@@ -458,7 +481,7 @@ bool World::CheckScenes(std::vector<std::string>& errors) {
   const size_t before = errors.size();
   for (const std::string& name : names) {
     std::unique_ptr<Scene> scene;
-    BuildScene(name, scene, errors);
+    BuildScene(name, scene, errors, false);
   }
   return errors.size() == before;
 }
@@ -479,7 +502,7 @@ bool World::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
 bool World::LoadSceneAtOnce(const std::string& name, LoadSceneMode mode) {
   std::unique_ptr<Scene> scene;
   std::vector<std::string> errors;
-  if (!BuildScene(name, scene, errors)) {
+  if (!BuildScene(name, scene, errors, true)) {
     for (const auto& e : errors) LogError(e);
     LogError("Scene \"", name, "\" refused: ", errors.size(), " problem(s)");
     return false;

@@ -216,7 +216,8 @@ class World {
     LoadSceneMode mode;
     bool unload = false;
   };
-  bool BuildScene(const std::string& name, std::unique_ptr<Scene>& out, std::vector<std::string>& errors);
+  /// `remember`: a real load, whose objects later loads of the scene copy.
+  bool BuildScene(const std::string& name, std::unique_ptr<Scene>& out, std::vector<std::string>& errors, bool remember);
   bool LoadSceneAtOnce(const std::string& name, LoadSceneMode mode);
   // The phases of Step, in the order they run.
   void AdvanceClocks(float realDeltaTime);

@@ -1,6 +1,5 @@
 // Renderer components, the light, the camera and its projection math.
 #include <glm/gtc/matrix_transform.hpp>
-#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/json.h"
@@ -176,13 +175,11 @@ void MeshRenderer::Read(Fields& f) {
   }
 }
 
-bool MeshRenderer::CopyFields(const Component& from) {
-  if (typeid(from) != typeid(MeshRenderer)) return false;
+void MeshRenderer::CopyFields(const Component& from) {
   const auto& other = static_cast<const MeshRenderer&>(from);
   CopyRendererFields(other);
   mesh = other.mesh;
   meshScale = other.meshScale;
-  return true;
 }
 
 Mat4 MeshRenderer::meshToWorldMatrix() const {

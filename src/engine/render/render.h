@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -342,8 +343,9 @@ class MeshRenderer : public Renderer {
   /// Mesh space to world this frame.
   Mat4 meshToWorldMatrix() const;
   void Read(Fields& f) override;
-  /// Shares the other's mesh, as a Read of the same fields would.
-  bool CopyFields(const Component& from) override;
+  /// A copy shares the other's mesh, as a Read of the same fields would.
+  bool CopiesFields() const override { return typeid(*this) == typeid(MeshRenderer); }
+  void CopyFields(const Component& from) override;
   /// World-space bounds of the mesh this frame.
   Bounds worldBounds() const;
 };
