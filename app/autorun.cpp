@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "engine/core/json.h"
@@ -11,6 +12,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/data/lvl_data.h"
+#include "game/sniper/bullet.h"
 #include "game/sniper/player_controller.h"
 #include "options.h"
 #include "runtime.h"
@@ -33,6 +35,7 @@ class FrameStepper {
       Platform& p = runtime_->platform();
       if (p.QuitRequested()) return false;
       world_.Step(fixed_ ? kFrameTime : p.WaitForNextFrame());
+      if (beforePresent) beforePresent();  // the frame is still in the back buffer here
       p.Present();
     } else {
       world_.Step(kFrameTime);
@@ -41,6 +44,7 @@ class FrameStepper {
     return true;
   }
   int count() const { return count_; }
+  std::function<void()> beforePresent;
 
  private:
   World& world_;
@@ -139,8 +143,63 @@ int RunAutostart(const Options& opt, World& world, Runtime* runtime) {
   return 0;
 }
 
+namespace {
+
+// --screenshot-at: watches the bot's attempt frame by frame for the moment to picture; each
+// look comes after the frame is drawn and before it is presented, so a picture is of that frame.
+class MomentCamera {
+ public:
+  MomentCamera(const Options& opt, Runtime* runtime) : opt_(opt), runtime_(opt.screenshotAt.empty() ? nullptr : runtime) {}
+  bool active() const { return runtime_ != nullptr; }
+  /// After a drawn frame; true once the picture is written (or could not be).
+  bool Look() {
+    if (!runtime_ || taken_) return taken_;
+    game::PlayerController* pc = game::PlayerController::Instance();
+    if (opt_.screenshotAt == "scope") {
+      // The bot lets go once the view rests on a head, so the frame before the release is the
+      // scope aimed: each frame the scope is up replaces the picture, the release keeps the last.
+      const bool up = pc && pc->down == game::PlayerController::Down::Stick;
+      if (up) Save();
+      else if (scopeFrames_ > 0) return Finish();
+      scopeFrames_ = up ? scopeFrames_ + 1 : 0;
+    } else {
+      // The bullet camera rides a bullet and slows time as it closes in, to a quarter of the
+      // normal pace three quarters of the way there: the target is near by then.
+      const bool riding = pc && pc->failAnim && eng::FindObjectOfType<game::Bullet>(false) && Time::timeScale() <= 0.26f;
+      if (riding) {
+        Save();
+        return Finish();
+      }
+    }
+    return false;
+  }
+  /// The run ended without the moment coming.
+  void Missed() const {
+    if (!taken_) std::fprintf(stderr, "longshot: the bot's attempts never came to the %s moment; no picture written\n", opt_.screenshotAt.c_str());
+  }
+  bool taken() const { return taken_; }
+
+ private:
+  void Save() { ok_ = runtime_->renderer().SaveScreenshot(opt_.screenshot); }
+  bool Finish() {
+    taken_ = true;
+    if (!ok_) std::fprintf(stderr, "longshot: could not write the screenshot %s\n", opt_.screenshot.c_str());
+    else std::fprintf(stderr, "longshot: wrote %s at the %s moment\n", opt_.screenshot.c_str(), opt_.screenshotAt.c_str());
+    return true;
+  }
+  const Options& opt_;
+  Runtime* runtime_;
+  int scopeFrames_ = 0;
+  bool ok_ = false, taken_ = false;
+};
+
+}  // namespace
+
 int RunAutoplay(const Options& opt, World& world, Runtime* runtime) {
-  FrameStepper frames(world, runtime, false);
+  MomentCamera camera(opt, runtime);
+  // A picture is taken from fixed frames, so the same seed pictures the same moment.
+  FrameStepper frames(world, runtime, camera.active());
+  if (camera.active()) frames.beforePresent = [&camera] { camera.Look(); };
   Ref<game::AutoplayBot> bot = game::AutoplayBot::Create(opt.attempts, opt.maxSeconds);
   bot->onAttempt = [](const game::AutoplayAttempt& a) {
     Json j;
@@ -173,8 +232,14 @@ int RunAutoplay(const Options& opt, World& world, Runtime* runtime) {
   };
   // Slow motion and menus stretch real frames against game seconds: bound them generously.
   const long frameLimit = long(opt.attempts) * long(opt.maxSeconds * 60 * 8 + 60 * 120);
-  while (bot && !bot->finished() && frames.count() < frameLimit)
+  while (bot && !bot->finished() && frames.count() < frameLimit) {
     if (!frames.Step()) break;
+    if (camera.taken()) return 0;
+  }
+  if (camera.active()) {
+    camera.Missed();
+    return 1;
+  }
   if (bot && !bot->finished()) std::fprintf(stderr, "longshot: autoplay stopped before its attempts were done\n");
   return 0;
 }

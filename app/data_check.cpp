@@ -123,8 +123,11 @@ void RememberPassed(const std::string& fingerprint) {
 }
 
 bool CheckDesignerData(eng::World& world, std::vector<std::string>& errors) {
+  return CheckDesignerData(world, errors, DataFingerprint(world.dataRoot));
+}
+
+bool CheckDesignerData(eng::World& world, std::vector<std::string>& errors, const std::string& fingerprint) {
   // The builds of templates and scenes are skipped for data this build has passed before.
-  const std::string fingerprint = DataFingerprint(world.dataRoot);
   const bool passed = PassedBefore(fingerprint);
   bool ok = eng::Assets().LoadFolder(world.dataRoot, errors, !passed);
   if (ok && !passed) {

@@ -17,6 +17,8 @@ namespace app {
 /// The whole check of the world's data folder (every asset, template and scene), remembered
 /// when it passes; false with the refusals in `errors`.
 bool CheckDesignerData(eng::World& world, std::vector<std::string>& errors);
+/// The same with the folder's DataFingerprint already taken.
+bool CheckDesignerData(eng::World& world, std::vector<std::string>& errors, const std::string& fingerprint);
 
 /// A fingerprint of the folder's files (their paths below it and their bytes) and of the running
 /// program; empty when the folder can't be read.

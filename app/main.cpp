@@ -44,11 +44,21 @@ bool MenuReady(const World& world) {
 int RunUntilMenu(const Options& opt, World& world, Runtime* runtime) {
   for (int frames = 1; frames <= 600; ++frames) {
     world.Step(1.0f / 60.0f);
+    const bool ready = MenuReady(world);
+    // The picture is read while the frame is still in the back buffer (after the present it is
+    // gone and the request would wait for a frame that never comes); its time is not counted.
+    std::chrono::steady_clock::duration saving{};
+    if (ready && runtime && !opt.screenshot.empty()) {
+      const auto t0 = std::chrono::steady_clock::now();
+      if (!runtime->renderer().SaveScreenshot(opt.screenshot)) {
+        std::fprintf(stderr, "longshot: could not write the screenshot %s\n", opt.screenshot.c_str());
+        return 1;
+      }
+      saving = std::chrono::steady_clock::now() - t0;
+    }
     if (runtime) runtime->platform().Present();
-    if (!MenuReady(world)) continue;
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
-    if (runtime && !opt.screenshot.empty() && !runtime->renderer().SaveScreenshot(opt.screenshot))
-      std::fprintf(stderr, "longshot: could not write the screenshot %s\n", opt.screenshot.c_str());
+    if (!ready) continue;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart - saving).count();
     Json j;
     j["menu_ms"] = std::round(ms * 10) / 10;
     j["frames"] = frames;
@@ -155,7 +165,16 @@ int main(int argc, char** argv) {
   if (opt.headless) Audio::StaySilent();
   World world;
   if (!opt.data.empty()) world.dataRoot = opt.data;
-  if (!LoadDesignerData(world)) return 1;
+  const PlatformMode mode = opt.headless ? PlatformMode::Headless
+                            : !opt.screenshot.empty() ? PlatformMode::Offscreen : PlatformMode::Window;
+  // Compiled GL programs are kept with what else can be rebuilt: the profile's own cache when
+  // one is given (so a run on a scratch profile leaves the player's folders alone).
+  const std::string cache = opt.profile.empty() ? CacheFolder() : JoinPath(opt.profile, "cache");
+  if (!cache.empty()) gl::SetProgramCacheFolder(JoinPath(cache, "programs"));
+  Runtime runtime;
+  if (opt.safeArea) Screen::SetSafeInsets(*opt.safeArea);
+  // The window opens while the data folder is read: the two largest parts of a start overlap.
+  if (!runtime.StartWithDesignerData(world, mode, opt.width, opt.height)) return 1;
   if (opt.promo) {
     // As if the tuning said so; the main scene is then the promotional one.
     for (game::GameData* data : Assets().All<game::GameData>()) data->usePromoLevels = data->showPromoCursor = true;
@@ -163,11 +182,6 @@ int main(int argc, char** argv) {
     // Footage for the store page shows the game, not our own banner under it.
     game::AdNetwork::Get().config.banner = false;
   }
-  const PlatformMode mode = opt.headless ? PlatformMode::Headless
-                            : !opt.screenshot.empty() ? PlatformMode::Offscreen : PlatformMode::Window;
-  Runtime runtime;
-  if (opt.safeArea) Screen::SetSafeInsets(*opt.safeArea);
-  if (!runtime.Start(world, mode, opt.width, opt.height)) return 1;
   // The game's own main scene ("Main AD" in promotional-level mode) unless another was asked for.
   if ((opt.autostart || opt.autoplay) && opt.scene == game::scenes::kMain) opt.scene = game::MainSceneName();
   if (!world.LoadSceneNow(opt.scene)) {

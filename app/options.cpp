@@ -31,6 +31,9 @@ const char* UsageText() {
          "  --screenshot FILE     render offscreen and write a PNG after --after seconds\n"
          "  --after SECONDS       game seconds to run before the screenshot (default 1)\n"
          "  --size WxH            window or screenshot size (default 1280x720)\n"
+         "  --screenshot-at WHEN  --autoplay --screenshot FILE: the bot plays offscreen and the picture is\n"
+         "                        taken when it comes to WHEN: scope (the last frame before its first\n"
+         "                        shot, the scope up on a head) or bulletcam (a bullet camera near its target)\n"
          "  --autostart           start the level without the menu; the squad fights without the sniper;\n"
          "                        prints one JSON line with the result (with --headless: no window;\n"
          "                        with --screenshot: offscreen, a picture --after seconds into the fight)\n"
@@ -166,6 +169,12 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
       const char* v = value("--screenshot");
       if (!v) return false;
       o.screenshot = v;
+    } else if (a == "--screenshot-at") {
+      const char* v = value("--screenshot-at");
+      if (!v) return false;
+      if (std::strcmp(v, "scope") != 0 && std::strcmp(v, "bulletcam") != 0)
+        return error = "--screenshot-at needs scope or bulletcam, got " + std::string(v), false;
+      o.screenshotAt = v;
     } else if (a == "--after") {
       const char* v = value("--after");
       if (!v) return false;
@@ -195,7 +204,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
   if (o.autostart && o.autoplay) return error = "--autostart and --autoplay do not go together", false;
   const bool unattended = o.autostart || o.autoplay;
   const char* mode = o.autostart ? "--autostart" : "--autoplay";
-  if (o.autoplay && !o.screenshot.empty()) return error = "--autoplay and --screenshot do not go together", false;
+  if (!o.screenshotAt.empty() && (!o.autoplay || o.screenshot.empty() || o.headless))
+    return error = "--screenshot-at goes with --autoplay and --screenshot FILE (drawn offscreen, without --headless)", false;
+  if (o.autoplay && !o.screenshot.empty() && o.screenshotAt.empty())
+    return error = "--autoplay and --screenshot go together only with --screenshot-at", false;
   if (o.autostart && o.headless && !o.screenshot.empty())
     return error = "--autostart --screenshot draws offscreen; leave out --headless", false;
   if (unattended && !o.screen.empty()) return error = std::string(mode) + " plays from the start screen; --screen does not apply", false;

@@ -21,6 +21,7 @@ struct Options {
   std::string scene = game::scenes::kMain;
   std::string screen;           // a screen of the main scene to open once it is up (--screen)
   std::string screenshot;       // write a PNG after `after` game seconds
+  std::string screenshotAt;     // --screenshot-at: with --autoplay, the moment pictured (scope, bulletcam)
   float after = 1.0f;
   int width = 1280, height = 720;
   bool autostart = false;       // start the stored (or --level) level and let the squad fight alone

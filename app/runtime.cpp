@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data_check.h"
@@ -10,6 +11,15 @@
 
 using namespace eng;
 
+namespace {
+
+void PrintRefusal(const World& world, const std::vector<std::string>& errors) {
+  for (const std::string& e : errors) std::fprintf(stderr, "longshot: %s\n", e.c_str());
+  std::fprintf(stderr, "longshot: the designer data in %s was refused (%zu problem(s))\n", world.dataRoot.c_str(), errors.size());
+}
+
+}  // namespace
+
 bool LoadDesignerData(World& world) {
   std::vector<std::string> errors;
   // The data is checked as a whole before anything runs: every asset and template, and every
@@ -17,22 +27,22 @@ bool LoadDesignerData(World& world) {
   // The builds of templates and scenes are skipped for data this build has passed before (see
   // data_check.h).
   if (app::CheckDesignerData(world, errors)) return true;
-  for (const std::string& e : errors) std::fprintf(stderr, "longshot: %s\n", e.c_str());
-  std::fprintf(stderr, "longshot: the designer data in %s was refused (%zu problem(s))\n", world.dataRoot.c_str(), errors.size());
+  PrintRefusal(world, errors);
   return false;
 }
 
-bool Runtime::Start(World& world, PlatformMode mode, int width, int height) {
-  world_ = &world;
+bool Runtime::OpenPlatform(PlatformMode mode, int width, int height) {
   PlatformConfig config;
   config.mode = mode;
   config.width = width;
   config.height = height;
-  if (!platform_.Init(config)) {
-    std::fprintf(stderr, "longshot: could not open the %s (see the lines above)\n",
-                 mode == PlatformMode::Window ? "window" : "offscreen GL context");
-    return false;
-  }
+  if (platform_.Init(config)) return true;
+  std::fprintf(stderr, "longshot: could not open the %s (see the lines above)\n",
+               mode == PlatformMode::Window ? "window" : "offscreen GL context");
+  return false;
+}
+
+void Runtime::StartSystems(World& world) {
   world.displayRefreshRate = platform_.DisplayRefreshRate();
   // A phone may kill a game in the background without warning: make progress durable first.
   pauseHandler_ = platform_.pauseChanged.Add([](bool paused) {
@@ -44,6 +54,41 @@ bool Runtime::Start(World& world, PlatformMode mode, int width, int height) {
   world.AddSystem(&renderer_);
   UiRenderer::Get().Install();
   started_ = true;
+}
+
+bool Runtime::Start(World& world, PlatformMode mode, int width, int height) {
+  world_ = &world;
+  if (!OpenPlatform(mode, width, height)) return false;
+  StartSystems(world);
+  return true;
+}
+
+bool Runtime::StartWithDesignerData(World& world, PlatformMode mode, int width, int height) {
+  // Without a window there is nothing to wait for: no thread either.
+  if (mode == PlatformMode::Headless) return LoadDesignerData(world) && Start(world, mode, width, height);
+  world_ = &world;
+  // The worker touches the asset database and the log alone (the log takes a lock); opening the
+  // window touches SDL, GL and the screen state alone. The worker's part is the fingerprint of
+  // the folder and, for data that passed the whole check before, the reading of its assets and
+  // templates: no object is built off this thread.
+  std::string fingerprint;
+  bool passed = false, readOk = false;
+  std::vector<std::string> errors;
+  std::thread reader([&] {
+    fingerprint = app::DataFingerprint(world.dataRoot);
+    passed = app::PassedBefore(fingerprint);
+    if (passed) readOk = Assets().LoadFolder(world.dataRoot, errors, false);
+  });
+  const bool opened = OpenPlatform(mode, width, height);
+  reader.join();
+  // New data (or a new build) is checked as a whole here: its templates and scenes are built.
+  const bool dataOk = passed ? readOk : app::CheckDesignerData(world, errors, fingerprint);
+  if (!dataOk) PrintRefusal(world, errors);
+  if (!dataOk || !opened) {
+    platform_.Shutdown();
+    return false;
+  }
+  StartSystems(world);
   return true;
 }
 

@@ -16,12 +16,19 @@ class Runtime {
  public:
   /// Opens what the mode needs; false (with a message) when the window or context cannot be had.
   bool Start(eng::World& world, eng::PlatformMode mode, int width, int height);
+  /// LoadDesignerData and Start in one, overlapped: the window and its GL context open on this
+  /// thread while a worker reads and parses the data folder; what builds objects (the templates
+  /// and scenes of data not passed before) runs here afterwards, before the renderer starts.
+  /// False when either failed (the data's problems printed first).
+  bool StartWithDesignerData(eng::World& world, eng::PlatformMode mode, int width, int height);
   void Stop();
   ~Runtime() { Stop(); }
   eng::Platform& platform() { return platform_; }
   eng::RenderSystem& renderer() { return renderer_; }
 
  private:
+  bool OpenPlatform(eng::PlatformMode mode, int width, int height);
+  void StartSystems(eng::World& world);
   eng::World* world_ = nullptr;
   eng::Platform platform_;
   eng::RenderSystem renderer_;

@@ -1,6 +1,7 @@
 // Cold start to the first frame of the interactive main menu: the whole longshot process, run
 // with --exit-at-menu in a fresh temporary profile, offscreen (SDL's offscreen driver, GL on the
-// machine's renderer) and headless. Each repetition is one process; the figures are medians.
+// machine's renderer), in a window (on the offscreen video driver) and headless. Each repetition
+// is one process; the figures are medians.
 //   wall time   fork to exit, as the benchmark's own time
 //   menu_ms     what the program reports: from its start to that frame (no PNG write, no exit)
 // Target: under 300 ms offscreen.
@@ -101,6 +102,31 @@ void ColdStart(benchmark::State& state, bool headless, bool firstEver) {
   state.counters["menu_ms"] = menuMs;
   std::filesystem::remove_all(scratch);
 }
+
+// A start in a window (PlatformMode::Window, on SDL's offscreen video driver: the same window,
+// GL context and swap as on a desktop, with nothing shown), as a player's second start sees it:
+// the progress is new each run, but the profile's cache folder (compiled GL programs) and the
+// data check's memory are kept from the runs before.
+void WindowedStart(benchmark::State& state) {
+  const std::filesystem::path profile = KeptCache() / "window-profile";
+  double menuMs = 0;
+  for (auto _ : state) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(profile, ec))
+      if (entry.path().filename() != "cache") std::filesystem::remove_all(entry.path(), ec);
+    const auto t0 = std::chrono::steady_clock::now();
+    const Run r = RunLongshot({"--exit-at-menu", "--profile", profile.string()}, KeptCache().string());
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    if (!r.ok) {
+      state.SkipWithError("longshot --exit-at-menu (window) failed");
+      break;
+    }
+    menuMs = r.menuMs;
+  }
+  state.counters["menu_ms"] = menuMs;
+}
+void BM_ColdStartToMenuWindow(benchmark::State& state) { WindowedStart(state); }
+BENCHMARK(BM_ColdStartToMenuWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly(true);
 
 void BM_ColdStartToMenuOffscreen(benchmark::State& state) { ColdStart(state, false, false); }
 void BM_ColdStartToMenuHeadless(benchmark::State& state) { ColdStart(state, true, false); }

@@ -97,12 +97,34 @@ TEST(Autostart, AFightOverBeforeTheScreenshotIsPicturedAtItsEnd) {
   EXPECT_NE(r.err.find("before --after"), std::string::npos) << r.err;
 }
 
+// The bot plays offscreen and the picture is of its scope raised on a head: the lens fills the
+// middle, the tube blacks out the corners (a picture taken after the release would show the
+// open view there).
+TEST(Autoplay, TheScopeMomentIsPicturedWithTheScopeUp) {
+  TempDir dir;
+  const std::string png = dir.path() + "/scope.png";
+  const RunResult r = RunLongshot({"--autoplay", "--screenshot-at", "scope", "--screenshot", png, "--profile", dir.path(),
+                                   "--seed", "1", "--ads", "banner=0", "--size", "160x90"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("at the scope moment"), std::string::npos) << r.err;
+  Picture p;
+  ASSERT_TRUE(LoadPicture(png, p)) << r.err;
+  for (const auto& corner : {p.At(0.03f, 0.5f), p.At(0.97f, 0.5f), p.At(0.1f, 0.95f), p.At(0.9f, 0.95f)})
+    EXPECT_LT(corner[0] + corner[1] + corner[2], 30) << "outside the lens is black";
+  const auto lens = p.At(0.4f, 0.7f);
+  EXPECT_GT(lens[0] + lens[1] + lens[2], 150) << "the lens shows the lit level";
+}
+
 TEST(UnattendedFlags, BadCombinationsAndValuesAreRefused) {
   TempDir dir;
   const std::string png = dir / "x.png";
   const std::vector<std::vector<std::string>> bad = {
       {"--autostart", "--autoplay"},
       {"--autoplay", "--screenshot", png},
+      {"--screenshot-at", "scope", "--screenshot", png},
+      {"--autoplay", "--screenshot-at", "scope"},
+      {"--autoplay", "--headless", "--screenshot-at", "scope", "--screenshot", png},
+      {"--autoplay", "--screenshot-at", "reload", "--screenshot", png},
       {"--autostart", "--headless", "--screenshot", png},
       {"--autoplay", "--frames", "10"},
       {"--level", "-1"},

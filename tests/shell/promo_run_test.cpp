@@ -1,6 +1,7 @@
 // The program's promotional switch and its menu exit, end to end through the real binary.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +53,24 @@ TEST(PromoRun, ExitAtMenuLeavesAtTheFirstFrameTheMenuCanBePressed) {
     EXPECT_GE(j.value("frames", 0), 1);
     EXPECT_TRUE(Problems(r.err).empty()) << Problems(r.err).front();
   }
+}
+
+TEST(PromoRun, ExitAtMenuWithAScreenshotPicturesThatFrame) {
+  // The frame is read before it is presented: a request made after the present used to wait
+  // for a frame that never came, and the run exited 0 with no picture.
+  TempDir dir;
+  const std::string png = dir.path() + "/menu.png";
+  const RunResult r = RunLongshot({"--exit-at-menu", "--screenshot", png, "--size", "320x180", "--profile", dir.path()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(LastJsonLine(r.out).is_object()) << r.out;
+  std::FILE* f = std::fopen(png.c_str(), "rb");
+  ASSERT_NE(f, nullptr) << "no picture at " << png;
+  unsigned char magic[8] = {};
+  EXPECT_EQ(std::fread(magic, 1, 8, f), 8u);
+  std::fclose(f);
+  EXPECT_EQ(magic[1], 'P');
+  EXPECT_EQ(magic[2], 'N');
+  EXPECT_EQ(magic[3], 'G');
 }
 
 TEST(PromoRun, RunsThatCannotGoTogetherAreRefusedNamingTheFlag) {

@@ -1,6 +1,7 @@
 #pragma once
 // Levelled log: every line goes to stderr (at or above the threshold) and into a ring buffer
 // that tests read back ("Group 2", "Can't load data: ...").
+// Safe to write from any thread.
 #include <sstream>
 #include <string>
 #include <vector>

@@ -13,6 +13,25 @@
 
 namespace eng {
 
+namespace {
+
+// An installed game keeps its data beside its program (<prefix>/bin/longshot reads
+// <prefix>/share/longshot), so an install moved to another prefix still finds it. A program run
+// from a build folder has nothing there and reads the checkout's data/.
+std::string DefaultDataRoot() {
+  if (const char* env = std::getenv("LONGSHOT_DATA"); env && *env) return env;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const fs::path installed = program.parent_path().parent_path() / "share" / "longshot";
+    if (fs::is_directory(installed / "scenes", ec)) return installed.string();
+  }
+  return std::string(LONGSHOT_SOURCE_DIR) + "/data";
+}
+
+}  // namespace
+
 struct RoutineTask {
   RoutineId id = 0;
   std::weak_ptr<LifeToken> ownerLife;
@@ -108,8 +127,7 @@ World::World() {
   dontDestroy_->name = "DontDestroyOnLoad";
   dontDestroy_->loaded_ = true;
   templateCopies_ = NewTemplateCopies();
-  if (const char* env = std::getenv("LONGSHOT_DATA")) dataRoot = env;
-  else dataRoot = std::string(LONGSHOT_SOURCE_DIR) + "/data";
+  dataRoot = DefaultDataRoot();
 }
 
 World::~World() {

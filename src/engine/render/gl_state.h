@@ -71,6 +71,21 @@ struct Target {
   GLuint drawFbo() const { return msaaFbo ? msaaFbo : fbo; }
 };
 
+/// What built a program, for the program cache: its full sources and the driver's strings.
+struct ProgramKey {
+  uint64_t hash[2] = {0, 0};
+};
+ProgramKey MakeProgramKey(const std::string& vertexSource, const std::string& fragmentSource, const std::string& vendor,
+                          const std::string& renderer, const std::string& version);
+/// What gl::CompileProgram did with the program cache since the process started.
+struct ProgramCacheCounts {
+  int found = 0;     // cache files read
+  int loaded = 0;    // programs the driver took back from a file
+  int compiled = 0;  // programs compiled from source
+  int written = 0;   // cache files (re)written
+};
+ProgramCacheCounts& ProgramCacheCountsNow();
+
 struct EffectProgram {
   GLuint program = 0;
   bool failed = false;

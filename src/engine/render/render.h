@@ -833,7 +833,12 @@ namespace gl {
 /// The version line for this context plus default precision ("precision highp float;" ...).
 std::string ShaderPrelude();
 /// Compiles and links; 0 with the compiler's log written to the error log, naming `name`.
+/// With a program cache folder set and a driver that hands out program binaries, a program
+/// built before from the same sources on the same driver is loaded from there instead.
 unsigned CompileProgram(const std::string& name, const std::string& vertexBody, const std::string& fragmentBody);
+/// Where compiled programs are kept between runs (one file per program name); empty (the
+/// default) keeps none. Set before the renderer starts.
+void SetProgramCacheFolder(const std::string& folder);
 /// Logs and returns false when glGetError reports anything; `where` names the caller.
 bool CheckError(const char* where);
 /// Uniform location cached per program.
