@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,11 +22,22 @@ namespace {
 constexpr const char* kCacheFile = "checked-data";
 constexpr size_t kRemembered = 16;  // folders and builds remembered; the oldest go first
 
+// FNV-1a over 64-bit words (the tail byte by byte): the whole data folder is hashed at every
+// start, and a byte at a time that alone took a quarter of the start-up.
 struct Fnv {
   uint64_t h = 14695981039346656037ull;
   void Add(const void* data, size_t size) {
-    for (size_t i = 0; i < size; ++i) {
-      h ^= static_cast<const unsigned char*>(data)[i];
+    const auto* p = static_cast<const unsigned char*>(data);
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      h ^= word;
+      h *= 1099511628211ull;
+      h ^= h >> 29;  // folds the high bits back, which a word-wide multiply leaves unmixed
+    }
+    for (; i < size; ++i) {
+      h ^= p[i];
       h *= 1099511628211ull;
     }
   }
@@ -65,9 +77,11 @@ std::string DataFingerprint(const std::string& dataRoot) {
   Fnv second;
   second.h ^= 0x9e3779b97f4a7c15ull;
   for (const fs::path& file : files) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return {};
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes(size_t(in.tellg()), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), std::streamsize(bytes.size()))) return {};
     const std::string name = fs::relative(file, dataRoot, ec).generic_string();
     for (Fnv* f : {&fnv, &second}) {
       f->Add(name);

@@ -127,5 +127,45 @@ TEST(Mesh, BoundsFollowATransform) {
   EXPECT_NEAR(t.min.z, -std::sqrt(2.0f), 1e-4f);
 }
 
+// Instances of a template share the model their first build made; what one instance does to
+// its renderer (its own colour, static batching of its tree) leaves the others' as they were.
+TEST_F(WorldFixture, InstancesShareTheirModelAndOneChangesNoneOfTheOthers) {
+  Assets().AddTemplate("Lamp", Json::parse(R"({"name": "Lamp", "components": [{"type": "MeshRenderer", "color": "#808080", "parts": [
+      {"primitive": "cylinder", "size": [0.2, 3, 0.2], "position": [0, 1.5, 0]},
+      {"primitive": "sphere", "size": [0.6, 0.6, 0.6], "position": [0, 3, 0], "color": "#ffff00"}]}],
+    "children": [{"name": "Base", "components": [{"type": "MeshRenderer", "primitive": "box", "size": [1, 0.2, 1]}]}]})"));
+  std::vector<MeshRenderer*> lamps, bases;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* o = world.Instantiate("Lamp");
+    ASSERT_NE(o, nullptr);
+    lamps.push_back(o->GetComponent<MeshRenderer>());
+    bases.push_back(o->transform.Find("Base")->gameObject()->GetComponent<MeshRenderer>());
+  }
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_EQ(lamps[size_t(i)]->mesh, lamps[0]->mesh);
+    EXPECT_EQ(bases[size_t(i)]->mesh, bases[0]->mesh);
+    EXPECT_EQ(bases[size_t(i)]->meshScale, (Vec3{1, 0.2f, 1}));
+    EXPECT_EQ(lamps[size_t(i)]->sharedMaterial()->color, lamps[0]->sharedMaterial()->color);
+  }
+  const Mesh before = *lamps[2]->mesh;
+  const Color grey = lamps[2]->sharedMaterial()->color;
+
+  lamps[0]->material()->color = Color{1, 0, 0, 1};
+  EXPECT_GT(CombineStatic(lamps[1]->gameObject()), 0);
+  Frame();
+
+  EXPECT_EQ(lamps[2]->sharedMaterial()->color, grey);
+  EXPECT_TRUE(lamps[2]->enabled());
+  const Mesh& after = *lamps[2]->mesh;
+  ASSERT_EQ(after.vertices.size(), before.vertices.size());
+  EXPECT_EQ(after.indices, before.indices);
+  EXPECT_EQ(after.version(), before.version());
+  for (size_t i = 0; i < after.vertices.size(); ++i) {
+    EXPECT_EQ(after.vertices[i].position, before.vertices[i].position) << "vertex " << i;
+    EXPECT_EQ(after.vertices[i].color, before.vertices[i].color) << "vertex " << i;
+  }
+  Assets().Clear();
+}
+
 }  // namespace
 }  // namespace render_test

@@ -246,6 +246,12 @@ class Component : public Object {
 
   /// Reads designer fields from scene or template data.
   virtual void Read(Fields&) {}
+  /// Whether CopyFields can stand in for Read: false for the types whose fields may name objects
+  /// of their own tree, which read their data again for every copy of a template.
+  virtual bool CopiesFields() const { return false; }
+  /// Takes the designer fields of `from`, a component of the same type built from the same data,
+  /// instead of reading them again (a template copied for another instance).
+  virtual void CopyFields(const Component& /*from*/) {}
 
   virtual void Awake() {}
   virtual void OnEnable() {}

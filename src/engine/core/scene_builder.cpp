@@ -28,30 +28,24 @@ static void ReadTransformMembers(Fields& f, GameObject& o) {
   }
 }
 
+void BuildComponent(const Json& cj, const std::string& cptr, LoadContext& ctx, GameObject& o) {
+  if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) return ctx.Error(cptr + "/type", "missing component type");
+  const std::string type = cj["type"].get<std::string>();
+  std::unique_ptr<Component> c = CreateComponent(type);
+  if (!c) return ctx.Error(cptr + "/type", "unknown component type \"" + type + "\"");
+  Fields fields(cj, cptr, ctx);
+  fields.Accept("type");
+  bool enabled = true;
+  fields("enabled", enabled);
+  c->Read(fields);
+  fields.RefuseUnknown();
+  c->SetEnabled(enabled);
+  o.AddComponentInternal(std::move(c));  // not in a scene yet: no Awake
+}
+
 static void BuildComponents(const Json& list, const std::string& ptr, LoadContext& ctx, GameObject& o) {
   if (!list.is_array()) return ctx.Error(ptr, "expected an array of components");
-  for (size_t i = 0; i < list.size(); ++i) {
-    const Json& cj = list[i];
-    const std::string cptr = ptr + "/" + std::to_string(i);
-    if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
-      ctx.Error(cptr + "/type", "missing component type");
-      continue;
-    }
-    const std::string type = cj["type"].get<std::string>();
-    std::unique_ptr<Component> c = CreateComponent(type);
-    if (!c) {
-      ctx.Error(cptr + "/type", "unknown component type \"" + type + "\"");
-      continue;
-    }
-    Fields fields(cj, cptr, ctx);
-    fields.Accept("type");
-    bool enabled = true;
-    fields("enabled", enabled);
-    c->Read(fields);
-    fields.RefuseUnknown();
-    c->SetEnabled(enabled);
-    o.AddComponentInternal(std::move(c));  // not in a scene yet: no Awake
-  }
+  for (size_t i = 0; i < list.size(); ++i) BuildComponent(list[i], ptr + "/" + std::to_string(i), ctx, o);
 }
 
 // Applies "overrides" to a copy of a template tree before it is built. Problems found later in a
@@ -151,15 +145,12 @@ std::unique_ptr<GameObject> BuildObject(const Json& j, const std::string& ptr, L
     inner.templateChain = ctx.templateChain;
     inner.templateChain.push_back(name);
     inner.depth = ctx.depth;
-    if (j.contains("overrides")) {
-      Json patched = *tree;
-      ApplyOverrides(patched, j["overrides"], ptr + "/overrides", ctx, inner);
-      inner.source = &patched;
-      obj = BuildTemplateTree(patched, inner);
-    } else {
-      inner.source = tree;
-      obj = BuildTemplateTree(*tree, inner);
-    }
+    const Json* overrides = j.contains("overrides") ? &j["overrides"] : nullptr;
+    obj = BuildTemplateInstance(name, *tree, overrides, inner, [&](Json& patched) {
+      const size_t before = ctx.errors.size();
+      ApplyOverrides(patched, *overrides, ptr + "/overrides", ctx, inner);
+      return ctx.errors.size() == before;
+    });
     ctx.errors.insert(ctx.errors.end(), inner.errors.begin(), inner.errors.end());
     if (!obj) return nullptr;
   } else {

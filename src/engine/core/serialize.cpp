@@ -445,6 +445,7 @@ Asset* AssetDatabase::Add(std::unique_ptr<Asset> asset) {
   if (slot) std::erase(order_, slot.get());
   slot = std::move(asset);
   order_.push_back(raw);
+  ++generation_;
   return raw;
 }
 
@@ -460,6 +461,7 @@ const Json* AssetDatabase::FindTemplate(const std::string& name) const {
 
 void AssetDatabase::AddTemplate(const std::string& name, Json tree, const std::string& file) {
   templates_[name] = {std::move(tree), file};
+  ++generation_;
 }
 
 const std::string& AssetDatabase::TemplateFile(const std::string& name) const {
@@ -472,6 +474,7 @@ void AssetDatabase::Clear() {
   assets_.clear();
   order_.clear();
   templates_.clear();
+  ++generation_;
 }
 
 static std::vector<fs::path> JsonFilesUnder(const fs::path& dir) {
@@ -560,7 +563,8 @@ bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::str
     templates[name] = {std::move(j), file.string()};
   }
   auto oldTemplates = std::move(templates_);
-  templates_ = templates;  // visible to TemplateRef checks while assets read
+  templates_ = std::move(templates);  // visible to TemplateRef checks while assets read
+  ++generation_;
 
   for (const fs::path& file : JsonFilesUnder(fs::path(dataRoot) / "assets")) {
     auto j = std::make_unique<Json>();
@@ -635,6 +639,7 @@ bool AssetDatabase::LoadFolder(const std::string& dataRoot, std::vector<std::str
     assets_ = std::move(oldAssets);
     order_ = std::move(oldOrder);
     templates_ = std::move(oldTemplates);
+    ++generation_;
     return false;
   }
   return true;

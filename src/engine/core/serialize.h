@@ -230,12 +230,15 @@ class AssetDatabase {
   const Json* FindTemplate(const std::string& name) const;
   void AddTemplate(const std::string& name, Json tree, const std::string& file = "<code>");
   const std::string& TemplateFile(const std::string& name) const;
+  /// Changes whenever a template or an asset may have changed (added, replaced, loaded, cleared).
+  uint64_t generation() const { return generation_; }
   void Clear();
 
  private:
   std::map<std::string, std::unique_ptr<Asset>> assets_;
   std::vector<Asset*> order_;
   std::map<std::string, std::pair<Json, std::string>> templates_;
+  uint64_t generation_ = 0;
 };
 
 /// The process-wide asset database (designer data lives as long as the process).

@@ -9,6 +9,7 @@
 #include "engine/core/json.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_builder.h"
+#include "engine/core/template_copy.h"
 
 namespace eng {
 
@@ -125,6 +126,7 @@ World::World() {
   dontDestroy_ = std::make_unique<Scene>();
   dontDestroy_->name = "DontDestroyOnLoad";
   dontDestroy_->loaded_ = true;
+  templateCopies_ = NewTemplateCopies();
   dataRoot = DefaultDataRoot();
 }
 
@@ -423,7 +425,10 @@ void World::SendApplicationQuit() {
 
 // ---- scenes ----
 
-void World::RegisterSceneJson(const std::string& name, Json json) { sceneJson_[name] = std::move(json); }
+void World::RegisterSceneJson(const std::string& name, Json json) {
+  sceneJson_[name] = std::move(json);
+  templateCopies_->scenes.erase(name);  // made from what this replaces
+}
 
 Json* World::SceneJson(const std::string& name, std::string& file, std::string& error) {
   file = dataRoot + "/scenes/" + name + ".json";
@@ -445,7 +450,7 @@ bool World::SceneExists(const std::string& name) const {
          (AssetNameProblem(name).empty() && std::filesystem::is_regular_file(dataRoot + "/scenes/" + name + ".json", ec));
 }
 
-bool World::BuildScene(const std::string& name, std::unique_ptr<Scene>& out, std::vector<std::string>& errors) {
+bool World::BuildScene(const std::string& name, std::unique_ptr<Scene>& out, std::vector<std::string>& errors, bool remember) {
   std::string file, error;
   const Json* j = SceneJson(name, file, error);
   if (!j) {
@@ -462,18 +467,38 @@ bool World::BuildScene(const std::string& name, std::unique_ptr<Scene>& out, std
   else {
     Fields f(*j, "", ctx);
     f("renderSettings", scene->renderSettings);
+    // A scene loaded before is copied from what its first load built (see template_copy.h).
+    TemplateCopies& copies = *templateCopies_;
+    if (copies.generation != Assets().generation()) {
+      copies.byName.clear();
+      copies.scenes.clear();
+      copies.generation = Assets().generation();
+    }
+    auto known = copies.scenes.find(name);
+    const bool copy = remember && known != copies.scenes.end() && known->second.tree == j;
     if (f.Has("objects")) {
       const Json& objs = (*j)["objects"];
-      if (!objs.is_array()) ctx.Error("/objects", "expected an array of objects");
-      else
+      if (!objs.is_array()) {
+        ctx.Error("/objects", "expected an array of objects");
+      } else if (copy) {
+        CopyScene(known->second, ctx, scene->roots_);
+        for (const auto& o : scene->roots_) o->SetSceneRecursive(scene.get());
+      } else {
         for (size_t i = 0; i < objs.size(); ++i)
           if (auto o = BuildObject(objs[i], "/objects/" + std::to_string(i), ctx, nullptr)) {
             o->SetSceneRecursive(scene.get());
             scene->roots_.push_back(std::move(o));
           }
+      }
     }
     f.RefuseUnknown();
     ctx.Finish();
+    if (remember && !copy && ctx.errors.empty()) {
+      TemplateCopy made;
+      made.tree = j;
+      static const Json none = Json::array();
+      if (DescribeScene(f.Has("objects") ? (*j)["objects"] : none, scene->RootObjects(), made)) copies.scenes[name] = std::move(made);
+    }
   }
   if (!ctx.errors.empty()) {
     errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
@@ -492,7 +517,7 @@ bool World::CheckScenes(std::vector<std::string>& errors) {
   const size_t before = errors.size();
   for (const std::string& name : names) {
     std::unique_ptr<Scene> scene;
-    BuildScene(name, scene, errors);
+    BuildScene(name, scene, errors, false);
   }
   return errors.size() == before;
 }
@@ -513,7 +538,7 @@ bool World::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
 bool World::LoadSceneAtOnce(const std::string& name, LoadSceneMode mode) {
   std::unique_ptr<Scene> scene;
   std::vector<std::string> errors;
-  if (!BuildScene(name, scene, errors)) {
+  if (!BuildScene(name, scene, errors, true)) {
     for (const auto& e : errors) LogError(e);
     LogError("Scene \"", name, "\" refused: ", errors.size(), " problem(s)");
     refusedScenes_.push_back(name);
@@ -585,7 +610,7 @@ GameObject* World::Instantiate(const std::string& templateName, Transform* paren
   }
   LoadContext ctx;
   ctx.file = Assets().TemplateFile(templateName);
-  std::unique_ptr<GameObject> obj = BuildTemplateTree(*tree, ctx);
+  std::unique_ptr<GameObject> obj = BuildTemplateInstance(templateName, *tree, nullptr, ctx);
   if (!obj || !ctx.errors.empty()) {
     for (const auto& e : ctx.errors) LogError(e);
     return nullptr;

@@ -30,6 +30,8 @@
 
 namespace eng {
 
+struct TemplateCopies;  // template_copy.cpp
+
 /// Gradient sky drawn behind everything.
 struct Skybox {
   std::string name = "Default Sky";
@@ -186,6 +188,9 @@ class World {
   /// Builds a copy of a template under `parent` (or as a root of the active scene).
   GameObject* Instantiate(const std::string& templateName, Transform* parent = nullptr);
   GameObject* Instantiate(const std::string& templateName, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  /// What the first build of each template made, kept for copying later instances (retries and
+  /// level changes build the same templates again); forgotten when the templates change.
+  TemplateCopies& templateCopies() { return *templateCopies_; }
 
   // systems
   /// Adds a system at its Order(); systems of the same order run in the order they were added.
@@ -222,7 +227,8 @@ class World {
     LoadSceneMode mode;
     bool unload = false;
   };
-  bool BuildScene(const std::string& name, std::unique_ptr<Scene>& out, std::vector<std::string>& errors);
+  /// `remember`: a real load, whose objects later loads of the scene copy.
+  bool BuildScene(const std::string& name, std::unique_ptr<Scene>& out, std::vector<std::string>& errors, bool remember);
   bool LoadSceneAtOnce(const std::string& name, LoadSceneMode mode);
   // The phases of Step, in the order they run.
   void AdvanceClocks(float realDeltaTime);
@@ -258,6 +264,7 @@ class World {
   std::vector<std::unique_ptr<RoutineTask>> routines_;
   std::vector<EngineSystem*> systems_;
   TweenManager tweens_;
+  std::unique_ptr<TemplateCopies> templateCopies_;
   bool componentsDirty_ = false;
   bool inFixedStep_ = false;
   Phase phase_ = Phase::Idle;

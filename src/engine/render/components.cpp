@@ -1,5 +1,6 @@
 // Renderer components, the light, the camera and its projection math.
 #include <glm/gtc/matrix_transform.hpp>
+#include <unordered_map>
 
 #include "engine/core/json.h"
 #include "engine/render/render_internal.h"
@@ -66,6 +67,18 @@ void Renderer::Read(Fields& f) {
   resolved_ = false;
 }
 
+void Renderer::CopyRendererFields(const Renderer& from) {
+  materialAsset_ = from.materialAsset_;
+  colorOverride_ = from.colorOverride_;
+  blendOverride_ = from.blendOverride_;
+  castShadows = from.castShadows;
+  receiveShadows = from.receiveShadows;
+  sortingOrder = from.sortingOrder;
+  material_ = nullptr;
+  ownsMaterial_ = false;
+  resolved_ = false;
+}
+
 void Renderer::OnEnable() { Enlist<Renderer>(this); }
 void Renderer::OnDisable() { Delist<Renderer>(this); }
 Renderer::~Renderer() { Delist<Renderer>(this); }
@@ -115,10 +128,21 @@ void MeshRenderer::Read(Fields& f) {
     // so that the model stays one mesh and one draw.
     // Models are read far more often than they differ (every instance of a template, and the
     // start-up check builds each scene once before the real load): a model is built once per
-    // recipe and shared, since nothing changes a mesh once it is made.
-    static std::map<std::string, MeshPtr> built;
-    const std::string recipe = parts.dump();
-    const auto known = built.find(recipe);
+    // recipe and shared, since nothing changes a mesh once it is made. A recipe that read
+    // without a problem reads the same way again, so a known one skips its parts' fields.
+    struct Model {
+      Json recipe;
+      MeshPtr mesh;
+    };
+    static std::unordered_multimap<size_t, Model> built;
+    const size_t hash = std::hash<Json>{}(parts);
+    for (auto [it, end] = built.equal_range(hash); it != end; ++it)
+      if (it->second.recipe == parts) {
+        mesh = it->second.mesh;
+        meshScale = Vec3{1};
+        return;
+      }
+    const size_t errorsBefore = f.Context().errors.size();
     std::vector<mesh::Part> list;
     for (size_t i = 0; i < parts.size(); ++i) {
       Fields pf(parts[i], f.Pointer() + "/parts/" + std::to_string(i), f.Context());
@@ -138,16 +162,11 @@ void MeshRenderer::Read(Fields& f) {
       int segments = 12;
       ReadPrimitiveFields(pf, kind, size, segments);
       pf.RefuseUnknown();
-      if (known != built.end()) continue;  // the fields are still read, for their errors
       if (MeshPtr m = mesh::Primitive(kind, size, segments, c)) list.push_back({m, math::TRS(pos, rot, scale), std::nullopt});
     }
-    if (known != built.end()) {
-      mesh = known->second;
-    } else {
-      mesh = mesh::Combine(list);
-      mesh->name = "Model";
-      built.emplace(recipe, mesh);
-    }
+    mesh = mesh::Combine(list);
+    mesh->name = "Model";
+    if (f.Context().errors.size() == errorsBefore) built.emplace(hash, Model{parts, mesh});
     meshScale = Vec3{1};
   } else if (f.Has("primitive")) {
     std::string kind = "box";
@@ -156,6 +175,13 @@ void MeshRenderer::Read(Fields& f) {
     ReadPrimitiveFields(f, kind, size, segments);
     mesh = SharedPrimitive(kind, size, segments, meshScale);
   }
+}
+
+void MeshRenderer::CopyFields(const Component& from) {
+  const auto& other = static_cast<const MeshRenderer&>(from);
+  CopyRendererFields(other);
+  mesh = other.mesh;
+  meshScale = other.meshScale;
 }
 
 Mat4 MeshRenderer::meshToWorldMatrix() const {

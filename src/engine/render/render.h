@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,8 @@ class Renderer : public Component {
 
  protected:
   void ResolveMaterial() const;
+  /// The designer fields of another renderer, as its Read left them (the material unresolved).
+  void CopyRendererFields(const Renderer& from);
   mutable MaterialPtr material_;
   mutable bool ownsMaterial_ = false;
   mutable bool resolved_ = true;
@@ -342,6 +345,9 @@ class MeshRenderer : public Renderer {
   /// Mesh space to world this frame.
   Mat4 meshToWorldMatrix() const;
   void Read(Fields& f) override;
+  /// A copy shares the other's mesh, as a Read of the same fields would.
+  bool CopiesFields() const override { return typeid(*this) == typeid(MeshRenderer); }
+  void CopyFields(const Component& from) override;
   /// World-space bounds of the mesh this frame.
   Bounds worldBounds() const;
 };
