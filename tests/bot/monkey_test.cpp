@@ -43,7 +43,7 @@ TEST(Monkey, AShortRunLeavesTheGameAnsweringAndRepeatsWithItsSeed) {
   EXPECT_EQ(LastJsonLine(b.out), j);
 }
 
-TEST(Monkey, StoredProgressOutOfRangeFails) {
+TEST(Monkey, StoredProgressOutOfRangeIsRepairedBeforeThePlayStarts) {
   TempDir profile;
   {
     eng::PrefStore& store = eng::OpenPrefs(profile.path());
@@ -51,9 +51,14 @@ TEST(Monkey, StoredProgressOutOfRangeFails) {
     store.Flush();
     eng::ClosePrefs();
   }
+  // The start puts the slot back with a warning naming the key; the monkey's own check of the
+  // stored values after its events then finds them valid.
   const RunResult r = Monkey(profile, 200, 3);
-  EXPECT_EQ(r.exitCode, 1) << r.out;
-  EXPECT_NE(r.err.find("PlayerCard_2 = 99"), std::string::npos) << r.err;
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_NE(r.err.find("\"PlayerCard_2\" = 99"), std::string::npos) << r.err;
+  eng::PrefStore& store = eng::OpenPrefs(profile.path());
+  EXPECT_EQ(store.GetInt("PlayerCard_2", -1), -1);
+  eng::ClosePrefs();
 }
 
 TEST(Monkey, BadArgumentsAreRefused) {
