@@ -81,6 +81,7 @@ TEST(MainMenuTabs, RefusedByTutorialStage) {
       m.data->disableTutorial = true;
     else
       m.SetStage(c.stage);
+    if (c.stage == 2) m.Money(1000);  // a part can be paid for: the board keeps the player
     ExpectTabs(m, "stage " + std::to_string(c.stage), c.squad, c.board, c.main);
   }
 }

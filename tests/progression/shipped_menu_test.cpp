@@ -147,7 +147,8 @@ TEST_F(ShippedMenu, EveryScreensTabsOpenTheirScreenUnlessTheTutorialRefuses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     progress::Set(Stored::UnitUnlocked, 1, c.secondUnit ? 1 : 0);
-    progress::Set(Stored::Money, c.secondUnit ? 99999 : 0);
+    // Stage 2 with money for a part (short of one, the menu opens: the tutorial walk test).
+    progress::Set(Stored::Money, c.secondUnit || c.stage == 2 ? 99999 : 0);
     for (Tab from : screensList) {
       for (Tab to : screensList) {
         if (to == from) continue;
@@ -178,6 +179,7 @@ TEST_F(ShippedMenu, EveryScreensTabsOpenTheirScreenUnlessTheTutorialRefuses) {
 TEST_F(ShippedMenu, AtStartUpTheTutorialOpensTheBoardAndKeepsThePlayerThere) {
   progress::Set(Stored::LastLevelIndex, 1);  // the second level previews the upgrades
   progress::Set(Stored::TutorialStage, 2);
+  progress::Set(Stored::Money, 1000);  // enough for the parts the board asks for
   Load();
   ASSERT_EQ(menu()->OpenTab(), Tab::WeaponUpgrades);
   EXPECT_TRUE(Find("HUD/Main Menu/Previews/Preview 1")->activeSelf()) << "the menu keeps the level's preview for later";

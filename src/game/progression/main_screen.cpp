@@ -270,13 +270,22 @@ void MainScreen::Click() {
   if (SoundHolder* sound = SoundHolder::Default()) sound->PlayFromSoundPack(sounds::kClick, false, true);
 }
 
+// The board's first tutorial step is buying parts. A player whose money went elsewhere first could
+// never pay for one, and with the menu refused would be kept on the board for good.
+static bool NextPartOutOfReach() {
+  const WeaponUpgradeMenu* board = WeaponUpgradeMenu::Instance();
+  return board && GameData::GetPlayerMoney() < board->PartPriceNow();
+}
+
 bool MainScreen::Refused(Tab tab) {
   if (screens::TabRefusalsLifted()) return false;
   const int stage = screens::TutorialStage();
   switch (tab) {
     case Tab::UnitUpgrades: return stage >= 2 && stage <= 4;
     case Tab::WeaponUpgrades: return stage == 1 || screens::SecondUnitTutorial(true);
-    case Tab::Main: return (stage >= 1 && stage <= 4) || screens::SecondUnitTutorial(true);
+    case Tab::Main:
+      if (stage == 2 && NextPartOutOfReach()) return false;  // off to earn it in a level
+      return (stage >= 1 && stage <= 4) || screens::SecondUnitTutorial(true);
   }
   return false;
 }
