@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
                             : !opt.screenshot.empty() ? PlatformMode::Offscreen : PlatformMode::Window;
   Runtime runtime;
   if (opt.safeArea) Screen::SetSafeInsets(*opt.safeArea);
-  if (!runtime.Start(world, mode, opt.width, opt.height)) return 1;
+  if (!runtime.Start(world, mode, opt.width, opt.height, opt.gles)) return 1;
   // The game's own main scene ("Main AD" in promotional-level mode) unless another was asked for.
   if ((opt.autostart || opt.autoplay) && opt.scene == game::scenes::kMain) opt.scene = game::MainSceneName();
   if (!world.LoadSceneNow(opt.scene)) {

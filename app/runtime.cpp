@@ -22,12 +22,13 @@ bool LoadDesignerData(World& world) {
   return false;
 }
 
-bool Runtime::Start(World& world, PlatformMode mode, int width, int height) {
+bool Runtime::Start(World& world, PlatformMode mode, int width, int height, bool gles) {
   world_ = &world;
   PlatformConfig config;
   config.mode = mode;
   config.width = width;
   config.height = height;
+  config.forceGLES = gles;
   if (!platform_.Init(config)) {
     std::fprintf(stderr, "longshot: could not open the %s (see the lines above)\n",
                  mode == PlatformMode::Window ? "window" : "offscreen GL context");

@@ -15,7 +15,8 @@ bool LoadDesignerData(eng::World& world);
 class Runtime {
  public:
   /// Opens what the mode needs; false (with a message) when the window or context cannot be had.
-  bool Start(eng::World& world, eng::PlatformMode mode, int width, int height);
+  /// `gles`: an OpenGL ES 3.0 context only, the phones' GL, on a desktop too.
+  bool Start(eng::World& world, eng::PlatformMode mode, int width, int height, bool gles = false);
   void Stop();
   ~Runtime() { Stop(); }
   eng::Platform& platform() { return platform_; }
