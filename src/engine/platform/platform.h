@@ -221,6 +221,12 @@ struct Touch {
 /// Keys the game reads on desktop builds (and the phone's back button as Escape).
 enum class Key { Escape, Space, Return, Backspace, Tab, Left, Right, Up, Down, W, A, S, D, F1, F12, Count };
 
+/// A game controller's buttons, by place on SDL's standard pad (South is A on most pads). The
+/// triggers read as buttons too: pulled past half way.
+enum class PadButton { South, East, West, North, Back, Start, Up, Down, Left, Right, LeftTrigger, RightTrigger, Count };
+/// A game controller's axes: the sticks -1..1 (x right, y up), the triggers 0..1.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
 /// Input state of the current frame, updated by the platform's BeginFrame.
 ///
 /// Touches are listed in the order they began; the first is the primary pointer. A touch that
@@ -249,6 +255,16 @@ bool GetKey(Key k);
 bool GetKeyDown(Key k);
 bool GetKeyUp(Key k);
 
+/// Game controllers (every plugged-in pad counts as one). Buttons like keys: held, went down
+/// this frame, came up this frame.
+bool GetPadButton(PadButton b);
+bool GetPadButtonDown(PadButton b);
+bool GetPadButtonUp(PadButton b);
+/// The axis' value with the sticks' dead zone taken out (a stick at rest reads 0).
+float padAxis(PadAxis a);
+/// The stick pushed further of the two, x right and y up, length at most 1.
+Vec2 padStick();
+
 /// Injected input (tests, autoplay bot): queued and applied at the next BeginFrame exactly as
 /// real events are. Began adds the finger, Moved moves it, Ended/Canceled lifts it; Stationary
 /// is accepted and changes nothing.
@@ -261,6 +277,9 @@ void InjectMouseUp(Vec2 position);
 void InjectTap(Vec2 position);
 void InjectKey(Key k, bool down);
 void InjectScroll(Vec2 delta);
+void InjectPadButton(PadButton b, bool down);
+/// Sticks -1..1 (y up), triggers 0..1; a trigger also presses and releases its PadButton.
+void InjectPadAxis(PadAxis a, float value);
 
 /// Applies the queued events: what BeginFrame does. Exposed so that worlds run without a
 /// Platform (headless tests) can still advance input: call once per frame.
