@@ -7,6 +7,7 @@
 #include "data_check.h"
 
 #include "engine/storage/storage.h"
+#include "game/data/progress.h"
 
 using namespace eng;
 
@@ -39,6 +40,11 @@ bool Runtime::Start(World& world, PlatformMode mode, int width, int height, bool
   pauseHandler_ = platform_.pauseChanged.Add([](bool paused) {
     if (paused) Prefs().Flush();
   });
+  // The desktop window comes back the way it was left: fullscreen or not.
+  if (mode == PlatformMode::Window) {
+    if (game::progress::Get(game::Stored::Fullscreen)) platform_.SetFullscreen(true);
+    fullscreenHandler_ = platform_.fullscreenChanged.Add([](bool on) { game::progress::Set(game::Stored::Fullscreen, on ? 1 : 0); });
+  }
   world.AddSystem(&platform_);
   events_ = std::make_unique<EventSystem>();
   renderer_.Init();  // without GL it still runs overlays (UI layout) and counts nothing
@@ -52,6 +58,7 @@ void Runtime::Stop() {
   if (!started_) return;
   started_ = false;
   platform_.pauseChanged.Remove(pauseHandler_);
+  if (fullscreenHandler_) platform_.fullscreenChanged.Remove(fullscreenHandler_);
   UiRenderer::Get().Uninstall();
   if (world_) {
     world_->RemoveSystem(&renderer_);

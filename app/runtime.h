@@ -28,5 +28,6 @@ class Runtime {
   eng::RenderSystem renderer_;
   std::unique_ptr<eng::EventSystem> events_;
   int pauseHandler_ = 0;
+  int fullscreenHandler_ = 0;
   bool started_ = false;
 };

@@ -208,7 +208,7 @@ bool Platform::CreateContext() {
 bool Platform::Init(const PlatformConfig& config) {
   Shutdown();
   config_ = config;
-  quit_ = paused_ = focusLost_ = minimized_ = background_ = mouseDown_ = false;
+  quit_ = paused_ = focusLost_ = minimized_ = background_ = mouseDown_ = fullscreen_ = false;
   presentCount_ = 0;
   lastFrameTicks_ = 0;
   if (config_.mode == PlatformMode::Headless) {
@@ -384,6 +384,13 @@ void Platform::HandleEvent(const void* raw) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      // The desktop's fullscreen keys belong to the window, not to the game.
+      if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+          (e.key.keysym.sym == SDLK_F11 ||
+           ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))) {
+        SetFullscreen(!fullscreen_);
+        break;
+      }
       if (!e.key.repeat)
         if (auto k = MapKey(e.key.keysym.sym)) Input::InjectKey(*k, e.type == SDL_KEYDOWN);
       break;
@@ -458,6 +465,19 @@ float Platform::WaitForNextFrame() {
   const float dt = float(double(t - lastFrameTicks_) * 1e-9);
   lastFrameTicks_ = t;
   return std::min(dt, 0.1f);
+}
+
+bool Platform::SetFullscreen(bool fullscreen) {
+  if (!window_) return false;
+  if (fullscreen == fullscreen_) return true;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    LogWarning("platform: ", fullscreen ? "fullscreen" : "leaving fullscreen", " failed: ", SDL_GetError());
+    return false;
+  }
+  fullscreen_ = fullscreen;
+  UpdateSizes();
+  fullscreenChanged.Invoke(fullscreen);
+  return true;
 }
 
 void Platform::Present() {

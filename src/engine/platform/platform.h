@@ -163,6 +163,13 @@ class Platform final : public EngineSystem {
   /// Raised just before the GL context is destroyed (Shutdown): free GL objects now.
   Event<> contextDestroying;
 
+  /// Desktop fullscreen (the window covers its display at the desktop's resolution) or a window.
+  /// F11 and Alt+Enter toggle it. False when SDL refuses (and headless, where nothing changes).
+  bool SetFullscreen(bool fullscreen);
+  bool IsFullscreen() const { return fullscreen_; }
+  /// Raised with the new state after every change, the keys' included: the hook for remembering it.
+  Event<bool> fullscreenChanged;
+
   /// Refresh rate of the current display mode in Hz; 0 when unknown (and headless).
   int DisplayRefreshRate() const { return refreshRate_; }
 
@@ -192,6 +199,7 @@ class Platform final : public EngineSystem {
   bool paused_ = false;
   bool focusLost_ = false, minimized_ = false, background_ = false;
   bool mouseDown_ = false;  // the left button went down inside the game area
+  bool fullscreen_ = false;
   int refreshRate_ = 0;
   uint64_t presentCount_ = 0;
   uint64_t lastFrameTicks_ = 0;  // performance counter at the last WaitForNextFrame

@@ -46,9 +46,10 @@ constexpr Entry kTable[] = {
     {"Settings_EffectsVolume", false, 100, 0},
     {"Settings_Vibration", false, 1, 0},
     {"Settings_SkipBulletCamera", false, 0, 0},
+    {"Settings_Fullscreen", false, 0, 0},
 };
 constexpr size_t kKeys = sizeof(kTable) / sizeof(kTable[0]);
-static_assert(kKeys == size_t(Stored::SkipBulletCamera) + 1, "one entry per stored key");
+static_assert(kKeys == size_t(Stored::Fullscreen) + 1, "one entry per stored key");
 
 const Entry& At(Stored what) { return kTable[size_t(what)]; }
 

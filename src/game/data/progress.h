@@ -38,6 +38,7 @@ enum class Stored {
   EffectsVolume,      // percent of every other sound's volume, 0..100
   Vibration,          // 1: the game asks for haptics (game/data/haptics.h); 0: never
   SkipBulletCamera,   // 1: shots fly without the slow-motion bullet camera
+  Fullscreen,         // desktop: 1 when the window was left fullscreen (F11, Alt+Enter)
 };
 
 /// Squad slots the store keeps ("PlayerCard_0" .. "PlayerCard_4").
@@ -58,7 +59,7 @@ void Set(Stored what, int n, int value);
 bool Flush();
 /// The player's settings, first to last.
 inline constexpr Stored kFirstSetting = Stored::AimSensitivity;
-inline constexpr Stored kLastSetting = Stored::SkipBulletCamera;
+inline constexpr Stored kLastSetting = Stored::Fullscreen;
 bool IsSetting(Stored what);
 /// Every setting back to its absent value (the game as designed), flushed.
 void RestoreDefaultSettings();
