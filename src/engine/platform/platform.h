@@ -1,6 +1,6 @@
 #pragma once
-// The platform: the window and its GL context, the event pump, the screen size, touch and mouse
-// input, frame pacing and haptics.
+// The platform: the window and its GL context, the event pump, the screen size, touch, mouse and
+// game controller input, desktop fullscreen, frame pacing and haptics.
 //
 // Coordinates: every input position is in pixels of the game area (the part of the GL
 // framebuffer the game is drawn in, see Screen) with the origin at its BOTTOM-LEFT corner, x
