@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
   Runtime runtime;
   if (opt.safeArea) Screen::SetSafeInsets(*opt.safeArea);
   // The window opens while the data folder is read: the two largest parts of a start overlap.
-  if (!runtime.StartWithDesignerData(world, mode, opt.width, opt.height)) return 1;
+  if (!runtime.StartWithDesignerData(world, mode, opt.width, opt.height, opt.gles)) return 1;
   // What an older build, a crash or a hand edit left in the store, put back in range first.
   game::progress::CheckStored(game::progress::LimitsOf(game::GameData::Loaded()));
   if (opt.promo) {

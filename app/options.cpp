@@ -32,6 +32,7 @@ const char* UsageText() {
          "  --screenshot FILE     render offscreen and write a PNG after --after seconds\n"
          "  --after SECONDS       game seconds to run before the screenshot (default 1)\n"
          "  --size WxH            window or screenshot size (default 1280x720)\n"
+         "  --gles                draw through OpenGL ES 3.0 (the phones' GL) instead of desktop GL 3.3\n"
          "  --screenshot-at WHEN  --autoplay --screenshot FILE: the bot plays offscreen and the picture is\n"
          "                        taken when it comes to WHEN: scope (the last frame before its first\n"
          "                        shot, the scope up on a head) or bulletcam (a bullet camera near its target)\n"
@@ -98,6 +99,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     else if (a == "--promo") o.promo = true;
     else if (a == "--exit-at-menu") o.exitAtMenu = true;
     else if (a == "--profile-frames") o.profileFrames = true;
+    else if (a == "--gles") o.gles = true;
     else if (a == "--check-layout") o.checkLayout = true;
     else if (a == "--check-levels") o.checkLevels = true;
     else if (a == "--monkey") {
@@ -204,6 +206,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         return error = "--size needs WIDTHxHEIGHT, got " + std::string(v), false;
       o.width = w;
       o.height = h;
+      o.sizeGiven = true;
     } else {
       error = "unknown option " + a;
       return false;

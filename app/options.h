@@ -15,6 +15,8 @@ struct Options {
   bool promo = false;            // --promo: promotional-level mode and its pointer hand, as if the data said so
   bool exitAtMenu = false;       // --exit-at-menu: exit at the first frame the menu can be pressed
   bool profileFrames = false;    // --profile-frames: each phase's mean and 99th percentile on stderr at exit
+  bool gles = false;             // --gles: draw through OpenGL ES 3.0, as a phone does
+  bool sizeGiven = false;        // --size was given: it wins over the remembered window size
   int frames = -1;              // headless: frames to run (-1: until the run ends on its own)
   std::string profile;          // data folder override
   std::string data;             // designer-data folder override

@@ -8,6 +8,7 @@
 #include "data_check.h"
 
 #include "engine/storage/storage.h"
+#include "game/data/progress.h"
 
 using namespace eng;
 
@@ -31,23 +32,29 @@ bool LoadDesignerData(World& world) {
   return false;
 }
 
-bool Runtime::OpenPlatform(PlatformMode mode, int width, int height) {
+bool Runtime::OpenPlatform(PlatformMode mode, int width, int height, bool gles) {
   PlatformConfig config;
   config.mode = mode;
   config.width = width;
   config.height = height;
+  config.forceGLES = gles;
   if (platform_.Init(config)) return true;
   std::fprintf(stderr, "longshot: could not open the %s (see the lines above)\n",
                mode == PlatformMode::Window ? "window" : "offscreen GL context");
   return false;
 }
 
-void Runtime::StartSystems(World& world) {
+void Runtime::StartSystems(World& world, PlatformMode mode) {
   world.displayRefreshRate = platform_.DisplayRefreshRate();
   // A phone may kill a game in the background without warning: make progress durable first.
   pauseHandler_ = platform_.pauseChanged.Add([](bool paused) {
     if (paused) Prefs().Flush();
   });
+  // The desktop window comes back the way it was left: fullscreen or not.
+  if (mode == PlatformMode::Window) {
+    if (game::progress::Get(game::Stored::Fullscreen)) platform_.SetFullscreen(true);
+    fullscreenHandler_ = platform_.fullscreenChanged.Add([](bool on) { game::progress::Set(game::Stored::Fullscreen, on ? 1 : 0); });
+  }
   world.AddSystem(&platform_);
   events_ = std::make_unique<EventSystem>();
   renderer_.Init();  // without GL it still runs overlays (UI layout) and counts nothing
@@ -56,16 +63,16 @@ void Runtime::StartSystems(World& world) {
   started_ = true;
 }
 
-bool Runtime::Start(World& world, PlatformMode mode, int width, int height) {
+bool Runtime::Start(World& world, PlatformMode mode, int width, int height, bool gles) {
   world_ = &world;
-  if (!OpenPlatform(mode, width, height)) return false;
-  StartSystems(world);
+  if (!OpenPlatform(mode, width, height, gles)) return false;
+  StartSystems(world, mode);
   return true;
 }
 
-bool Runtime::StartWithDesignerData(World& world, PlatformMode mode, int width, int height) {
+bool Runtime::StartWithDesignerData(World& world, PlatformMode mode, int width, int height, bool gles) {
   // Without a window there is nothing to wait for: no thread either.
-  if (mode == PlatformMode::Headless) return LoadDesignerData(world) && Start(world, mode, width, height);
+  if (mode == PlatformMode::Headless) return LoadDesignerData(world) && Start(world, mode, width, height, gles);
   world_ = &world;
   // The worker touches the asset database and the log alone (the log takes a lock); opening the
   // window touches SDL, GL and the screen state alone. The worker's part is the fingerprint of
@@ -79,7 +86,7 @@ bool Runtime::StartWithDesignerData(World& world, PlatformMode mode, int width, 
     passed = app::PassedBefore(fingerprint);
     if (passed) readOk = Assets().LoadFolder(world.dataRoot, errors, false);
   });
-  const bool opened = OpenPlatform(mode, width, height);
+  const bool opened = OpenPlatform(mode, width, height, gles);
   reader.join();
   // New data (or a new build) is checked as a whole here: its templates and scenes are built.
   const bool dataOk = passed ? readOk : app::CheckDesignerData(world, errors, fingerprint);
@@ -88,7 +95,7 @@ bool Runtime::StartWithDesignerData(World& world, PlatformMode mode, int width, 
     platform_.Shutdown();
     return false;
   }
-  StartSystems(world);
+  StartSystems(world, mode);
   return true;
 }
 
@@ -102,6 +109,7 @@ void Runtime::Stop() {
   if (!started_) return;
   started_ = false;
   platform_.pauseChanged.Remove(pauseHandler_);
+  if (fullscreenHandler_) platform_.fullscreenChanged.Remove(fullscreenHandler_);
   UiRenderer::Get().Uninstall();
   if (world_) {
     world_->RemoveSystem(&renderer_);

@@ -15,12 +15,13 @@ bool LoadDesignerData(eng::World& world);
 class Runtime {
  public:
   /// Opens what the mode needs; false (with a message) when the window or context cannot be had.
-  bool Start(eng::World& world, eng::PlatformMode mode, int width, int height);
+  /// `gles`: an OpenGL ES 3.0 context only, the phones' GL, on a desktop too.
+  bool Start(eng::World& world, eng::PlatformMode mode, int width, int height, bool gles = false);
   /// LoadDesignerData and Start in one, overlapped: the window and its GL context open on this
   /// thread while a worker reads and parses the data folder; what builds objects (the templates
   /// and scenes of data not passed before) runs here afterwards, before the renderer starts.
   /// False when either failed (the data's problems printed first).
-  bool StartWithDesignerData(eng::World& world, eng::PlatformMode mode, int width, int height);
+  bool StartWithDesignerData(eng::World& world, eng::PlatformMode mode, int width, int height, bool gles = false);
   void Stop();
   ~Runtime() { Stop(); }
   eng::Platform& platform() { return platform_; }
@@ -30,12 +31,13 @@ class Runtime {
   eng::RenderSystem& renderer() { return renderer_; }
 
  private:
-  bool OpenPlatform(eng::PlatformMode mode, int width, int height);
-  void StartSystems(eng::World& world);
+  bool OpenPlatform(eng::PlatformMode mode, int width, int height, bool gles);
+  void StartSystems(eng::World& world, eng::PlatformMode mode);
   eng::World* world_ = nullptr;
   eng::Platform platform_;
   eng::RenderSystem renderer_;
   std::unique_ptr<eng::EventSystem> events_;
   int pauseHandler_ = 0;
+  int fullscreenHandler_ = 0;
   bool started_ = false;
 };

@@ -351,3 +351,30 @@ TEST_F(PlatformTest, TouchesAreInTheGameAreaAndNoneStartsInABar) {
   ASSERT_NE(Input::FindTouch(0), nullptr);
   EXPECT_EQ(Input::FindTouch(0)->position, Vec2(100, 155));
 }
+
+TEST_F(PlatformTest, F11AndAltEnterToggleFullscreenAndAreNoGameKeys) {
+  ASSERT_TRUE(InitOffscreen());
+  std::vector<bool> heard;
+  platform.fullscreenChanged.Add([&](bool on) { heard.push_back(on); });
+  auto press = [&](SDL_Keycode key, Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    world.Step(1.0f / 60);
+  };
+  press(SDLK_F11, KMOD_NONE);
+  if (heard.empty()) GTEST_SKIP() << "the offscreen driver refuses fullscreen";
+  EXPECT_TRUE(platform.IsFullscreen());
+  press(SDLK_RETURN, KMOD_LALT);
+  EXPECT_FALSE(platform.IsFullscreen());
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(Input::GetKeyDown(Key::Return)) << "Alt+Enter is the window's, not the game's Return";
+  // Enter alone is still the game's.
+  press(SDLK_RETURN, KMOD_NONE);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Return));
+  EXPECT_EQ(heard.size(), 2u);
+}

@@ -9,23 +9,34 @@
 namespace eng {
 namespace {
 
-enum class EventKind { Touch, Hover, Key, Scroll };
+enum class EventKind { Touch, Hover, Key, Scroll, PadAxis };
+
+// A stick this close to its centre is at rest: pads never quite centre.
+constexpr float kStickDeadZone = 0.2f;
+// A trigger pulled past the first counts as pressed, and released under the second.
+constexpr float kTriggerPress = 0.5f, kTriggerRelease = 0.3f;
 
 struct QueuedEvent {
   EventKind kind;
   int finger = 0;
   TouchPhase phase = TouchPhase::Began;
   Vec2 position{0};
-  Key key = Key::Escape;
+  int key = 0;  // Key, or (pad) kPadBase + PadButton, or the PadAxis
   bool down = false;
+  float value = 0;
 };
+
+// Keys and pad buttons share one table: the pad's buttons come after the keys.
+constexpr size_t kPadBase = size_t(Key::Count);
+constexpr size_t kButtons = kPadBase + size_t(PadButton::Count);
 
 struct InputState {
   std::vector<Touch> touches;  // in the order they began
   std::vector<QueuedEvent> queue;
   Vec2 lastPointer{0};
   Vec2 scroll{0};
-  std::array<bool, size_t(Key::Count)> held{}, pressed{}, released{};
+  std::array<bool, kButtons> held{}, pressed{}, released{};
+  std::array<float, size_t(PadAxis::Count)> axes{};
 };
 
 InputState& S() {
@@ -127,6 +138,25 @@ bool GetKey(Key k) { return k < Key::Count && S().held[size_t(k)]; }
 bool GetKeyDown(Key k) { return k < Key::Count && S().pressed[size_t(k)]; }
 bool GetKeyUp(Key k) { return k < Key::Count && S().released[size_t(k)]; }
 
+bool GetPadButton(PadButton b) { return b < PadButton::Count && S().held[kPadBase + size_t(b)]; }
+bool GetPadButtonDown(PadButton b) { return b < PadButton::Count && S().pressed[kPadBase + size_t(b)]; }
+bool GetPadButtonUp(PadButton b) { return b < PadButton::Count && S().released[kPadBase + size_t(b)]; }
+float padAxis(PadAxis a) {
+  if (a >= PadAxis::Count) return 0;
+  const float v = S().axes[size_t(a)];
+  if (a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger) return std::clamp(v, 0.0f, 1.0f);
+  // Past the dead zone the stick reads from 0 again, so a slow push starts slow.
+  const float m = std::abs(v);
+  return m <= kStickDeadZone ? 0.0f : std::copysign(std::min((m - kStickDeadZone) / (1 - kStickDeadZone), 1.0f), v);
+}
+Vec2 padStick() {
+  const Vec2 l{padAxis(PadAxis::LeftX), padAxis(PadAxis::LeftY)};
+  const Vec2 r{padAxis(PadAxis::RightX), padAxis(PadAxis::RightY)};
+  const Vec2 v = glm::length(r) > glm::length(l) ? r : l;
+  const float len = glm::length(v);
+  return len > 1 ? v / len : v;
+}
+
 void InjectTouch(int fingerId, TouchPhase phase, Vec2 position) {
   QueuedEvent e{EventKind::Touch};
   e.finger = fingerId, e.phase = phase, e.position = position;
@@ -147,7 +177,19 @@ void InjectTap(Vec2 position) {
 void InjectKey(Key k, bool down) {
   if (k >= Key::Count) return;
   QueuedEvent e{EventKind::Key};
-  e.key = k, e.down = down;
+  e.key = int(k), e.down = down;
+  S().queue.push_back(e);
+}
+void InjectPadButton(PadButton b, bool down) {
+  if (b >= PadButton::Count) return;
+  QueuedEvent e{EventKind::Key};
+  e.key = int(kPadBase + size_t(b)), e.down = down;
+  S().queue.push_back(e);
+}
+void InjectPadAxis(PadAxis a, float value) {
+  if (a >= PadAxis::Count) return;
+  QueuedEvent e{EventKind::PadAxis};
+  e.key = int(a), e.value = value;
   S().queue.push_back(e);
 }
 void InjectScroll(Vec2 delta) {
@@ -195,14 +237,32 @@ void Update() {
         }
         break;
       case EventKind::Key:
-        if (deferredKeys.count(int(e.key)) || !ApplyKey(e)) {
-          deferredKeys.insert(int(e.key));
+        if (deferredKeys.count(e.key) || !ApplyKey(e)) {
+          deferredKeys.insert(e.key);
           later.push_back(e);
         }
         break;
       case EventKind::Scroll:
         s.scroll += e.position;
         break;
+      case EventKind::PadAxis: {
+        const float before = s.axes[size_t(e.key)];
+        s.axes[size_t(e.key)] = e.value;
+        // A trigger crossing its thresholds presses or releases its button, in queue order.
+        const PadAxis a = PadAxis(e.key);
+        if (a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger) {
+          QueuedEvent b{EventKind::Key};
+          b.key = int(kPadBase + size_t(a == PadAxis::LeftTrigger ? PadButton::LeftTrigger : PadButton::RightTrigger));
+          if (before < kTriggerPress && e.value >= kTriggerPress) b.down = true;
+          else if (before >= kTriggerRelease && e.value < kTriggerRelease) b.down = false;
+          else break;
+          if (deferredKeys.count(b.key) || !ApplyKey(b)) {
+            deferredKeys.insert(b.key);
+            later.push_back(b);
+          }
+        }
+        break;
+      }
     }
   }
   // Events that arrived while this update ran (none today) stay behind the deferred ones.
@@ -218,6 +278,7 @@ void Reset() {
   s.held.fill(false);
   s.pressed.fill(false);
   s.released.fill(false);
+  s.axes.fill(0);
   s.lastPointer = Vec2{0};
 }
 

@@ -67,6 +67,22 @@ std::optional<Key> MapKey(SDL_Keycode k) {
   }
 }
 
+std::optional<PadButton> MapPadButton(uint8_t b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+    default: return std::nullopt;
+  }
+}
+
 using Clock = std::chrono::steady_clock;
 uint64_t NowNanos() {
   return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count());
@@ -192,7 +208,7 @@ bool Platform::CreateContext() {
 bool Platform::Init(const PlatformConfig& config) {
   Shutdown();
   config_ = config;
-  quit_ = paused_ = focusLost_ = minimized_ = background_ = mouseDown_ = false;
+  quit_ = paused_ = focusLost_ = minimized_ = background_ = mouseDown_ = fullscreen_ = false;
   injected_.clear();
   presentCount_ = 0;
   lastFrameTicks_ = 0;
@@ -369,12 +385,37 @@ void Platform::HandleEvent(const void* raw) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
+      // The desktop's fullscreen keys belong to the window, not to the game.
+      if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+          (e.key.keysym.sym == SDLK_F11 ||
+           ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))) {
+        SetFullscreen(!fullscreen_);
+        break;
+      }
       if (!e.key.repeat)
         if (auto k = MapKey(e.key.keysym.sym)) Input::InjectKey(*k, e.type == SDL_KEYDOWN);
       break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
       break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (auto b = MapPadButton(e.cbutton.button)) Input::InjectPadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      // SDL's sticks read y down; ours read y up like the game area.
+      const float v = std::max(float(e.caxis.value) / 32767.0f, -1.0f);
+      switch (e.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX: Input::InjectPadAxis(PadAxis::LeftX, v); break;
+        case SDL_CONTROLLER_AXIS_LEFTY: Input::InjectPadAxis(PadAxis::LeftY, -v); break;
+        case SDL_CONTROLLER_AXIS_RIGHTX: Input::InjectPadAxis(PadAxis::RightX, v); break;
+        case SDL_CONTROLLER_AXIS_RIGHTY: Input::InjectPadAxis(PadAxis::RightY, -v); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: Input::InjectPadAxis(PadAxis::LeftTrigger, v); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: Input::InjectPadAxis(PadAxis::RightTrigger, v); break;
+        default: break;
+      }
+      break;
+    }
     case SDL_CONTROLLERDEVICEREMOVED:
       for (size_t i = 0; i < controllers_.size(); ++i) {
         auto* c = static_cast<SDL_GameController*>(controllers_[i]);
@@ -457,6 +498,19 @@ float Platform::WaitForNextFrame() {
   const float dt = float(double(t - lastFrameTicks_) * 1e-9);
   lastFrameTicks_ = t;
   return std::min(dt, 0.1f);
+}
+
+bool Platform::SetFullscreen(bool fullscreen) {
+  if (!window_) return false;
+  if (fullscreen == fullscreen_) return true;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    LogWarning("platform: ", fullscreen ? "fullscreen" : "leaving fullscreen", " failed: ", SDL_GetError());
+    return false;
+  }
+  fullscreen_ = fullscreen;
+  UpdateSizes();
+  fullscreenChanged.Invoke(fullscreen);
+  return true;
 }
 
 void Platform::Present() {

@@ -1,6 +1,6 @@
 #pragma once
-// The platform: the window and its GL context, the event pump, the screen size, touch and mouse
-// input, frame pacing and haptics.
+// The platform: the window and its GL context, the event pump, the screen size, touch, mouse and
+// game controller input, desktop fullscreen, frame pacing and haptics.
 //
 // Coordinates: every input position is in pixels of the game area (the part of the GL
 // framebuffer the game is drawn in, see Screen) with the origin at its BOTTOM-LEFT corner, x
@@ -163,6 +163,13 @@ class Platform final : public EngineSystem {
   /// Raised just before the GL context is destroyed (Shutdown): free GL objects now.
   Event<> contextDestroying;
 
+  /// Desktop fullscreen (the window covers its display at the desktop's resolution) or a window.
+  /// F11 and Alt+Enter toggle it. False when SDL refuses (and headless, where nothing changes).
+  bool SetFullscreen(bool fullscreen);
+  bool IsFullscreen() const { return fullscreen_; }
+  /// Raised with the new state after every change, the keys' included: the hook for remembering it.
+  Event<bool> fullscreenChanged;
+
   /// Refresh rate of the current display mode in Hz; 0 when unknown (and headless).
   int DisplayRefreshRate() const { return refreshRate_; }
 
@@ -201,6 +208,7 @@ class Platform final : public EngineSystem {
   bool paused_ = false;
   bool focusLost_ = false, minimized_ = false, background_ = false;
   bool mouseDown_ = false;  // the left button went down inside the game area
+  bool fullscreen_ = false;
   int refreshRate_ = 0;
   uint64_t presentCount_ = 0;
   uint64_t lastFrameTicks_ = 0;  // performance counter at the last WaitForNextFrame
@@ -235,6 +243,12 @@ struct Touch {
 /// Keys the game reads on desktop builds (and the phone's back button as Escape).
 enum class Key { Escape, Space, Return, Backspace, Tab, Left, Right, Up, Down, W, A, S, D, F1, F12, Count };
 
+/// A game controller's buttons, by place on SDL's standard pad (South is A on most pads). The
+/// triggers read as buttons too: pulled past half way.
+enum class PadButton { South, East, West, North, Back, Start, Up, Down, Left, Right, LeftTrigger, RightTrigger, Count };
+/// A game controller's axes: the sticks -1..1 (x right, y up), the triggers 0..1.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
+
 /// Input state of the current frame, updated by the platform's BeginFrame.
 ///
 /// Touches are listed in the order they began; the first is the primary pointer. A touch that
@@ -263,6 +277,16 @@ bool GetKey(Key k);
 bool GetKeyDown(Key k);
 bool GetKeyUp(Key k);
 
+/// Game controllers (every plugged-in pad counts as one). Buttons like keys: held, went down
+/// this frame, came up this frame.
+bool GetPadButton(PadButton b);
+bool GetPadButtonDown(PadButton b);
+bool GetPadButtonUp(PadButton b);
+/// The axis' value with the sticks' dead zone taken out (a stick at rest reads 0).
+float padAxis(PadAxis a);
+/// The stick pushed further of the two, x right and y up, length at most 1.
+Vec2 padStick();
+
 /// Injected input (tests, autoplay bot): queued and applied at the next BeginFrame exactly as
 /// real events are. Began adds the finger, Moved moves it, Ended/Canceled lifts it; Stationary
 /// is accepted and changes nothing.
@@ -275,6 +299,9 @@ void InjectMouseUp(Vec2 position);
 void InjectTap(Vec2 position);
 void InjectKey(Key k, bool down);
 void InjectScroll(Vec2 delta);
+void InjectPadButton(PadButton b, bool down);
+/// Sticks -1..1 (y up), triggers 0..1; a trigger also presses and releases its PadButton.
+void InjectPadAxis(PadAxis a, float value);
 
 /// Applies the queued events: what BeginFrame does. Exposed so that worlds run without a
 /// Platform (headless tests) can still advance input: call once per frame.

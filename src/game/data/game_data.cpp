@@ -189,6 +189,7 @@ void GameData::Read(Fields& f) {
   f.Required("defaultControlSensetive", defaultControlSensetive);
   f.Required("aimControlSensetive", aimControlSensetive);
   f.Required("boostSensetive", boostSensetive);
+  f.Required("gamepadAimSpeed", gamepadAimSpeed);
   f.Required("smoothSensetive", smoothSensetive);
   f.Required("aimZoom", aimZoom);
   f.Required("camClamp", camClamp);

@@ -72,6 +72,7 @@ class GameData : public DataHolder, public Singleton<GameData> {
   float defaultControlSensetive = 0;
   float aimControlSensetive = 0;
   float boostSensetive = 0;
+  float gamepadAimSpeed = 0;  // a stick at full tilt drags this many game-area heights a second
   float smoothSensetive = 0;
   float aimZoom = 0;
   Vec2 camClamp{0};

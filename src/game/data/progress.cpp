@@ -67,9 +67,10 @@ constexpr Entry kTable[] = {
     {"Settings_SkipBulletCamera", false, 0, 0, 0, 1, Upper::Fixed, Fix::Reset},
     {"Settings_GraphicsQuality", false, -1, 0, -1, 2, Upper::Fixed, Fix::Reset},  // -1: the screen's default
     {"Settings_DynamicResolution", false, 1, 0, 0, 1, Upper::Fixed, Fix::Reset},
+    {"Settings_Fullscreen", false, 0, 0, 0, 1, Upper::Fixed, Fix::Reset},
 };
 constexpr size_t kKeys = sizeof(kTable) / sizeof(kTable[0]);
-static_assert(kKeys == size_t(Stored::DynamicResolution) + 1, "one entry per stored key");
+static_assert(kKeys == size_t(Stored::Fullscreen) + 1, "one entry per stored key");
 
 const Entry& At(Stored what) { return kTable[size_t(what)]; }
 

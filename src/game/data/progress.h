@@ -42,6 +42,7 @@ enum class Stored {
   SkipBulletCamera,   // 1: shots fly without the slow-motion bullet camera
   GraphicsQuality,    // 0 low, 1 medium, 2 high (game/data/graphics.h); absent: chosen by the screen
   DynamicResolution,  // 1: the render scale drops while frames run late; 0: it stays
+  Fullscreen,         // desktop: 1 when the window was left fullscreen (F11, Alt+Enter)
 };
 
 /// Squad slots the store keeps ("PlayerCard_0" .. "PlayerCard_4").
@@ -62,7 +63,7 @@ void Set(Stored what, int n, int value);
 bool Flush();
 /// The player's settings, first to last.
 inline constexpr Stored kFirstSetting = Stored::AimSensitivity;
-inline constexpr Stored kLastSetting = Stored::DynamicResolution;
+inline constexpr Stored kLastSetting = Stored::Fullscreen;
 bool IsSetting(Stored what);
 /// Every setting back to its absent value (the game as designed), flushed.
 void RestoreDefaultSettings();

@@ -150,6 +150,7 @@ void PlayerController::LateUpdate() {
   StepCounters();
   StepAnchor();
   const float dt = Time::deltaTime();  // game time: zero while the level waits for its start
+  StepPad();
   StepRelease();
   StepAim(dt);
   if (canControll && canShoot) StepMoneyCases();
@@ -182,6 +183,21 @@ void PlayerController::StepRelease() {
   down = Down::None;
 }
 
+// A game controller: South raises the scope (the stick's press) and keeps it up, the right
+// trigger fires (the stick's release); the sticks drag the look or the aim (StepAim).
+void PlayerController::StepPad() {
+  if (padScope && down != Down::Stick) padScope = false;  // a touch took over, or the shot went
+  if (Input::GetPadButtonDown(PadButton::South) && down == Down::None) {
+    StickDown();
+    padScope = down == Down::Stick;
+  }
+  if (padScope && Input::GetPadButtonDown(PadButton::RightTrigger) && canShoot && canControll) {
+    StartCoroutine(Shoot());
+    down = Down::None;
+    padScope = false;
+  }
+}
+
 void PlayerController::StepAim(float dt) {
   const GameData* data = GameData::Require("the GameData asset");
   // The drag since the last late step, shaped so that fast swipes turn further.
@@ -199,8 +215,19 @@ void PlayerController::StepAim(float dt) {
     v = ShapeDrag(p - oldDownPos, data && accelerate ? data->boostSensetive : 1);
     if (progress::Get(Stored::InvertAim)) v.y = -v.y;
     oldDownPos = p;
-    if (data) s = down == Down::Stick ? data->aimControlSensetive : data->defaultControlSensetive;
-    s *= float(progress::Get(down == Down::Stick ? Stored::AimSensitivity : Stored::LookSensitivity)) / 100;
+  }
+  // A pad's stick drags at a steady rate on real time, so the aim moves as fast in slow motion.
+  // Without a press it looks around, like a drag of the touch area.
+  Down mode = down;
+  if (const Vec2 stick = Input::padStick(); stick != Vec2{0} && gameStart && canControll && data) {
+    Vec2 pad = stick * data->gamepadAimSpeed * float(Screen::height()) * World::Current().unscaledDeltaTime();
+    if (progress::Get(Stored::InvertAim)) pad.y = -pad.y;
+    v += pad;
+    if (mode == Down::None) mode = Down::Default;
+  }
+  if (mode != Down::None) {
+    if (data) s = mode == Down::Stick ? data->aimControlSensetive : data->defaultControlSensetive;
+    s *= float(progress::Get(mode == Down::Stick ? Stored::AimSensitivity : Stored::LookSensitivity)) / 100;
   }
   // The aim rotation, and the camera smoothed towards it unless a scripted camera owns it.
   Transform* cam = camTransform ? &camTransform->transform : nullptr;
@@ -212,8 +239,8 @@ void PlayerController::StepAim(float dt) {
     targetRotation = math::Slerp(resetStart, math::kIdentity, t);
     if (!failAnim && cam) cam->localRotation = math::Slerp(cam->localRotation, targetRotation, dt * smooth * 0.5f);
     if (resetTime >= 1) resettingCamera = false;
-  } else if (down != Down::None) {
-    const Vec2 clamp = data ? (down == Down::Stick ? data->camSnipeClamp : data->camClamp) : Vec2{0};
+  } else if (mode != Down::None) {
+    const Vec2 clamp = data ? (mode == Down::Stick ? data->camSnipeClamp : data->camClamp) : Vec2{0};
     targetRotation = TurnAim(targetRotation, v, s, clamp);
     if (!failAnim && cam) cam->localRotation = math::Slerp(cam->localRotation, targetRotation, dt * smooth);
   }

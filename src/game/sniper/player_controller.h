@@ -55,6 +55,7 @@ class PlayerController : public Component, public ISingleton, public Singleton<P
   bool failAnim = false;
   Quat targetRotation = math::kIdentity;
   bool canShoot = true;
+  bool padScope = false;  // the scope was raised with the pad's South button; its trigger fires
   bool resettingCamera = false;
   float resetTime = 0;
   Quat resetStart = math::kIdentity;
@@ -147,6 +148,7 @@ class PlayerController : public Component, public ISingleton, public Singleton<P
   void StepAnchor();
   /// A release fires in aim mode and brings the stick back in look mode.
   void StepRelease();
+  void StepPad();
   /// Turns the aim by the drag and the camera after it.
   void StepAim(float dt);
   /// Money cases in the middle of the view open.
