@@ -13,9 +13,7 @@
 #include "game/data/progress.h"
 #include "game/progression/main_screen.h"
 #include "game/progression/menu_button.h"
-#include "game/progression/unit_card_info_panel.h"
 #include "game/progression/weapon_upgrade_menu.h"
-#include "game/data/cards.h"
 #include "game/data/game_data.h"
 #include "progression/shipped_fixture.h"
 #include "support/finger.h"
@@ -136,9 +134,9 @@ TEST_F(TutorialWalk, AFreshProfileFollowsTheHandsThroughEveryStage) {
 
 namespace {
 
-// The money for the board's parts spent on cards first (the panel used to take upgrades at stage
-// 2): the menu opens again until a part can be paid for, so a level can earn it; nothing else of
-// the tutorial's refusals changes.
+// The money for the board's parts spent first (the card panel still takes upgrades at stage 2):
+// the menu opens again until a part can be paid for, so a level can earn it; nothing else of the
+// tutorial's refusals changes.
 TEST_F(TutorialWalk, TheBoardsTutorialNeverKeepsAPlayerWhoCannotPayForAPart) {
   Load();
   ASSERT_NE(WeaponUpgradeMenu::Instance(), nullptr);
@@ -154,19 +152,6 @@ TEST_F(TutorialWalk, TheBoardsTutorialNeverKeepsAPlayerWhoCannotPayForAPart) {
     EXPECT_EQ(MainScreen::Refused(Tab::Main), c.mainRefused);
     EXPECT_TRUE(MainScreen::Refused(Tab::UnitUpgrades));
   }
-  // The card panel keeps its hands off that money at this stage, as the squad screen does.
-  GameData::SetPlayerMoney(price * 3);
-  const auto panels = FindObjectsOfType<UnitCardInfoPanel>(true);
-  ASSERT_FALSE(panels.empty());
-  UnitCardInfoPanel* panel = panels.front();
-  ASSERT_NE(cards::At(0), nullptr);
-  panel->Open(cards::At(0));
-  Frames(30);
-  ASSERT_EQ(panel->OpenedCardIndex(), 0);
-  const int level = progress::Get(Stored::UnitLevel, 0);
-  panel->BuyOrUpgradeCard();
-  EXPECT_EQ(GameData::GetPlayerMoney(), price * 3);
-  EXPECT_EQ(progress::Get(Stored::UnitLevel, 0), level);
 }
 
 }  // namespace

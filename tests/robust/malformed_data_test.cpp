@@ -4,6 +4,7 @@
 // fuzzing or by hand) go into the table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -44,6 +45,13 @@ TextEdit Replace(const std::string& from, const std::string& to) {
     const size_t at = text.find(from);
     if (at != std::string::npos) text.replace(at, from.size(), to);
   };
+}
+
+// The 1-based line of the shipped file on which `text` first stands.
+int ShippedLineOf(const std::string& file, const std::string& text) {
+  const std::string all = ReadText(DataDir() + "/" + file);
+  const size_t at = all.find(text);
+  return at == std::string::npos ? 0 : 1 + int(std::count(all.begin(), all.begin() + long(at), '\n'));
 }
 
 Json& At(Json& j, const std::string& pointer) { return j[Json::json_pointer(pointer)]; }
@@ -97,7 +105,8 @@ TEST(MalformedData, EveryBrokenFileIsRefusedByNameWithExitOne) {
        }() + ": objects nested deeper than 64 levels"},
       {"seventy thousand nested arrays in a field",
        {{"assets/game_data.json", Replace("\"bulletSpeed\": ", "\"deep\": " + std::string(70000, '[') + std::string(70000, ']') + ", \"bulletSpeed\": ")}},
-       "game_data.json: line 132: arrays and objects nested deeper than 160 levels"},
+       "game_data.json: line " + std::to_string(ShippedLineOf("assets/game_data.json", "\"bulletSpeed\": ")) +
+           ": arrays and objects nested deeper than 160 levels"},
       {"a note that lasts for ever",
        {{"assets/sounds/impacts.json", JsonEdit([](Json& j) {
           j.push_back(Recipe("sfx_forever", {{"wave", "sine"}, {"notes", "C4:1e30"}}));

@@ -237,8 +237,6 @@ void UnitCardInfoPanel::UpdateUI() {
 
 void UnitCardInfoPanel::BuyOrUpgradeCard() {
   const int i = openedCardIndex;
-  // As on the squad screen: at stage 2 the money is for the board's parts, where the tutorial goes.
-  if (screens::TutorialStage() == 2) return;
   if (Button) screens::PulseButton(Button->gameObject(), buttonScale_);
   if (i < 0) return;
   const bool wasOwned = IsOwned(i);
