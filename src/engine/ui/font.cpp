@@ -69,6 +69,18 @@ struct Fnv {
     const auto* p = static_cast<const unsigned char*>(data);
     for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
   }
+  // Eight bytes a step, for the font file (a byte at a time costs a millisecond of the start);
+  // the shift folds the high bits down, which the multiply alone never carries.
+  void AddWords(const unsigned char* p, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w = 0;
+      std::memcpy(&w, p + i, 8);
+      h = (h ^ w) * 0x100000001b3ull;
+      h ^= h >> 32;
+    }
+    Add(p + i, n - i);
+  }
   template <class T>
   void AddValue(const T& v) {
     Add(&v, sizeof v);
@@ -94,7 +106,8 @@ namespace {
 
 uint64_t CacheKey(const std::vector<unsigned char>& font) {
   Fnv f;
-  f.Add(font.data(), font.size());
+  f.AddWords(font.data(), font.size());
+  f.AddValue(font.size());
   f.AddValue(kBakeVersion);
   f.AddValue(GlyphAtlas::kEmPixels);
   f.AddValue(GlyphAtlas::kPadding);
