@@ -37,15 +37,19 @@ TEST(GlyphCache, TheFirstMenuFrameIsTheSameWithAMissingGoodOrSpoiledCache) {
     return out;
   };
 
-  // The pictures agree everywhere but where the squad on the right idles by the clock.
+  // The menu's texts on their opaque panels agree pixel for pixel: the level title, the start
+  // button and the bottom bar. The world behind them moves with however long the start took.
   const auto same = [](const Picture& a, const Picture& b) {
     if (a.w != b.w || a.h != b.h) return false;
-    for (int y = 0; y < a.h; ++y)
-      for (int x = 0; x < a.w; ++x) {
-        if (x > a.w * 0.8f && y > a.h * 0.35f && y < a.h * 0.6f) continue;
-        const size_t i = (size_t(y) * a.w + x) * 4;
-        if (!std::equal(&a.rgba[i], &a.rgba[i] + 4, &b.rgba[i])) return false;
-      }
+    const struct {
+      float x0, y0, x1, y1;
+    } boxes[] = {{0.42f, 0.02f, 0.59f, 0.1f}, {0.41f, 0.62f, 0.59f, 0.71f}, {0.28f, 0.88f, 0.73f, 0.98f}};
+    for (const auto& box : boxes)
+      for (int y = int(box.y0 * a.h); y < int(box.y1 * a.h); ++y)
+        for (int x = int(box.x0 * a.w); x < int(box.x1 * a.w); ++x) {
+          const size_t i = (size_t(y) * a.w + x) * 4;
+          if (!std::equal(&a.rgba[i], &a.rgba[i] + 4, &b.rgba[i])) return false;
+        }
     return true;
   };
 
