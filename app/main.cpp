@@ -177,6 +177,7 @@ int main(int argc, char** argv) {
   // one is given (so a run on a scratch profile leaves the player's folders alone).
   const std::string cache = opt.profile.empty() ? CacheFolder() : JoinPath(opt.profile, "cache");
   if (!cache.empty()) gl::SetProgramCacheFolder(JoinPath(cache, "programs"));
+  if (!cache.empty()) SetGlyphCacheFolder(JoinPath(cache, "glyphs"));
   Runtime runtime;
   if (opt.safeArea) Screen::SetSafeInsets(*opt.safeArea);
   // The window opens while the data folder is read: the two largest parts of a start overlap.

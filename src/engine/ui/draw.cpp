@@ -165,6 +165,7 @@ struct UiRenderer::Gpu {
   // Sends the atlas rows baked since the last frame (all of it after a font change).
   void UploadAtlas() {
     GlyphAtlas& a = Fonts::Get().atlas;
+    Fonts::Get().SaveGlyphCaches();  // the glyphs this frame baked, for the next run
     glBindTexture(GL_TEXTURE_2D, atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (atlasGeneration != a.generation) {

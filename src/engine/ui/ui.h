@@ -412,6 +412,10 @@ Vec2 MeasureText(std::string_view text, float fontSize, bool bold = false, float
 /// Folder the UI fonts are read from (DejaVuSans.ttf, DejaVuSans-Bold.ttf). Empty goes back to
 /// $LONGSHOT_FONT_DIR, then the system's DejaVu folder. Fonts reload on next use.
 void SetFontDirectory(const std::string& dir);
+/// Folder where baked glyph outlines are kept between runs, one file per font keyed by the font's
+/// bytes and the baking settings (a missing, stale or damaged file is baked again and rewritten).
+/// Empty keeps nothing.
+void SetGlyphCacheFolder(const std::string& folder);
 /// True when the regular font is loaded (loads it on first call).
 bool FontsAvailable();
 /// The problem of the last font load, naming every path searched; empty when fine.

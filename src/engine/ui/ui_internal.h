@@ -24,6 +24,12 @@ struct GlyphInfo {
   Vec2 uvMin{0}, uvMax{0};
 };
 
+/// One glyph's signed-distance raster as the baker made it (w == 0: the glyph has no outline).
+struct SdfCell {
+  int w = 0, h = 0, xoff = 0, yoff = 0;
+  std::vector<unsigned char> pixels;
+};
+
 /// One loaded face (regular or bold).
 class Font {
  public:
@@ -32,11 +38,21 @@ class Font {
   float ascent = 0, descent = 0, lineGap = 0;  // em units; descent is negative
   const GlyphInfo& Glyph(uint32_t codepoint);
   float Kern(const GlyphInfo& a, const GlyphInfo& b);
-  /// The glyph with its SDF in the atlas (bakes it on first use).
+  /// The glyph with its SDF in the atlas (bakes it on first use, or takes the kept bake).
   const GlyphInfo& Baked(uint32_t codepoint);
+  /// Writes the bakes kept between runs when this run added any.
+  void SaveCache();
+  /// Forgets the kept bakes (the cache folder changed); they are read again on the next bake.
+  void DropCache() { cache_.reset(); }
+
+  struct SdfCache;
 
  private:
   std::vector<unsigned char> data_;
+  std::string name_;                 // the font file's stem: the name of its cache file
+  std::shared_ptr<SdfCache> cache_;  // read on the first bake
+  /// The SDF cell of a glyph: the kept one, else baked now (null only without a font).
+  const SdfCell* CachedCell(int index);
   std::shared_ptr<void> info_;  // stbtt_fontinfo
   float emScale_ = 0;           // font units to em
   std::unordered_map<uint32_t, GlyphInfo> glyphs_;
@@ -65,7 +81,19 @@ struct Fonts {
   bool tried = false;
   std::string error;
   std::string directory;  // the explicit setting
+  std::string cacheFolder;  // where baked glyphs are kept between runs; empty: nowhere
+  /// What the glyph cache did since start-up (tests read it).
+  struct CacheCounts {
+    int fromCache = 0;  // glyphs taken from a cache file
+    int baked = 0;      // glyphs rasterised with the folder set
+    int written = 0;    // cache files written
+  } cacheCounts;
   static Fonts& Get();
+  /// Writes both faces' cache files when they gained glyphs (the atlas upload calls it).
+  void SaveGlyphCaches() {
+    regular.SaveCache();
+    bold.SaveCache();
+  }
   /// Loads on first use; true when the regular face is there.
   bool Ensure();
   Font& Face(bool wantBold) { return wantBold && bold.loaded() ? bold : regular; }
