@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/json.h"
+#include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
 #include "game/data/cards.h"
@@ -281,3 +282,65 @@ TEST(MenuButtons, AnUnknownActionIsRefusedAtLoadNamingTheField) {
   EXPECT_TRUE(Log::Contains("Bad.json: /objects/0/components/2/action: unknown action \"Jump\" (one of StartGame, OpenMain"));
   Log::SetPrint(true);
 }
+
+namespace {
+
+// The back key on the board and the squad cards goes back to the menu, as their menu tab does: not
+// while the tutorial refuses that tab, and a card's panel over the squad cards takes it first.
+struct BackKey : shipped::TouchScene<BackKey> {
+  static constexpr int kFinger = 0;
+  MainScreen* menu() { return MainScreen::Instance(); }
+  void Open(Tab screen) {
+    screens::LiftTabRefusals(true);
+    if (screen == Tab::Main) menu()->OpenMain();
+    else if (screen == Tab::WeaponUpgrades) menu()->OpenWeaponUpgrades();
+    else menu()->OpenUnitUpgrades();
+    screens::LiftTabRefusals(false);
+    Frames(1);
+  }
+  void Back() {
+    Input::InjectKey(Key::Escape, true);
+    Frames(1);
+    Input::InjectKey(Key::Escape, false);
+    Frames(1);
+  }
+};
+
+TEST_F(BackKey, LeavesTheBoardAndTheSquadCardsAsTheirMenuTabDoes) {
+  Load();
+  struct Case {
+    const char* what;
+    Tab from;
+    int stage;
+    Tab after;
+  };
+  const Case cases[] = {
+      {"the board, tutorial done", Tab::WeaponUpgrades, 7, Tab::Main},
+      {"the squad cards, tutorial done", Tab::UnitUpgrades, 7, Tab::Main},
+      {"the board while its tutorial keeps the player", Tab::WeaponUpgrades, 3, Tab::WeaponUpgrades},
+      {"the menu stays the menu", Tab::Main, 7, Tab::Main},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(c.from);
+    progress::Set(Stored::TutorialStage, c.stage);
+    Frames(1);
+    Back();
+    EXPECT_EQ(menu()->OpenTab(), c.after);
+  }
+  progress::Set(Stored::TutorialStage, 7);
+  Open(Tab::UnitUpgrades);
+  const auto panels = FindObjectsOfType<UnitCardInfoPanel>(true);
+  ASSERT_FALSE(panels.empty());
+  panels.front()->Open(cards::At(0));
+  Frames(30);
+  ASSERT_TRUE(panels.front()->IsOpen());
+  Back();
+  EXPECT_FALSE(panels.front()->IsOpen()) << "the key closes the panel";
+  EXPECT_EQ(menu()->OpenTab(), Tab::UnitUpgrades) << "and only the panel";
+  Frames(60);
+  Back();
+  EXPECT_EQ(menu()->OpenTab(), Tab::Main);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/platform/platform.h"
 #include "game/data/cards.h"
 #include "game/data/game_data.h"
 #include "game/data/lvl_data.h"
@@ -11,6 +12,7 @@
 #include "game/flow/level_manager.h"
 #include "game/progression/main_screen.h"
 #include "game/progression/screen_helpers.h"
+#include "game/progression/settings_screen.h"
 #include "game/progression/unit_card_info_panel.h"
 
 namespace game {
@@ -67,7 +69,17 @@ void MenuButton::Awake() {
   Follow();
 }
 
-void MenuButton::Update() { Follow(); }
+void MenuButton::Update() {
+  Follow();
+  // Escape (the phone's back key) on the board or the squad cards goes back to the menu, as this
+  // tab does (and only when it would); a card's panel or the settings over them take it first.
+  if (kind_ != Action::OpenMain || !Input::GetKeyDown(Key::Escape)) return;
+  const MainScreen* menu = MainScreen::Instance();
+  if (!menu || menu->OpenTab() == Tab::Main || SettingsScreen::TakesEscape()) return;
+  for (const UnitCardInfoPanel* panel : FindObjectsOfType<UnitCardInfoPanel>(false))
+    if (panel->gameObject()->activeInHierarchy()) return;  // open, or closing from this very key
+  if (button_ && button_->IsInteractable()) Run();
+}
 
 void MenuButton::OnDestroy() {
   if (button_ && clickId_) button_->onClick.Remove(clickId_);
