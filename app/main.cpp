@@ -179,6 +179,7 @@ int main(int argc, char** argv) {
   if (!cache.empty()) gl::SetProgramCacheFolder(JoinPath(cache, "programs"));
   if (!cache.empty()) SetGlyphCacheFolder(JoinPath(cache, "glyphs"));
   Runtime runtime;
+  runtime.RememberWindowPlacement(mode == PlatformMode::Window && !opt.sizeGiven);
   if (opt.safeArea) Screen::SetSafeInsets(*opt.safeArea);
   // The window opens while the data folder is read: the two largest parts of a start overlap.
   if (!runtime.StartWithDesignerData(world, mode, opt.width, opt.height, opt.gles)) return 1;

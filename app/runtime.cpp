@@ -1,5 +1,6 @@
 #include "runtime.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -38,6 +39,14 @@ bool Runtime::OpenPlatform(PlatformMode mode, int width, int height, bool gles) 
   config.width = width;
   config.height = height;
   config.forceGLES = gles;
+  using game::Stored;
+  if (mode == PlatformMode::Window && rememberWindow_ && game::progress::Get(Stored::WindowWidth) > 0) {
+    config.width = game::progress::Get(Stored::WindowWidth);
+    config.height = std::max(1, game::progress::Get(Stored::WindowHeight));
+    config.positioned = true;
+    config.x = game::progress::Get(Stored::WindowX);
+    config.y = game::progress::Get(Stored::WindowY);
+  }
   if (platform_.Init(config)) return true;
   std::fprintf(stderr, "longshot: could not open the %s (see the lines above)\n",
                mode == PlatformMode::Window ? "window" : "offscreen GL context");
@@ -108,6 +117,14 @@ void Runtime::Present() {
 void Runtime::Stop() {
   if (!started_) return;
   started_ = false;
+  PixelRect place;
+  if (rememberWindow_ && platform_.WindowPlacement(place) && place.width > 0 && place.height > 0) {
+    using game::Stored;
+    game::progress::Set(Stored::WindowX, place.x);
+    game::progress::Set(Stored::WindowY, place.y);
+    game::progress::Set(Stored::WindowWidth, place.width);
+    game::progress::Set(Stored::WindowHeight, place.height);
+  }
   platform_.pauseChanged.Remove(pauseHandler_);
   if (fullscreenHandler_) platform_.fullscreenChanged.Remove(fullscreenHandler_);
   UiRenderer::Get().Uninstall();

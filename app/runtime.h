@@ -22,6 +22,9 @@ class Runtime {
   /// and scenes of data not passed before) runs here afterwards, before the renderer starts.
   /// False when either failed (the data's problems printed first).
   bool StartWithDesignerData(eng::World& world, eng::PlatformMode mode, int width, int height, bool gles = false);
+  /// Desktop: the window opens where and as large as it was left (the store's Window_* keys),
+  /// and its place is stored when it closes. Off for a size asked for on the command line.
+  void RememberWindowPlacement(bool on) { rememberWindow_ = on; }
   void Stop();
   ~Runtime() { Stop(); }
   eng::Platform& platform() { return platform_; }
@@ -39,5 +42,6 @@ class Runtime {
   std::unique_ptr<eng::EventSystem> events_;
   int pauseHandler_ = 0;
   int fullscreenHandler_ = 0;
+  bool rememberWindow_ = false;
   bool started_ = false;
 };

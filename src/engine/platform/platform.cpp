@@ -161,6 +161,18 @@ Platform::Platform() = default;
 Platform::~Platform() { Shutdown(); }
 Platform* Platform::Instance() { return gInstance; }
 
+// A remembered place is used only while its title bar's corner is on a display that is still
+// there: a monitor unplugged since must not leave the window out of sight.
+static bool OnADisplay(int x, int y, int width, int height) {
+  const int grab = std::min(64, std::min(width, height));
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect b;
+    if (SDL_GetDisplayBounds(d, &b) != 0) continue;
+    if (x >= b.x && y >= b.y && x + grab <= b.x + b.w && y + grab <= b.y + b.h) return true;
+  }
+  return false;
+}
+
 bool Platform::CreateContext() {
   struct Attempt {
     bool gles;
@@ -185,8 +197,9 @@ bool Platform::CreateContext() {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 0 ? 1 : 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples);
     // The pixel format is chosen with the window, so each attempt gets a window of its own.
-    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               config_.width, config_.height, flags);
+    int x = int(SDL_WINDOWPOS_CENTERED), y = int(SDL_WINDOWPOS_CENTERED);
+    if (config_.positioned && OnADisplay(config_.x, config_.y, config_.width, config_.height)) x = config_.x, y = config_.y;
+    window_ = SDL_CreateWindow(config_.title.c_str(), x, y, config_.width, config_.height, flags);
     if (!window_) {
       LogDebug("platform: window (", a.gles ? "GLES 3.0" : "GL 3.3 core", ", msaa ", a.samples, ") failed: ", SDL_GetError());
       continue;
@@ -500,9 +513,21 @@ float Platform::WaitForNextFrame() {
   return std::min(dt, 0.1f);
 }
 
+bool Platform::WindowPlacement(PixelRect& out) const {
+  if (!window_) return false;
+  if (fullscreen_) {
+    out = windowed_;
+    return windowed_.width > 0;
+  }
+  SDL_GetWindowPosition(window_, &out.x, &out.y);
+  SDL_GetWindowSize(window_, &out.width, &out.height);
+  return true;
+}
+
 bool Platform::SetFullscreen(bool fullscreen) {
   if (!window_) return false;
   if (fullscreen == fullscreen_) return true;
+  if (fullscreen) WindowPlacement(windowed_);
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     LogWarning("platform: ", fullscreen ? "fullscreen" : "leaving fullscreen", " failed: ", SDL_GetError());
     return false;

@@ -43,6 +43,10 @@ struct PlatformConfig {
   int msaaSamples = 4;          // 0 turns multisampling off; dropped when the driver refuses it
   bool pauseOnFocusLoss = true; // desktop: losing the focus pauses like a phone going to the background
   bool forceGLES = false;       // skip desktop GL: run the phones' GLES 3.0 path on a desktop
+  // Where the window opens on the desktop (a remembered place); unset, or off every display, it
+  // opens centred.
+  bool positioned = false;
+  int x = 0, y = 0;
 };
 
 /// A rectangle of whole pixels, origin bottom-left.
@@ -169,6 +173,9 @@ class Platform final : public EngineSystem {
   bool IsFullscreen() const { return fullscreen_; }
   /// Raised with the new state after every change, the keys' included: the hook for remembering it.
   Event<bool> fullscreenChanged;
+  /// The window's place and size on the desktop when it is not fullscreen (while fullscreen, the
+  /// place it had before), in screen points; false without a window.
+  bool WindowPlacement(PixelRect& out) const;
 
   /// Refresh rate of the current display mode in Hz; 0 when unknown (and headless).
   int DisplayRefreshRate() const { return refreshRate_; }
@@ -209,6 +216,7 @@ class Platform final : public EngineSystem {
   bool focusLost_ = false, minimized_ = false, background_ = false;
   bool mouseDown_ = false;  // the left button went down inside the game area
   bool fullscreen_ = false;
+  PixelRect windowed_;  // the window's place before it went fullscreen
   int refreshRate_ = 0;
   uint64_t presentCount_ = 0;
   uint64_t lastFrameTicks_ = 0;  // performance counter at the last WaitForNextFrame

@@ -68,9 +68,13 @@ constexpr Entry kTable[] = {
     {"Settings_GraphicsQuality", false, -1, 0, -1, 2, Upper::Fixed, Fix::Reset},  // -1: the screen's default
     {"Settings_DynamicResolution", false, 1, 0, 0, 1, Upper::Fixed, Fix::Reset},
     {"Settings_Fullscreen", false, 0, 0, 0, 1, Upper::Fixed, Fix::Reset},
+    {"Window_X", false, 0, 0, -100000, 100000, Upper::Fixed, Fix::Reset},
+    {"Window_Y", false, 0, 0, -100000, 100000, Upper::Fixed, Fix::Reset},
+    {"Window_Width", false, 0, 0, 0, 100000, Upper::Fixed, Fix::Reset},
+    {"Window_Height", false, 0, 0, 0, 100000, Upper::Fixed, Fix::Reset},
 };
 constexpr size_t kKeys = sizeof(kTable) / sizeof(kTable[0]);
-static_assert(kKeys == size_t(Stored::Fullscreen) + 1, "one entry per stored key");
+static_assert(kKeys == size_t(Stored::WindowHeight) + 1, "one entry per stored key");
 
 const Entry& At(Stored what) { return kTable[size_t(what)]; }
 

@@ -43,6 +43,12 @@ enum class Stored {
   GraphicsQuality,    // 0 low, 1 medium, 2 high (game/data/graphics.h); absent: chosen by the screen
   DynamicResolution,  // 1: the render scale drops while frames run late; 0: it stays
   Fullscreen,         // desktop: 1 when the window was left fullscreen (F11, Alt+Enter)
+  // Desktop: where the window was left and its size (not fullscreen), in screen points; a width
+  // of 0: never stored (the window opens centred at its default size).
+  WindowX,
+  WindowY,
+  WindowWidth,
+  WindowHeight,
 };
 
 /// Squad slots the store keeps ("PlayerCard_0" .. "PlayerCard_4").
