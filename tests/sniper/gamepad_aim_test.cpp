@@ -61,3 +61,35 @@ TEST(GamepadAim, SouthRaisesTheScopeTheStickAimsTheTriggerFires) {
   r.Frames(5);
   EXPECT_EQ(r.pc->BulletCount, 2);
 }
+
+// The mouse wheel raises the scope like a press of the stick; then the mouse's press anywhere
+// (the touch area's) takes the aim over: drag to aim, release to fire.
+TEST(MouseWheelAim, TheWheelRaisesTheScopeAndAClickDragAndReleaseFires) {
+  Range r;
+  r.Load({{Vec3{0}}});
+  r.Start();
+  Input::InjectScroll(Vec2{0, 1});
+  r.Frames(1);
+  ASSERT_EQ(r.pc->down, PlayerController::Down::Stick);
+  EXPECT_TRUE(r.Shown("Scope"));
+  r.Frames(30);
+  EXPECT_NEAR(r.cam->fieldOfView, 30, 0.01f) << "the scope stays up without a button held";
+
+  const float before = Yaw(r.pc->targetRotation);
+  const Vec2 at{400, 300};
+  Input::InjectMouseDown(at);
+  r.Frames(1);
+  r.pc->DefaultDown();  // what the touch area does with the press
+  EXPECT_EQ(r.pc->down, PlayerController::Down::Stick) << "the press aims, it does not look around";
+  for (int i = 1; i <= 10; ++i) {
+    Input::InjectMouseMove(at + Vec2{float(i) * 8, 0});
+    r.Frames(1);
+  }
+  EXPECT_GT(Yaw(r.pc->targetRotation), before) << "dragged right aims right";
+  EXPECT_EQ(r.pc->BulletCount, 3);
+  Input::InjectMouseUp(at + Vec2{80, 0});
+  r.Frames(2);
+  EXPECT_EQ(r.pc->BulletCount, 2);
+  EXPECT_EQ(FindObjectsOfType<Bullet>().size(), 1u);
+  EXPECT_EQ(r.pc->down, PlayerController::Down::None);
+}

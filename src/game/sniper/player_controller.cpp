@@ -104,6 +104,9 @@ void PlayerController::MainDown() {
 
 void PlayerController::DefaultDown() {
   if (!gameStart) return;
+  // The scope raised without a finger (the pad's South, the mouse wheel): a press anywhere is
+  // the finger taking the aim over, to drag it and let go to fire, as after a press of the stick.
+  if (padScope && down == Down::Stick) return;
   down = Down::Default;
   MainDown();
 }
@@ -184,10 +187,13 @@ void PlayerController::StepRelease() {
 }
 
 // A game controller: South raises the scope (the stick's press) and keeps it up, the right
-// trigger fires (the stick's release); the sticks drag the look or the aim (StepAim).
+// trigger fires (the stick's release); the sticks drag the look or the aim (StepAim). The mouse
+// wheel raises it too; then a press, a drag and a release aim and fire.
 void PlayerController::StepPad() {
   if (padScope && down != Down::Stick) padScope = false;  // a touch took over, or the shot went
-  if (Input::GetPadButtonDown(PadButton::South) && down == Down::None) {
+  // The mouse wheel turned away from the player is a shortcut for the stick's press.
+  const bool wheelUp = Input::scrollDelta().y > 0 && !Input::pointerHeld();
+  if ((Input::GetPadButtonDown(PadButton::South) || wheelUp) && down == Down::None) {
     StickDown();
     padScope = down == Down::Stick;
   }

@@ -55,7 +55,7 @@ class PlayerController : public Component, public ISingleton, public Singleton<P
   bool failAnim = false;
   Quat targetRotation = math::kIdentity;
   bool canShoot = true;
-  bool padScope = false;  // the scope was raised with the pad's South button; its trigger fires
+  bool padScope = false;  // the scope was raised without a finger (the pad's South, the wheel); the trigger fires
   bool resettingCamera = false;
   float resetTime = 0;
   Quat resetStart = math::kIdentity;
