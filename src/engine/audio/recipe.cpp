@@ -83,6 +83,7 @@ float NoteFrequency(const std::string& name) {
   for (; at < name.size(); ++at) {
     if (!std::isdigit(static_cast<unsigned char>(name[at]))) return 0;
     octave = octave * 10 + (name[at] - '0');
+    if (octave > 99) return 0;  // no such octave; more digits would overflow the count
   }
   if (negative) octave = -octave;
   if (octave > 9) return 0;
